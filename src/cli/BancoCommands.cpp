@@ -1,0 +1,113 @@
+// banco criar | info | atualizar | salvar-como
+#include "cli/Cli.h"
+
+#include "db/DBConnection.h"
+#include "db/DataFileInfo.h"
+#include "framework/Errors.h"
+#include "framework/KRMain.h"
+#include "framework/ZNApplication.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace vela::cli {
+namespace {
+
+QString SinglePath(Args &args, bool required)
+{
+    const QStringList positionals = args.Positionals();
+    if (positionals.size() > 1 || (required && positionals.isEmpty()))
+        throw UsageError(QStringLiteral("Informe um arquivo de banco de dados."));
+    return positionals.value(0);
+}
+
+int PrintInfo(const Context &context)
+{
+    const TDataFileInfo info = ReadDataFileInfo(*TZNDBConnection::GetInstance().GetConnection());
+    const QString path = TZNApplication::GetInstance().GetVar(QStringLiteral("nome_banco_dados")).toString();
+    if (context.json) {
+        QJsonArray tables;
+        for (const auto &[name, rows] : info.tables)
+            tables.append(QJsonObject{{QStringLiteral("tabela"), name}, {QStringLiteral("registros"), rows}});
+        context.PrintJson(QJsonObject{{QStringLiteral("arquivo"), path},
+                                      {QStringLiteral("versao"), info.version},
+                                      {QStringLiteral("appkey"), info.appKey},
+                                      {QStringLiteral("tabelas"), tables}});
+        return Done;
+    }
+    context.Print(QStringLiteral("Arquivo: ") + path);
+    context.Print(QStringLiteral("Versão: ") + info.version);
+    context.Print(QStringLiteral("APPKEY: ") + info.appKey);
+    context.Print(QStringLiteral("Tabelas:"));
+    for (const auto &[name, rows] : info.tables)
+        context.Print(QStringLiteral("  %1 %2").arg(name, -28).arg(rows));
+    return Done;
+}
+
+int Criar(Context &context, Args &args)
+{
+    const bool replace = args.TakeFlag(QStringLiteral("--substituir"));
+    const QString path = QFileInfo(SinglePath(args, true)).absoluteFilePath();
+    if (QFileInfo::exists(path) && !replace) {
+        context.Error(QStringLiteral("O arquivo \"") + path + QStringLiteral("\" já existe. Substitui ?") +
+                      QStringLiteral("\n(use --substituir para substituí-lo)"));
+        return Refused;
+    }
+    if (QFileInfo(path).isDir()) {
+        context.Error(QStringLiteral("Não foi possível criar o Banco de Dados \"") + path +
+                      QStringLiteral("\".\r\nO caminho é uma pasta."));
+        return Failure;
+    }
+    TKRMain main;
+    main.CriarBancoDados(path);
+    const int opened = context.OpenDataFile(path);
+    if (opened != Done)
+        return opened;
+    if (!context.silencioso && !context.json)
+        context.Print(QStringLiteral("Banco de dados criado: ") + path);
+    return context.silencioso && !context.json ? Done : PrintInfo(context);
+}
+
+int Info(Context &context, Args &args)
+{
+    const int opened = context.OpenDataFile(SinglePath(args, false));
+    return opened == Done ? PrintInfo(context) : opened;
+}
+
+int Atualizar(Context &context, Args &args)
+{
+    const int opened = context.OpenDataFile(SinglePath(args, false));
+    if (opened != Done)
+        return opened;
+    const TDataFileInfo info = ReadDataFileInfo(*TZNDBConnection::GetInstance().GetConnection());
+    context.Print(QStringLiteral("Banco de dados na versão ") + info.version);
+    return Done;
+}
+
+int SalvarComo(Context &context, Args &args)
+{
+    const QString target = SinglePath(args, true);
+    const int opened = context.OpenDataFile();
+    if (opened != Done)
+        return opened;
+    try {
+        TKRMain main;
+        main.SalvarComo(QFileInfo(target).absoluteFilePath());
+    } catch (const std::exception &error) {
+        context.Error(ErrorMessage(error));
+        return Refused;
+    }
+    context.Print(QStringLiteral("Banco de dados salvo como ") +
+                  TZNApplication::GetInstance().GetVar(QStringLiteral("nome_banco_dados")).toString());
+    return Done;
+}
+
+}  // namespace
+
+VELA_CLI_COMMAND(QStringLiteral("banco criar"), QStringLiteral("banco criar ARQUIVO [--substituir]"), Criar);
+VELA_CLI_COMMAND(QStringLiteral("banco info"), QStringLiteral("banco info [ARQUIVO]"), Info);
+VELA_CLI_COMMAND(QStringLiteral("banco atualizar"), QStringLiteral("banco atualizar [ARQUIVO]"), Atualizar);
+VELA_CLI_COMMAND(QStringLiteral("banco salvar-como"), QStringLiteral("banco salvar-como ARQUIVO"), SalvarComo);
+
+}  // namespace vela::cli

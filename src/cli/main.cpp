@@ -1,0 +1,88 @@
+// vela: the command line over the same core as the desktop program.
+#include "cli/Cli.h"
+
+#include "db/DBUpdate.h"
+#include "framework/Errors.h"
+#include "framework/RegionalFormats.h"
+#include "framework/ZNApplication.h"
+
+#include <QCoreApplication>
+
+using namespace vela::cli;
+
+namespace {
+
+void PrintUsage(QTextStream &stream)
+{
+    stream << "uso: vela [--banco ARQUIVO] [--operadora REGISTRO] [--trimestre AAAA/TT] [--json] [--silencioso] "
+              "COMANDO ...\n\ncomandos:\n";
+    for (const Command &command : Commands())
+        stream << "  " << command.usage << '\n';
+    stream.flush();
+}
+
+// The command whose words start the argument list, the longest name first.
+const Command *FindCommand(QStringList &words)
+{
+    const Command *best = nullptr;
+    qsizetype bestLength = 0;
+    for (const Command &command : Commands()) {
+        const QStringList name = command.name.split(QLatin1Char(' '));
+        if (name.size() > words.size() || name.size() <= bestLength)
+            continue;
+        if (words.mid(0, name.size()) == name) {
+            best = &command;
+            bestLength = name.size();
+        }
+    }
+    if (best)
+        words.remove(0, bestLength);
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vela"));
+    vela::RegionalFormats::Apply();
+    vela::InitialiseProductIdentity();
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    Context context{QString(), QString(), QString(), false, false, out, err};
+    vela::TZNDBUpdate::SetErrorWindow([&context](const QString &title, const QString &text) {
+        if (!context.silencioso)
+            context.Error(title + QStringLiteral(": ") + text);
+    });
+
+    try {
+        Args globals(app.arguments().mid(1));
+        context.banco = globals.Take(QStringLiteral("--banco"));
+        context.operadora = globals.Take(QStringLiteral("--operadora"));
+        context.trimestre = globals.Take(QStringLiteral("--trimestre")).remove(QLatin1Char('/'));
+        context.json = globals.TakeFlag(QStringLiteral("--json"));
+        context.silencioso = globals.TakeFlag(QStringLiteral("--silencioso"));
+        const bool help = globals.TakeFlag(QStringLiteral("--ajuda")) || globals.TakeFlag(QStringLiteral("--help"));
+        QStringList words = globals.Remaining();
+        if (help || words.isEmpty()) {
+            PrintUsage(help ? out : err);
+            return help ? Done : Usage;
+        }
+        const Command *command = FindCommand(words);
+        if (!command) {
+            context.Error(QStringLiteral("Comando desconhecido: ") + words.join(QLatin1Char(' ')));
+            PrintUsage(err);
+            return Usage;
+        }
+        Args args(words);
+        return command->run(context, args);
+    } catch (const UsageError &error) {
+        context.Error(error.text);
+        return Usage;
+    } catch (const std::exception &error) {
+        context.Error(vela::ErrorMessage(error));
+        return Failure;
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Identity of the application kind and its data-file settings.
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace vela {
+
+class TZNDBConnection;
+
+enum class TKRAppKey { krkSIP };
+
+class TKRAppDBInfo {
+public:
+    explicit TKRAppDBInfo(TKRAppKey key = TKRAppKey::krkSIP);
+
+    // Configures a connection of the registry for a data file ("default" unless an ID is
+    // given). Raises the engine-folder error when the Firebird installation is missing.
+    void AddConnection(TZNDBConnection &registry, const QString &path, const QString &id = QString()) const;
+
+    // The Firebird installation folder (a setting; VELA_FIREBIRD_DIR overrides the default).
+    static QString EngineFolder();
+    static void SetEngineFolder(const QString &folder);
+    // The engine password is a setting of the installation (VELA_DB_PASSWORD), never a
+    // built-in value; the embedded engine does not check it.
+    static QString EnginePassword();
+
+    TKRAppKey FAppKey;
+    QString FDBDefaultExtension;
+    QStringList FDBExtensionList;
+    QString FBKDefaultExtension;
+    QStringList FBKExtensionList;
+};
+
+class TKRAppInfo {
+public:
+    explicit TKRAppInfo(TKRAppKey key = TKRAppKey::krkSIP);
+    void LoadForAppKey(TKRAppKey key);
+
+    QString GetFilterDBDialog() const;
+    QString GetFilterDBDefault() const;
+    QString GetFilterBKDialog() const;
+    QString GetFilterBKDefault() const;
+    TKRAppDBInfo &DBInfo();
+
+    TKRAppKey FAppKey = TKRAppKey::krkSIP;
+    QString FAppKeySTR;
+    QString FAppName;
+    QString FCompetenciaTexto;
+
+private:
+    std::unique_ptr<TKRAppDBInfo> FDBInfo;
+};
+
+}  // namespace vela

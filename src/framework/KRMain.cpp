@@ -1,0 +1,232 @@
+#include "framework/KRMain.h"
+
+#include "db/DBConnection.h"
+#include "db/DBUpdate.h"
+#include "db/DatabaseUpdate.h"
+#include "db/Template.h"
+#include "db/ZNData.h"
+#include "framework/AppPaths.h"
+#include "framework/Errors.h"
+#include "framework/KRAppInfo.h"
+#include "framework/ZNApplication.h"
+#include "framework/ZNString.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryFile>
+#include <filesystem>
+
+namespace vela {
+namespace {
+
+TZNApplication &App() { return TZNApplication::GetInstance(); }
+
+TZNConnection &Default() { return *TZNDBConnection::GetInstance().GetConnection(); }
+
+QString Quoted(const QString &path) { return QLatin1Char('"') + path + QLatin1Char('"'); }
+
+// Copies `source` to `target` through a temporary file beside the target.
+void CopyReplacing(const QString &source, const QString &target)
+{
+    const QFileInfo targetInfo(target);
+    QTemporaryFile temporary(targetInfo.absolutePath() + QStringLiteral("/.vela-copy-XXXXXX"));
+    if (!temporary.open())
+        throw FileError(temporary.errorString());
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly))
+        throw FileError(input.errorString());
+    while (!input.atEnd()) {
+        const QByteArray block = input.read(1 << 20);
+        if (block.isEmpty() || temporary.write(block) != block.size())
+            throw FileError(temporary.errorString());
+    }
+    if (!temporary.flush())
+        throw FileError(temporary.errorString());
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(temporary.fileName()).toStdString(),
+                            QFile::encodeName(targetInfo.absoluteFilePath()).toStdString(), error);
+    if (error)
+        throw FileError(QString::fromStdString(error.message()));
+    temporary.setAutoRemove(false);
+}
+
+}  // namespace
+
+TKRMain::TKRMain() = default;
+
+QString TKRMain::GetNomeArquivoIni() const
+{
+    return QDir(AppPaths::SettingsFolder()).filePath(App().ProductKey() + QStringLiteral(".ini"));
+}
+
+QString TKRMain::GetNomeBancoDadosPadrao() const
+{
+    const QString key = App().ProductKey();
+    if (key.isEmpty())
+        throw Error(QStringLiteral("Erro: Não foi possível obter o nome do Banco de Dados.\r\n") +
+                    QStringLiteral("A chave do produto não foi definida."));
+    return QDir(AppPaths::DataFolder()).filePath(key + QLatin1Char('.') + TKRAppDBInfo().FDBDefaultExtension);
+}
+
+void TKRMain::LerINI(const QStringList &arguments)
+{
+    const QString iniPath = GetNomeArquivoIni();
+    App().SetVar(QStringLiteral("nome_arquivo_ini"), iniPath);
+    App().SetVar(QStringLiteral("nome_banco_dados"), GetNomeBancoDadosPadrao());
+    FPrimeiroAcesso = !QFileInfo::exists(iniPath);
+    if (FPrimeiroAcesso)
+        SalvarINI();
+
+    FHasError = false;
+    FErro.clear();
+    try {
+        QSettings ini(iniPath, QSettings::IniFormat);
+        App().SetVar(QStringLiteral("AutoUpdate"), ini.value(QStringLiteral("OPTIONS/AUTOUPDATE"), QStringLiteral("TRUE")));
+        App().SetVar(QStringLiteral("APIHost"),
+                     ini.value(QStringLiteral("OPTIONS/APIHOST"),
+                               qEnvironmentVariable("VELA_API_HOST", QStringLiteral("https://api.merida.com.br"))));
+
+        // "/usuario NAME" names the user, not a data file.
+        QStringList files;
+        for (int i = 0; i < arguments.size(); ++i) {
+            if (arguments.at(i).trimmed().toLower().contains(QLatin1String("/usuario"))) {
+                ++i;
+                continue;
+            }
+            files << arguments.at(i);
+        }
+        QString path;
+        if (files.isEmpty()) {
+            path = ini.value(QStringLiteral("Database/Database"), App().GetVar(QStringLiteral("nome_banco_dados")))
+                       .toString();
+        } else {
+            path = files.first();
+            const QString extension = QFileInfo(path).suffix();
+            if (!ZNString::Equals(extension, TKRAppDBInfo().FDBDefaultExtension)) {
+                FErro = QStringLiteral("O arquivo de banco de dados informado não é válido para o ") + App().ProductName() +
+                        QStringLiteral(".") + kLineBreak + kLineBreak + QStringLiteral("Arquivo: ") + path;
+                FHasError = true;
+                return;
+            }
+            path = QFileInfo(path).absoluteFilePath();
+        }
+        App().SetVar(QStringLiteral("nome_banco_dados"), path);
+    } catch (const std::exception &error) {
+        throw Error(QStringLiteral("Erro:") + ErrorMessage(error));
+    }
+}
+
+void TKRMain::SalvarINI()
+{
+    const QString iniPath = GetNomeArquivoIni();
+    QSettings ini(iniPath, QSettings::IniFormat);
+    ini.setValue(QStringLiteral("Database/Database"), App().GetVar(QStringLiteral("nome_banco_dados")).toString());
+    ini.sync();
+    if (ini.status() != QSettings::NoError)
+        throw Error(QStringLiteral("Erro ao salvar arquivo ini (") + iniPath + QStringLiteral(")") + kLineBreak +
+                    QStringLiteral("Não foi possível gravar o arquivo."));
+}
+
+bool TKRMain::CriarBancoDados(const QString &path)
+{
+    try {
+        WriteTemplate(path);
+    } catch (const std::exception &error) {
+        throw Error(QStringLiteral("Não foi possível criar o Banco de Dados ") + Quoted(path) + QStringLiteral(".") +
+                    kLineBreak + ErrorClassName(error) + QStringLiteral(" ") + kLineBreak + ErrorMessage(error));
+    }
+    return true;
+}
+
+bool TKRMain::Conectado() const { return Default().Connected(); }
+
+bool TKRMain::FecharBancoDados()
+{
+    try {
+        Default().Disconnect();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+void TKRMain::FecharArquivo()
+{
+    if (Default().Connected())
+        Default().Disconnect();
+}
+
+bool TKRMain::BancoPertenceAPP(const QString &appKey, const QString &path)
+{
+    QString key;
+    {
+        TZNDBUpdate update(Default());
+        key = update.GetAppKey();
+    }
+    if (key.trimmed().isEmpty())
+        return ZNData::ExistTable(Default(), QStringLiteral("ASSISTENCIAL"));
+    return ZNString::Equals(key, appKey);
+}
+
+bool TKRMain::AbrirBancoDados()
+{
+    RefusalTitle.clear();
+    RefusalText.clear();
+    FecharArquivo();
+    const QString path = App().GetVar(QStringLiteral("nome_banco_dados")).toString();
+    try {
+        TKRAppDBInfo().AddConnection(TZNDBConnection::GetInstance(), path);
+        Default().Connect();
+    } catch (const std::exception &error) {
+        throw Error(QStringLiteral("Não foi possível abrir o Banco de Dados ") + Quoted(path) + QStringLiteral(".") +
+                    kLineBreak + QStringLiteral(" ") + kLineBreak + ErrorMessage(error));
+    }
+
+    if (!BancoPertenceAPP(App().ProductKey(), path)) {
+        RefusalTitle = QStringLiteral("Banco inválido");
+        RefusalText = QStringLiteral("O banco de dados não pertence ao aplicativo.") + kLineBreak +
+                      QStringLiteral("Verifique se o banco foi selecionado corretamente ou crie um novo banco de dados.") +
+                      kLineBreak + kLineBreak + QStringLiteral("Banco: ") + path;
+        return false;
+    }
+
+    FTema.clear();
+    try {
+        const QVariant theme = ZNData::Scalar(QStringLiteral("Select Tema from Opcao"));
+        FTema = theme.toString();
+    } catch (const DatabaseError &) {
+    }
+    if (FTema.trimmed().isEmpty())
+        FTema = QStringLiteral("Office2010blue");
+
+    TDatabaseUpdate().Execute(Default());
+    SalvarINI();
+    return true;
+}
+
+void TKRMain::SalvarComo(QString path)
+{
+    const QString current = App().GetVar(QStringLiteral("nome_banco_dados")).toString();
+    const QFileInfo currentInfo(current);
+    if (ZNString::Equals(QFileInfo(path).fileName(), currentInfo.fileName()))
+        throw Error(QStringLiteral("Não é possível salvar o banco de dados pois já existe um salvo com o mesmo nome"));
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + currentInfo.suffix();
+
+    // The engine may hold pages of the open file in memory: close it before copying.
+    const bool wasOpen = Default().Connected();
+    FecharArquivo();
+    try {
+        CopyReplacing(current, path);
+    } catch (const std::exception &) {
+        if (wasOpen)
+            Default().Connect();
+        throw Error(QStringLiteral("Erro ao tentar salvar o banco de dados"));
+    }
+    App().SetVar(QStringLiteral("nome_banco_dados"), QFileInfo(path).absoluteFilePath());
+    AbrirBancoDados();
+}
+
+}  // namespace vela

@@ -1,0 +1,42 @@
+#pragma once
+// The settings file (INI) and the life of the open data file: create from the template,
+// open (ownership check, upgrade, remember in the INI), close, save under another name.
+#include <QString>
+#include <QStringList>
+
+namespace vela {
+
+class TKRMain {
+public:
+    TKRMain();
+
+    // Settings file: vela.ini in the settings folder.
+    QString GetNomeArquivoIni() const;
+    // Default data file: vela.sipd in the data folder.
+    QString GetNomeBancoDadosPadrao() const;
+    // Reads the INI (writing it on the first run) and the data file named on the command
+    // line (`arguments` without the program name).
+    void LerINI(const QStringList &arguments = {});
+    void SalvarINI();
+
+    // Writes the template to `path`, replacing any file there.
+    bool CriarBancoDados(const QString &path);
+    // Opens the file named by "nome_banco_dados". Returns false when the ownership check
+    // refuses the file (see RefusalTitle/RefusalText); raises on any other failure.
+    bool AbrirBancoDados();
+    void FecharArquivo();
+    bool FecharBancoDados();
+    bool BancoPertenceAPP(const QString &appKey, const QString &path);
+    // Copies the open data file to `path` and goes on working in the copy.
+    void SalvarComo(QString path);
+    bool Conectado() const;
+
+    bool FPrimeiroAcesso = false;
+    bool FHasError = false;
+    QString FErro;
+    QString FTema;
+    QString RefusalTitle;
+    QString RefusalText;
+};
+
+}  // namespace vela

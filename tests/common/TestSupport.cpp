@@ -1,0 +1,58 @@
+#include "common/TestSupport.h"
+
+#include "db/DBConnection.h"
+#include "db/Template.h"
+#include "framework/KRMain.h"
+#include "framework/ZNApplication.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace vela::test {
+
+TempHome::TempHome() : FPrevious(qgetenv("VELA_HOME"))
+{
+    qputenv("VELA_HOME", QFile::encodeName(FDir.path()));
+}
+
+TempHome::~TempHome()
+{
+    if (FPrevious.isEmpty())
+        qunsetenv("VELA_HOME");
+    else
+        qputenv("VELA_HOME", FPrevious);
+}
+
+QString TempHome::Path(const QString &name) const { return QDir(FDir.path()).filePath(name); }
+
+void DataFileTest::TearDown()
+{
+    if (TZNConnection *connection = TZNDBConnection::GetInstance().GetConnection())
+        connection->Disconnect();
+}
+
+QString DataFileTest::WriteTemplateFile(const QString &name)
+{
+    const QString path = home.Path(name);
+    WriteTemplate(path);
+    return path;
+}
+
+QString DataFileTest::OpenFreshDataFile(const QString &name)
+{
+    const QString path = WriteTemplateFile(name);
+    TZNApplication::GetInstance().SetVar(QStringLiteral("nome_banco_dados"), path);
+    TKRMain main;
+    EXPECT_TRUE(main.AbrirBancoDados());
+    return path;
+}
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+}  // namespace vela::test

@@ -1,0 +1,38 @@
+#pragma once
+// Fixtures shared by the tests: a private home folder and fresh data files.
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace vela::test {
+
+// Points VELA_HOME at a new temporary folder for the life of the object.
+class TempHome {
+public:
+    TempHome();
+    ~TempHome();
+    QString Path(const QString &name) const;
+    const QTemporaryDir &Dir() const { return FDir; }
+
+private:
+    QTemporaryDir FDir;
+    QByteArray FPrevious;
+};
+
+// A test with its own home folder; closes the default connection at the end.
+class DataFileTest : public ::testing::Test {
+protected:
+    void TearDown() override;
+    // Writes the template to home/name and opens it (which upgrades it) on the default
+    // connection. Returns the path.
+    QString OpenFreshDataFile(const QString &name = QStringLiteral("teste.sipd"));
+    // Writes the template without opening it.
+    QString WriteTemplateFile(const QString &name);
+
+    TempHome home;
+};
+
+QByteArray FileBytes(const QString &path);
+
+}  // namespace vela::test
