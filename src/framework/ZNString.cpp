@@ -38,7 +38,14 @@ QString FormatMask(const QString &value, TFormatMask mask) { return FormatMaskTe
 
 QString FormatMaskText(const QString &value, const QString &editMask)
 {
-    // "pattern;save-literals;blank"
+    // "pattern;save-literals;blank". The value's own separators (a CNPJ typed as
+    // 11.222.333/0001-81, a quarter as 2014/04) are dropped, so that formatted and bare
+    // values give the same text.
+    QString raw;
+    for (QChar c : value) {
+        if (c.isLetterOrNumber() || c == QLatin1Char(' '))
+            raw += c;
+    }
     const QStringList parts = editMask.split(QLatin1Char(';'));
     const QString pattern = parts.value(0);
     const QChar blank = parts.size() > 2 && !parts.at(2).isEmpty() ? parts.at(2).at(0) : QLatin1Char(' ');
@@ -61,7 +68,7 @@ QString FormatMaskText(const QString &value, const QString &editMask)
             continue;
         }
         if (positions.contains(c) && c != QLatin1Char(' ')) {
-            QChar out = next < value.size() ? value.at(next++) : blank;
+            QChar out = next < raw.size() ? raw.at(next++) : blank;
             if (caseMode == upper)
                 out = out.toUpper();
             else if (caseMode == lower)
@@ -138,18 +145,31 @@ QString Compose(const MaskShape &shape, bool negative, QString digits, int scale
     return text;
 }
 
-// Rounds a scaled integer (scale `from`) to `to` decimals, halves away from zero.
+// Adds one to a decimal digit string when `carry` is set.
+QString IncrementIf(QString digits, bool carry)
+{
+    for (auto i = digits.size() - 1; carry && i >= 0; --i) {
+        if (digits.at(i) == QLatin1Char('9')) {
+            digits[i] = QLatin1Char('0');
+        } else {
+            digits[i] = QChar(digits.at(i).unicode() + 1);
+            carry = false;
+        }
+    }
+    return carry ? QLatin1Char('1') + digits : digits;
+}
+
+// Rounds a scaled integer (scale `from`) to `to` decimals in one step, halves away from
+// zero (rounding digit by digit would turn 1,49 into 2).
 qint64 Rescale(qint64 magnitude, int from, int to)
 {
-    while (from > to) {
-        const qint64 rest = magnitude % 10;
-        magnitude = magnitude / 10 + (rest >= 5 ? 1 : 0);
-        --from;
-    }
-    while (from < to) {
+    qint64 factor = 1;
+    for (int i = to; i < from; ++i)
+        factor *= 10;
+    if (from > to)
+        return magnitude / factor + (magnitude % factor * 2 >= factor ? 1 : 0);
+    for (int i = from; i < to; ++i)
         magnitude *= 10;
-        ++from;
-    }
     return magnitude;
 }
 
@@ -158,8 +178,24 @@ qint64 Rescale(qint64 magnitude, int from, int to)
 QString FormatFloat(const QString &mask, double value)
 {
     const MaskShape shape = ParseMask(mask);
-    const double scaled = std::round(std::fabs(value) * std::pow(10.0, shape.maxDecimals));
-    const QString digits = QString::number(static_cast<qint64>(scaled));
+    if (!std::isfinite(value))
+        return QString::number(value);
+    // Round the value's 15 significant decimal digits, not its binary form, so that
+    // 1.005 shows as 1,01 and 0.125 as 0,13.
+    const QString scientific = QString::number(std::fabs(value), 'e', 14);  // d.dddddddddddddde±x
+    const int exponent = scientific.mid(scientific.indexOf(QLatin1Char('e')) + 1).toInt();
+    QString mantissa = scientific.left(scientific.indexOf(QLatin1Char('e'))).remove(QLatin1Char('.'));
+    const int kept = exponent + 1 + shape.maxDecimals;  // digits left of the cut
+    QString digits;
+    if (kept <= 0) {
+        digits = QStringLiteral("0");
+        if (kept == 0 && mantissa.at(0) >= QLatin1Char('5'))
+            digits = QStringLiteral("1");
+    } else {
+        while (mantissa.size() <= kept)
+            mantissa.append(QLatin1Char('0'));
+        digits = IncrementIf(mantissa.left(kept), mantissa.at(kept) >= QLatin1Char('5'));
+    }
     return Compose(shape, value < 0, digits, shape.maxDecimals);
 }
 

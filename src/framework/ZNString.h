@@ -17,7 +17,9 @@ bool Empty(const QString &text);
 QString Replace(const QString &text, const QString &from, const QString &to);
 // The edit-mask text of a mask kind ("#####-#;0; " and so on).
 QString MaskText(TFormatMask mask);
-// Applies an edit mask ("#" digit, "L" letter, ">" upper case; literals inserted).
+// Applies an edit mask ("#" digit, "L" letter, ">" upper case; literals inserted; the
+// last option character is the blank of an empty position). Separators already in the
+// value are dropped first, so "2014/04" and "201404" give the same text.
 QString FormatMask(const QString &value, TFormatMask mask);
 QString FormatMaskText(const QString &value, const QString &editMask);
 // "S"/"N" flags; reading accepts "S", "SIM" and "TRUE" as true.
@@ -29,7 +31,8 @@ QString FromBoolean(bool value);
 namespace ZNNumber {
 
 // Formats with a numeric mask such as "###,###,##0" or "###,###,###,##0.00", with the
-// Brazilian separators ("." thousands, "," decimals); halves round away from zero.
+// Brazilian separators ("." thousands, "," decimals), whatever the machine's locale;
+// halves round away from zero on the value's 15 significant digits.
 QString FormatFloat(const QString &mask, double value);
 // The same for an exact amount in cents.
 QString FormatCents(const QString &mask, qint64 cents);
