@@ -1,9 +1,13 @@
 #pragma once
 // Fixtures shared by the tests: a private home folder and fresh data files.
 #include <QByteArray>
+#include <ostream>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString &text, std::ostream *stream) { *stream << '"' << text.toStdString() << '"'; }
 
 namespace vela::test {
 
