@@ -1,0 +1,319 @@
+#include "reports/ReportLayout.h"
+
+#include "db/Money.h"
+#include "framework/Errors.h"
+#include "framework/ZNString.h"
+#include "reports/Report.h"
+#include "reports/RowScriptContext.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace vela {
+
+namespace {
+
+constexpr double kMillimetresPerPoint = 25.4 / 72.0;
+constexpr double kLineSpacing = 1.25;
+
+const QString kPageToken = QStringLiteral("\x01Page\x01");
+const QString kTotalPagesToken = QStringLiteral("\x01TotalPages\x01");
+
+int MaskDecimals(const QString &mask)
+{
+    const qsizetype dot = mask.indexOf(QLatin1Char('.'));
+    return dot < 0 ? 0 : static_cast<int>(mask.size() - dot - 1);
+}
+
+QString DefaultMask(TValueFormat format)
+{
+    return format == TValueFormat::Integer ? QStringLiteral("###,###,##0") : QStringLiteral("###,###,###,##0.00");
+}
+
+// Field values in the minor units that sums use: whole units for integers, cents otherwise.
+qint64 MinorUnits(TValueFormat format, const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return 0;
+    switch (format) {
+    case TValueFormat::Integer:
+        return std::llround(value.toDouble());
+    case TValueFormat::Cents:
+        return value.toLongLong();
+    default:
+        return CentsFromVariant(value);
+    }
+}
+
+}  // namespace
+
+TReportLayout::TReportLayout(const TReport &report) : FReport(report) {}
+
+TReportDocument TReportLayout::Run()
+{
+    const TReportDefinition &definition = FReport.Definition();
+    FDocument = TReportDocument();
+    FDocument.orientation = definition.orientation;
+    FDocument.pageSize = definition.PageSize();
+    FDocument.margin = definition.margin;
+    FDetail = definition.detail;
+    FScriptState.clear();
+    const QDateTime moment = FReport.PrintTime();
+    FDate = moment.toString(QStringLiteral("dd/MM/yyyy"));
+    FTime = moment.toString(QStringLiteral("HH:mm:ss"));
+    for (const TReportGroup &group : definition.groups)
+        CollectSumFields(group.footer);
+    for (const TReportBand &band : definition.summaries)
+        CollectSumFields(band);
+    CollectSumFields(definition.pageFooter);
+    FGroupSums.assign(definition.groups.size(), TSums());
+    FReportSums.clear();
+
+    StartPage();
+    const int rows = FReport.Data().RowCount();
+    for (int row = 0; row < rows; ++row) {
+        PrintGroupChanges(row, row - 1);
+        if (definition.beforeDetail) {
+            TRowScriptContext context(FReport, FDetail, FScriptState, row);
+            definition.beforeDetail(context);
+        }
+        Accumulate(row);
+        PrintBand(FDetail, row, nullptr);
+    }
+    for (int level = static_cast<int>(definition.groups.size()) - 1; level >= 0 && rows > 0; --level)
+        PrintBand(definition.groups[static_cast<size_t>(level)].footer, rows - 1, &FGroupSums[static_cast<size_t>(level)]);
+    for (const TReportBand &band : definition.summaries)
+        PrintBand(band, rows > 0 ? rows - 1 : -1, &FReportSums);
+    FinishPage();
+    NumberPages();
+    return std::move(FDocument);
+}
+
+void TReportLayout::StartPage()
+{
+    const TReportDefinition &definition = FReport.Definition();
+    FDocument.pages.emplace_back();
+    FCursor = definition.margin;
+    FBottom = FDocument.pageSize.height() - definition.margin - definition.pageFooter.height;
+    FPageHasBody = false;
+    if (BandVisible(definition.pageHeader)) {
+        for (const TReportElement &element : definition.pageHeader.elements)
+            EmitElement(element, QPointF(definition.margin, FCursor), -1, nullptr);
+        FCursor += definition.pageHeader.height;
+    }
+}
+
+void TReportLayout::FinishPage()
+{
+    const TReportDefinition &definition = FReport.Definition();
+    if (!BandVisible(definition.pageFooter))
+        return;
+    for (const TReportElement &element : definition.pageFooter.elements)
+        EmitElement(element, QPointF(definition.margin, FBottom), -1, &FReportSums);
+}
+
+void TReportLayout::EnsureSpace(double height)
+{
+    if (FCursor + height > FBottom + 1e-6 && FPageHasBody) {
+        FinishPage();
+        StartPage();
+    }
+}
+
+// Footers of the groups that end (innermost first), then headers of the groups that start.
+void TReportLayout::PrintGroupChanges(int row, int previous)
+{
+    const std::vector<TReportGroup> &groups = FReport.Definition().groups;
+    const TReportTable &data = FReport.Data();
+    size_t level = 0;
+    if (previous >= 0) {
+        while (level < groups.size() &&
+               data.Value(row, groups[level].field) == data.Value(previous, groups[level].field))
+            ++level;
+        if (level == groups.size())
+            return;
+        for (size_t inner = groups.size(); inner-- > level;)
+            PrintBand(groups[inner].footer, previous, &FGroupSums[inner]);
+    }
+    for (size_t g = level; g < groups.size(); ++g) {
+        FGroupSums[g].clear();
+        if (groups[g].startNewPage && FPageHasBody) {
+            FinishPage();
+            StartPage();
+        }
+        PrintBand(groups[g].header, row, nullptr);
+    }
+}
+
+bool TReportLayout::BandVisible(const TReportBand &band) const
+{
+    if (band.IsEmpty())
+        return false;
+    return band.visibleVariable.isEmpty() || FReport.Variable(band.visibleVariable).toBool();
+}
+
+void TReportLayout::PrintBand(const TReportBand &band, int row, const TSums *sums)
+{
+    if (!BandVisible(band))
+        return;
+    for (const TReportElement &element : band.elements) {
+        if (element.stretch && element.visible && element.kind == TElementKind::Text) {
+            PrintStretchBand(band, element, row, sums);
+            return;
+        }
+    }
+    EnsureSpace(band.height);
+    for (const TReportElement &element : band.elements)
+        EmitElement(element, QPointF(FReport.Definition().margin, FCursor), row, sums);
+    FCursor += band.height;
+    FPageHasBody = true;
+}
+
+// The band's other elements print with its first line; the text then continues line by
+// line, on new pages when the page is full.
+void TReportLayout::PrintStretchBand(const TReportBand &band, const TReportElement &stretch, int row,
+                                     const TSums *sums)
+{
+    const double margin = FReport.Definition().margin;
+    const double lineHeight = stretch.font.pointSize * kMillimetresPerPoint * kLineSpacing;
+    const double below = std::max(0.0, band.height - stretch.rect.bottom());
+    EnsureSpace(stretch.rect.top() + lineHeight);
+    const double bandTop = FCursor;
+    for (const TReportElement &element : band.elements) {
+        if (&element != &stretch)
+            EmitElement(element, QPointF(margin, bandTop), row, sums);
+    }
+    FPageHasBody = true;
+    QString text = ResolveText(stretch.text, row);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    double y = bandTop + stretch.rect.top();
+    bool pageChanged = false;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (y + lineHeight > FBottom + 1e-6) {
+            FinishPage();
+            StartPage();
+            FPageHasBody = true;
+            pageChanged = true;
+            y = FCursor;
+        }
+        TReportElement piece = stretch;
+        piece.stretch = false;
+        piece.text = line;
+        piece.rect = QRectF(stretch.rect.left(), 0.0, stretch.rect.width(), lineHeight);
+        EmitElement(piece, QPointF(margin, y), row, sums);
+        y += lineHeight;
+    }
+    FCursor = pageChanged ? y + below : std::max(y + below, bandTop + band.height);
+}
+
+void TReportLayout::EmitElement(const TReportElement &element, QPointF origin, int row, const TSums *sums)
+{
+    if (!element.visible)
+        return;
+    TPageItem item;
+    item.kind = element.kind;
+    item.rect = element.rect.translated(origin);
+    item.font = element.font;
+    item.alignment = element.alignment;
+    item.color = element.color;
+    item.fill = element.fill;
+    item.penWidth = element.penWidth;
+    item.picture = element.picture;
+    if (element.kind == TElementKind::Text)
+        item.text = element.field.isEmpty() ? ResolveText(element.text, row) : FormatField(element, row, sums, item);
+    FDocument.pages.back().items.push_back(std::move(item));
+}
+
+QString TReportLayout::ResolveText(const QString &text, int row) const
+{
+    static const QRegularExpression reference(QStringLiteral("\\[([^\\[\\]]+)\\]"));
+    QString result;
+    qsizetype last = 0;
+    for (auto it = reference.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString name = match.captured(1).trimmed();
+        QString value = match.captured(0);
+        if (name.compare(QStringLiteral("Page"), Qt::CaseInsensitive) == 0 || name == QStringLiteral("Page#"))
+            value = kPageToken;
+        else if (name.startsWith(QStringLiteral("TotalPages"), Qt::CaseInsensitive))
+            value = kTotalPagesToken;
+        else if (name.compare(QStringLiteral("Date"), Qt::CaseInsensitive) == 0)
+            value = FDate;
+        else if (name.compare(QStringLiteral("Time"), Qt::CaseInsensitive) == 0)
+            value = FTime;
+        else if (FReport.HasVariable(name))
+            value = FReport.Variable(name).toString();
+        else if (row >= 0 && FReport.Data().HasColumn(name))
+            value = FReport.Data().Value(row, name).toString();
+        result += text.mid(last, match.capturedStart() - last) + value;
+        last = match.capturedEnd();
+    }
+    return result + text.mid(last);
+}
+
+QString TReportLayout::FormatField(const TReportElement &element, int row, const TSums *sums, TPageItem &item) const
+{
+    const bool summed = element.aggregate == TAggregate::Sum && sums;
+    QVariant value;
+    if (!summed && row >= 0)
+        value = FReport.Data().Value(row, element.field);
+    if (element.format == TValueFormat::Text)
+        return value.toString();
+    if (element.format == TValueFormat::Quarter)
+        return ZNString::FormatMask(value.toString(), TFormatMask::fmTrimestre);
+
+    const QString mask = element.mask.isEmpty() ? DefaultMask(element.format) : element.mask;
+    item.numeric = true;
+    item.decimals = MaskDecimals(mask);
+    qint64 minor = 0;
+    if (summed) {
+        const auto found = sums->find(element.field.toLower());
+        minor = found == sums->end() ? 0 : found->second;
+    } else if (element.format == TValueFormat::Float) {
+        item.number = value.toDouble();
+        return ZNNumber::FormatFloat(mask, item.number);
+    } else {
+        minor = MinorUnits(element.format, value);
+    }
+    if (element.format == TValueFormat::Integer) {
+        item.number = static_cast<double>(minor);
+        return ZNNumber::FormatInteger(mask, minor);
+    }
+    item.number = static_cast<double>(minor) / 100.0;
+    return ZNNumber::FormatCents(mask, minor);
+}
+
+void TReportLayout::CollectSumFields(const TReportBand &band)
+{
+    for (const TReportElement &element : band.elements) {
+        if (element.aggregate != TAggregate::Sum)
+            continue;
+        if (element.format == TValueFormat::Text || element.format == TValueFormat::Quarter)
+            throw Error(QStringLiteral("Soma de um campo não numérico: ") + element.field);
+        FSumFields[element.field.toLower()] = element.format;
+    }
+}
+
+void TReportLayout::Accumulate(int row)
+{
+    for (const auto &[field, format] : FSumFields) {
+        const qint64 minor = MinorUnits(format, FReport.Data().Value(row, field));
+        FReportSums[field] += minor;
+        for (TSums &sums : FGroupSums)
+            sums[field] += minor;
+    }
+}
+
+void TReportLayout::NumberPages()
+{
+    const QString total = QString::number(FDocument.PageCount());
+    for (size_t page = 0; page < FDocument.pages.size(); ++page) {
+        const QString number = QString::number(page + 1);
+        for (TPageItem &item : FDocument.pages[page].items) {
+            item.text.replace(kPageToken, number);
+            item.text.replace(kTotalPagesToken, total);
+        }
+    }
+}
+
+}  // namespace vela

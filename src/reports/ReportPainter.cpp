@@ -1,0 +1,83 @@
+#include "reports/ReportPainter.h"
+
+#include "framework/Errors.h"
+
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <cmath>
+
+namespace vela {
+
+namespace {
+
+QRectF ToDevice(const QRectF &rect, double scale)
+{
+    return QRectF(rect.left() * scale, rect.top() * scale, rect.width() * scale, rect.height() * scale);
+}
+
+QFont DeviceFont(const TReportFont &font, double scale)
+{
+    QFont result(font.family);
+    result.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pointSize * 25.4 / 72.0 * scale))));
+    result.setBold(font.bold);
+    result.setItalic(font.italic);
+    return result;
+}
+
+QPen DevicePen(const TPageItem &item, double scale)
+{
+    if (item.penWidth <= 0.0)
+        return QPen(Qt::NoPen);
+    return QPen(item.color, item.penWidth * scale);
+}
+
+}  // namespace
+
+void TReportPainter::PaintPage(QPainter &painter, const TReportPage &page, double pixelsPerMillimetre)
+{
+    for (const TPageItem &item : page.items) {
+        const QRectF rect = ToDevice(item.rect, pixelsPerMillimetre);
+        switch (item.kind) {
+        case TElementKind::Text:
+            painter.setFont(DeviceFont(item.font, pixelsPerMillimetre));
+            painter.setPen(item.color);
+            painter.drawText(rect, static_cast<int>(item.alignment) | Qt::TextSingleLine, item.text);
+            break;
+        case TElementKind::Line:
+            painter.setPen(DevicePen(item, pixelsPerMillimetre));
+            painter.drawLine(rect.topLeft(), rect.topRight());
+            break;
+        case TElementKind::Box:
+            painter.setPen(DevicePen(item, pixelsPerMillimetre));
+            painter.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
+            painter.drawRect(rect);
+            painter.setBrush(Qt::NoBrush);
+            break;
+        case TElementKind::Picture:
+            painter.drawImage(rect, item.picture);
+            break;
+        }
+    }
+}
+
+void TReportPainter::PrintDocument(QPagedPaintDevice &device, const TReportDocument &document)
+{
+    const auto orientation = document.orientation == TReportOrientation::Portrait ? QPageLayout::Portrait
+                                                                                  : QPageLayout::Landscape;
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0),
+                                     QPageLayout::Millimeter));
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw Error(QStringLiteral("Não foi possível iniciar a impressão do relatório."));
+    // The painter's origin is the paper's corner, as margins are zero.
+    const double scale = device.logicalDpiX() / 25.4;
+    for (int page = 0; page < document.PageCount(); ++page) {
+        if (page > 0 && !device.newPage())
+            throw Error(QStringLiteral("Não foi possível iniciar uma nova página do relatório."));
+        PaintPage(painter, document.pages[static_cast<size_t>(page)], scale);
+    }
+    painter.end();
+}
+
+}  // namespace vela

@@ -1,0 +1,19 @@
+#pragma once
+// Draws prepared pages with QPainter: on a PDF writer, a printer or a preview surface.
+#include "reports/ReportDocument.h"
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace vela {
+
+class TReportPainter {
+public:
+    // Draws one page; `pixelsPerMillimetre` maps the page's millimetres to the device.
+    static void PaintPage(QPainter &painter, const TReportPage &page, double pixelsPerMillimetre);
+    // Every page on a paged device (PDF writer or printer) set to A4 and the report's
+    // orientation, one device page per report page. Raises vela::Error when it cannot paint.
+    static void PrintDocument(QPagedPaintDevice &device, const TReportDocument &document);
+};
+
+}  // namespace vela

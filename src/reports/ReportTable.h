@@ -1,0 +1,45 @@
+#pragma once
+// In-memory table that feeds a report: named columns and rows of QVariant cells, filled
+// from a query or from lists built in code.
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <vector>
+
+class QSqlQuery;
+
+namespace vela {
+
+class TReportTable {
+public:
+    TReportTable() = default;
+    explicit TReportTable(QStringList columns);
+
+    // Every remaining row of a query, with the query's field names as columns.
+    static TReportTable FromQuery(QSqlQuery &query);
+
+    const QStringList &Columns() const { return FColumns; }
+    int ColumnIndex(const QString &name) const;  // case-insensitive; -1 when absent
+    bool HasColumn(const QString &name) const { return ColumnIndex(name) >= 0; }
+
+    // Appends a row; cells missing from the map stay null. Unknown names are refused.
+    void Append(const QVariantMap &cells);
+    void AppendRow(const QVariantList &cells);  // in column order
+    void Clear() { FRows.clear(); }
+
+    int RowCount() const { return static_cast<int>(FRows.size()); }
+    bool IsEmpty() const { return FRows.empty(); }
+    QVariant Value(int row, const QString &column) const;
+    void SetValue(int row, const QString &column, const QVariant &value);
+
+    // Stable sort by the named columns; a name followed by " desc" sorts descending.
+    void Sort(const QStringList &orderBy);
+
+private:
+    int RequireColumn(const QString &name) const;
+
+    QStringList FColumns;
+    std::vector<QVariantList> FRows;
+};
+
+}  // namespace vela

@@ -1,0 +1,105 @@
+#include "reports/XlsxExport.h"
+
+#include "reports/ReportFile.h"
+#include "reports/ReportGrid.h"
+
+#include <QFile>
+#include <map>
+#include <xlsxwriter.h>
+
+namespace vela {
+
+namespace {
+
+// Cell formats shared by every cell of the same look.
+class TFormats {
+public:
+    explicit TFormats(lxw_workbook *workbook) : FWorkbook(workbook) {}
+
+    lxw_format *For(const TPageItem &item)
+    {
+        const int decimals = item.numeric ? item.decimals : -1;
+        const auto key = std::make_pair(item.font.bold, decimals);
+        auto found = FFormats.find(key);
+        if (found != FFormats.end())
+            return found->second;
+        lxw_format *format = workbook_add_format(FWorkbook);
+        if (item.font.bold)
+            format_set_bold(format);
+        if (decimals >= 0) {
+            const QByteArray pattern = decimals > 0 ? "#,##0." + QByteArray(decimals, '0') : QByteArray("#,##0");
+            format_set_num_format(format, pattern.constData());
+        }
+        FFormats.emplace(key, format);
+        return format;
+    }
+
+private:
+    lxw_workbook *FWorkbook;
+    std::map<std::pair<bool, int>, lxw_format *> FFormats;
+};
+
+void SetColumnWidths(lxw_worksheet *sheet, const std::vector<double> &lefts, double pageWidth)
+{
+    for (size_t column = 0; column < lefts.size(); ++column) {
+        const double right = column + 1 < lefts.size() ? lefts[column + 1] : pageWidth;
+        // About two millimetres per character of the default font.
+        worksheet_set_column(sheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column),
+                             std::max(2.0, (right - lefts[column]) / 2.0), nullptr);
+    }
+}
+
+void WriteRows(lxw_worksheet *sheet, TFormats &formats, const TReportGrid &grid)
+{
+    lxw_row_t sheetRow = 0;
+    int page = 0;
+    for (const TReportGridRow &row : grid.Rows()) {
+        if (row.page != page) {
+            page = row.page;
+            ++sheetRow;  // a blank row between pages
+        }
+        for (size_t i = 0; i < row.cells.size(); ++i) {
+            const TPageItem &item = *row.cells[i].item;
+            const auto column = static_cast<lxw_col_t>(row.cells[i].column);
+            // Texts that start in the same column of one line share the cell.
+            if (i + 1 < row.cells.size() && row.cells[i + 1].column == row.cells[i].column)
+                continue;
+            QString text = item.text;
+            for (size_t j = i; j-- > 0 && row.cells[j].column == row.cells[i].column;)
+                text = row.cells[j].item->text + QLatin1Char(' ') + text;
+            if (item.numeric && text == item.text)
+                worksheet_write_number(sheet, sheetRow, column, item.number, formats.For(item));
+            else
+                worksheet_write_string(sheet, sheetRow, column, text.toUtf8().constData(), formats.For(item));
+        }
+        ++sheetRow;
+    }
+}
+
+}  // namespace
+
+void TXlsxExport::Save(const TReportDocument &document, const QString &path)
+{
+    const TReportGrid grid(document);
+    const QString temporary = TReportFile::TemporaryPath(path);
+    lxw_workbook *workbook = workbook_new(QFile::encodeName(temporary).constData());
+    if (!workbook) {
+        QFile::remove(temporary);
+        TReportFile::Fail(path, QStringLiteral("Falha ao criar a planilha."));
+    }
+    lxw_worksheet *sheet = workbook_add_worksheet(workbook, "Relatorio");
+    worksheet_set_paper(sheet, 9);  // A4
+    if (document.orientation == TReportOrientation::Landscape)
+        worksheet_set_landscape(sheet);
+    TFormats formats(workbook);
+    SetColumnWidths(sheet, grid.ColumnLefts(), document.pageSize.width());
+    WriteRows(sheet, formats, grid);
+    const lxw_error result = workbook_close(workbook);
+    if (result != LXW_NO_ERROR) {
+        QFile::remove(temporary);
+        TReportFile::Fail(path, QString::fromUtf8(lxw_strerror(result)));
+    }
+    TReportFile::Replace(temporary, path);
+}
+
+}  // namespace vela

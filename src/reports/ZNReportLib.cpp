@@ -1,0 +1,125 @@
+#include "reports/ZNReportLib.h"
+
+#include "framework/Errors.h"
+#include "reports/DocxExport.h"
+#include "reports/HtmlExport.h"
+#include "reports/PdfExport.h"
+#include "reports/XlsxExport.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace vela {
+
+TZNReport::TZNReport(std::shared_ptr<TReport> report, QString fileName)
+    : FReport(std::move(report)), FNomeArquivo(std::move(fileName))
+{
+}
+
+QStringList TZNReportLib::GetFileTypesDescription()
+{
+    QStringList descriptions;
+    for (const TReportFileTypeInfo &info : TReportFileTypeList())
+        descriptions << info.FDescription;
+    return descriptions;
+}
+
+QString TZNReportLib::FileTypeToFileTypeSTR(TReportFileType kind)
+{
+    for (const TReportFileTypeInfo &info : TReportFileTypeList()) {
+        if (info.FReportFileType == kind)
+            return info.FReportFileTypeSTR;
+    }
+    return QString();
+}
+
+QString TZNReportLib::FileTypeSTRToFileExtension(const QString &typeCode)
+{
+    for (const TReportFileTypeInfo &info : TReportFileTypeList()) {
+        if (info.FReportFileTypeSTR == typeCode)
+            return info.FFileExtension;
+    }
+    return QString();
+}
+
+QString TZNReportLib::DescriptionToFileTypeStr(const QString &description)
+{
+    for (const TReportFileTypeInfo &info : TReportFileTypeList()) {
+        if (info.FDescription == description)
+            return info.FReportFileTypeSTR;
+    }
+    return QString();
+}
+
+QString TZNReportLib::TargetFileName(const QString &chosenName, const QString &typeCode)
+{
+    return chosenName + QLatin1Char('.') + FileTypeSTRToFileExtension(typeCode);
+}
+
+bool TZNReportLib::SaveToFile(const TReport &report, const QString &fileName, const QString &typeCode)
+{
+    const QString code = typeCode.trimmed().toUpper();
+    const bool known = code == QStringLiteral("PDF") || code == QStringLiteral("XLSREPORT") ||
+                       code == QStringLiteral("HTMLFILE") || code == QStringLiteral("DOC");
+    if (!known)
+        return false;
+    try {
+        const TReportDocument document = report.Prepare();
+        const QString title = report.Title();
+        if (code == QStringLiteral("PDF"))
+            TPdfExport::Save(document, fileName, title);
+        else if (code == QStringLiteral("XLSREPORT"))
+            TXlsxExport::Save(document, fileName);
+        else if (code == QStringLiteral("HTMLFILE"))
+            THtmlExport::Save(document, fileName, title);
+        else
+            TDocxExport::Save(document, fileName);
+    } catch (const std::exception &error) {
+        throw Error(QStringLiteral("Ocorreu um erro ao tentar salvar o arquivo. ") + ErrorMessage(error));
+    }
+    return true;
+}
+
+void TZNReportLib::CheckMailClient(const TSmtpClient *client)
+{
+    if (!client || client->FUserName.trimmed().isEmpty() || client->FPassword.isEmpty() ||
+        client->FHost.trimmed().isEmpty())
+        throw Error(QStringLiteral("O Servidor SMTP não está configurado.") + kLineBreak +
+                    QStringLiteral("Configurar em Ferramentas/Opções/Servidor SMTP"));
+}
+
+TMailMessage TZNReportLib::BuildReportMail(const TZNReport &report, const QString &description,
+                                           const QString &folder)
+{
+    const QString typeCode = DescriptionToFileTypeStr(description);
+    if (typeCode.isEmpty() || !report.FReport)
+        throw Error(QStringLiteral("Tipo de arquivo desconhecido: ") + description);
+    const QString name = report.FNomeArquivo.trimmed().isEmpty() ? QStringLiteral("RELATORIO") : report.FNomeArquivo;
+    const QString path = QDir(folder).filePath(TargetFileName(name, typeCode));
+    QFile::remove(path);
+    SaveToFile(*report.FReport, path, typeCode);
+
+    TMailMessage message;
+    message.FFrom = report.FFrom;
+    if (!report.FEmail.trimmed().isEmpty())
+        message.FRecipients.append({QString(), report.FEmail.trimmed()});
+    message.FHtmlBody = true;
+    message.AttachFile(path);
+    return message;
+}
+
+bool TZNReportLib::SendMail(const TMailMessage &message, const TSmtpClient *client)
+{
+    if (!client)
+        throw Error(QStringLiteral("O client SMTP não está configurado."));
+    client->Send(message);
+    return true;
+}
+
+bool TZNReportLib::MailReport(const TZNReport &report, const QString &description, const QString &folder)
+{
+    CheckMailClient(report.FClientSMTP.get());
+    return SendMail(BuildReportMail(report, description, folder), report.FClientSMTP.get());
+}
+
+}  // namespace vela
