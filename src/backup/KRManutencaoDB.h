@@ -1,0 +1,40 @@
+#pragma once
+// The maintenance dialog's operation without its window: the path checks, the question
+// asked before working on the open data file, the run with its progress lines and the
+// closing message.
+#include "backup/BackupAviso.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace vela {
+
+class TZNFBEFix;
+
+enum class TManutencaoOperacao { Compactar, Reparar };
+
+class TKRManutencaoDB {
+public:
+    explicit TKRManutencaoDB(TZNFBEFix &fbeFix) : FZNFBE(fbeFix) {}
+
+    // OK: the path must be given and name an existing file.
+    static std::optional<TBackupAviso> VerificarCaminho(const QString &path);
+    // The question asked (Yes/No) when `path` is the open data file; nothing otherwise.
+    static std::optional<TBackupAviso> Pergunta(const QString &path, TManutencaoOperacao operacao);
+    static QString Palavra(TManutencaoOperacao operacao);
+
+    // Runs the operation on the default connection's behalf. FMemo collects the progress
+    // lines and FMensagem the closing message; returns success.
+    bool Executar(const QString &path, TManutencaoOperacao operacao);
+
+    QStringList FMemo;
+    TBackupAviso FMensagem;
+
+private:
+    void MostrarCopiaMantida();
+
+    TZNFBEFix &FZNFBE;
+};
+
+}  // namespace vela

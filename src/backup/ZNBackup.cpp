@@ -1,0 +1,184 @@
+#include "backup/ZNBackup.h"
+
+#include "db/DBConnection.h"
+#include "framework/Errors.h"
+#include "framework/KRMain.h"
+#include "framework/ZNApplication.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QThread>
+#include <chrono>
+#include <filesystem>
+#include <future>
+
+namespace vela {
+namespace {
+
+constexpr auto kWaitStep = std::chrono::milliseconds(25);
+
+QString Quoted(const QString &path) { return QLatin1Char('"') + path + QLatin1Char('"'); }
+
+bool SamePath(const QString &a, const QString &b)
+{
+    return !a.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+TZNConnection &Default() { return *TZNDBConnection::GetInstance().GetConnection(); }
+
+// Closes the default connection while it has `path` open, so that the engine holds no
+// page of the file; Reopen() (or the destructor, on a failure) opens it again.
+class DataFileClosed {
+public:
+    explicit DataFileClosed(const QString &path)
+    {
+        if (Default().Connected() && SamePath(Default().Database, path)) {
+            FPath = path;
+            TKRMain().FecharArquivo();
+        }
+    }
+    ~DataFileClosed()
+    {
+        try {
+            Reopen();
+        } catch (const std::exception &) {
+            // The failure that brought us here is the one to report.
+        }
+    }
+    DataFileClosed(const DataFileClosed &) = delete;
+    DataFileClosed &operator=(const DataFileClosed &) = delete;
+
+    void Reopen()
+    {
+        if (FPath.isEmpty())
+            return;
+        const QString path = std::exchange(FPath, QString());
+        const auto &app = TZNApplication::GetInstance();
+        const QString name = QStringLiteral("nome_banco_dados");
+        if (!app.HasVar(name) || !SamePath(app.GetVar(name).toString(), path)) {
+            Default().Connect();
+            return;
+        }
+        TKRMain main;
+        if (!main.AbrirBancoDados())
+            throw Error(main.RefusalText);
+    }
+
+private:
+    QString FPath;
+};
+
+void ReplaceFile(const QString &source, const QString &target)
+{
+    const QFileInfo existing(target);
+    if (existing.exists())
+        QFile::setPermissions(source, existing.permissions());
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(source).toStdString(), QFile::encodeName(target).toStdString(), error);
+    if (error)
+        throw FileError(QStringLiteral("Não foi possível substituir o arquivo ") + Quoted(target) +
+                        QStringLiteral(".") + kLineBreak + QString::fromStdString(error.message()));
+}
+
+}  // namespace
+
+TZNBackup::TZNBackup(QString fileSource, QString fileTarget, TKRAppKey product)
+    : FFileSource(std::move(fileSource)), FFileTarget(std::move(fileTarget)), FProduct(product)
+{
+}
+
+void TZNBackup::Notify(const ZNCompress::TCompressProgress &progress)
+{
+    FSubjectInfo.GlobalMax = 1;
+    FSubjectInfo.GlobalPosition = 1;
+    FSubjectInfo.Max = static_cast<qint32>(progress.FBytesTotal / 1024);
+    FSubjectInfo.Position = static_cast<qint32>(progress.FBytesDone / 1024);
+    FSubjectInfo.VarText = QStringLiteral("Aguarde...");
+    NotifyObservers();
+}
+
+bool TZNBackup::RunOnWorker(const Copy &copy)
+{
+    ZNCompress::TCompressProgress progress;
+    FSubjectInfo.UserCanceled = false;
+    std::future<void> worker = std::async(std::launch::async, [&copy, &progress] { copy(&progress); });
+    QCoreApplication *application = QCoreApplication::instance();
+    const bool eventThread = application && QThread::currentThread() == application->thread();
+    while (worker.wait_for(kWaitStep) != std::future_status::ready) {
+        if (eventThread)
+            QCoreApplication::processEvents();
+        Notify(progress);
+        if (FSubjectInfo.UserCanceled)
+            progress.FCancel = true;
+    }
+    try {
+        worker.get();
+    } catch (const ZNCompress::CanceledError &) {
+        return false;
+    }
+    Notify(progress);
+    return true;
+}
+
+bool TZNBackup::Backup()
+{
+    FFileTarget = FFileTarget.trimmed();
+    const QString source = FFileSource;
+    const QString target = FFileTarget;
+    DataFileClosed closed(source);
+    const bool done =
+        RunOnWorker([&](ZNCompress::TCompressProgress *progress) { ZNCompress::CompactarArquivo(source, target, progress); });
+    closed.Reopen();
+    return done;
+}
+
+void TZNBackup::CheckRestoredFile(const QString &path) const
+{
+    TZNConnection &connection = Default();
+    TZNConnection saved(QStringLiteral("restore-saved"));
+    saved.AssignSettings(connection);
+    TKRAppDBInfo(FProduct).AddConnection(TZNDBConnection::GetInstance(), path);
+    QString refusal;
+    try {
+        connection.Connect();
+        if (!TKRMain().BancoPertenceAPP(TZNApplication::GetInstance().ProductKey(), path))
+            refusal = QStringLiteral("O arquivo ") + Quoted(FFileSource) +
+                      QStringLiteral(" não contém um banco de dados do ") +
+                      TZNApplication::GetInstance().ProductName() + QStringLiteral(".");
+    } catch (const std::exception &error) {
+        refusal = QStringLiteral("O arquivo ") + Quoted(FFileSource) +
+                  QStringLiteral(" não contém um banco de dados válido.") + kLineBreak + kLineBreak +
+                  ErrorMessage(error);
+    }
+    connection.Disconnect();
+    connection.AssignSettings(saved);
+    if (!refusal.isEmpty())
+        throw Error(refusal);
+}
+
+bool TZNBackup::Restore()
+{
+    FFileSource = FFileSource.trimmed();
+    const QString source = FFileSource;
+    const QString target = QFileInfo(FFileTarget).absoluteFilePath();
+    if (!QFileInfo(source).isFile())
+        throw Error(ZNCompress::MensagemArquivoNaoEncontrado(source));
+    DataFileClosed closed(target);
+    QTemporaryFile restored(QFileInfo(target).absolutePath() + QStringLiteral("/.vela-restore-XXXXXX"));
+    if (!restored.open())
+        throw FileError(restored.errorString());
+    restored.close();
+    const QString temporary = restored.fileName();
+    const bool done = RunOnWorker(
+        [&](ZNCompress::TCompressProgress *progress) { ZNCompress::DescompactarArquivo(source, temporary, progress); });
+    if (!done)
+        return false;
+    CheckRestoredFile(temporary);
+    ReplaceFile(temporary, target);
+    closed.Reopen();
+    return true;
+}
+
+}  // namespace vela

@@ -1,0 +1,44 @@
+#pragma once
+// One backup or restore of a data file. The copy runs on a worker thread while the caller
+// waits (processing its pending events); progress and cancel go through the observers,
+// always notified on the caller's thread. The worker never touches a database connection.
+#include "backup/ZNCompress.h"
+#include "framework/KRAppInfo.h"
+#include "framework/Subject.h"
+
+#include <QString>
+#include <functional>
+
+namespace vela {
+
+class TZNBackup : public TSubject {
+public:
+    TZNBackup(QString fileSource, QString fileTarget, TKRAppKey product = TKRAppKey::krkSIP);
+
+    // Compresses the source (the data file) into the target, replacing it. The data file is
+    // closed first when it is open, and opened again afterwards. Returns false when the user
+    // cancelled; raises with the routine's message on failure.
+    bool Backup();
+    // Inflates the source (a backup) into a temporary file in the target's folder, checks
+    // that it is a data file of this application, and only then replaces the target (the
+    // data file). On any failure the target keeps its exact bytes.
+    bool Restore();
+
+    const QString &GetFileSource() const { return FFileSource; }
+    const QString &GetFileTarget() const { return FFileTarget; }
+    TKRAppKey GetProduct() const { return FProduct; }
+
+private:
+    using Copy = std::function<void(ZNCompress::TCompressProgress *)>;
+    // Runs the copy on a worker thread; false when cancelled.
+    bool RunOnWorker(const Copy &copy);
+    void Notify(const ZNCompress::TCompressProgress &progress);
+    // Raises unless `path` opens as a data file that belongs to this application.
+    void CheckRestoredFile(const QString &path) const;
+
+    QString FFileSource;
+    QString FFileTarget;
+    TKRAppKey FProduct;
+};
+
+}  // namespace vela

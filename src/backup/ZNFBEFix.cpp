@@ -1,0 +1,289 @@
+#include "backup/ZNFBEFix.h"
+
+#include "db/DBConnection.h"
+#include "db/DataFileInfo.h"
+#include "framework/AppPaths.h"
+#include "framework/Errors.h"
+#include "framework/KRAppInfo.h"
+#include "framework/RegionalFormats.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <QThread>
+#include <filesystem>
+
+namespace vela {
+namespace {
+
+const QString kCheckConnection = QStringLiteral("fbefix-check");
+
+bool OnEventThread()
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
+// Waits `milliseconds`, letting the caller's pending events run meanwhile.
+void Wait(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        if (OnEventThread())
+            QCoreApplication::processEvents();
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(50, milliseconds - timer.elapsed())));
+    }
+}
+
+bool SamePath(const QString &a, const QString &b)
+{
+    return !a.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+// What a data file holds (identity and row counts), read on a connection of its own
+// that is closed again before returning.
+TDataFileInfo ReadInfo(const QString &path)
+{
+    TZNDBConnection &registry = TZNDBConnection::GetInstance();
+    TKRAppDBInfo().AddConnection(registry, path, kCheckConnection);
+    TDataFileInfo info;
+    try {
+        TZNConnection &connection = *registry.GetConnection(kCheckConnection);
+        connection.Connect();
+        info = ReadDataFileInfo(connection);
+    } catch (...) {
+        registry.DeleteConnection(kCheckConnection);
+        throw;
+    }
+    registry.DeleteConnection(kCheckConnection);
+    return info;
+}
+
+bool SameContent(const TDataFileInfo &a, const TDataFileInfo &b)
+{
+    return a.appKey == b.appKey && a.version == b.version && a.tables == b.tables;
+}
+
+// A name in `folder` where no file exists now, for a tool to create.
+QString NewFileName(const QString &folder, const QString &pattern)
+{
+    QTemporaryFile file(QDir(folder).filePath(pattern));
+    if (!file.open())
+        throw FileError(file.errorString());
+    return file.fileName();  // removed when `file` goes
+}
+
+void ReplaceFile(const QString &source, const QString &target)
+{
+    QFile::setPermissions(source, QFileInfo(target).permissions());
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(source).toStdString(), QFile::encodeName(target).toStdString(), error);
+    if (error)
+        throw FileError(QStringLiteral("Não foi possível substituir o arquivo \"") + target + QStringLiteral("\".") +
+                        kLineBreak + QString::fromStdString(error.message()));
+}
+
+// Closes a connection while a tool works on its file and opens it again afterwards.
+class ConnectionPause {
+public:
+    ConnectionPause(TZNConnection &connection, const QString &path) : FConnection(connection)
+    {
+        FPaused = connection.Connected() && SamePath(connection.Database, path);
+        if (FPaused)
+            connection.Disconnect();
+    }
+    ~ConnectionPause()
+    {
+        try {
+            if (FPaused && !FConnection.Connected())
+                FConnection.Connect();
+        } catch (const std::exception &) {
+            // Left closed: the caller reopens the data file and reports its own error.
+        }
+    }
+    ConnectionPause(const ConnectionPause &) = delete;
+    ConnectionPause &operator=(const ConnectionPause &) = delete;
+
+private:
+    TZNConnection &FConnection;
+    bool FPaused = false;
+};
+
+Error ToolError(const QString &program, const QString &output)
+{
+    return Error(QStringLiteral("O programa ") + QFileInfo(program).fileName() +
+                 QStringLiteral(" terminou com erro.") + kLineBreak + kLineBreak + output.trimmed());
+}
+
+}  // namespace
+
+TZNFBEFix::TZNFBEFix()
+    : FPastaRaiz(AppPaths::DataFolder()),
+      FPastaFBE(PastaFerramentas()),
+      FNomeArquivoLog(QDir(FPastaRaiz).filePath(QStringLiteral("log.txt"))),
+      FGBak(QDir(FPastaFBE).filePath(QStringLiteral("gbak"))),
+      FGFix(QDir(FPastaFBE).filePath(QStringLiteral("gfix"))),
+      FOwnConnection(std::make_unique<TZNConnection>(QStringLiteral("fbefix")))
+{
+    FDBConnection = FOwnConnection.get();
+    QFile::remove(FNomeArquivoLog);
+}
+
+TZNFBEFix::~TZNFBEFix() { QFile::remove(FNomeArquivoLog); }
+
+QString TZNFBEFix::PastaFerramentas()
+{
+    return qEnvironmentVariable("VELA_FIREBIRD_TOOLS", QStringLiteral("/usr/bin"));
+}
+
+bool TZNFBEFix::LogIndicaErro(const QString &text) { return text.contains(QLatin1String("error")); }
+
+void TZNFBEFix::SetDBConnection(TZNConnection *connection)
+{
+    FDBConnection = connection ? connection : FOwnConnection.get();
+}
+
+int TZNFBEFix::Executar(const QString &program, const QStringList &arguments, QString *output)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    PrepareEmbeddedEngineEnvironment();
+    environment.insert(QStringLiteral("FIREBIRD_LOCK"), qEnvironmentVariable("FIREBIRD_LOCK"));
+    environment.insert(QStringLiteral("FIREBIRD"), TKRAppDBInfo::EngineFolder());
+    environment.insert(QStringLiteral("ISC_USER"), FLoginSenha);
+    environment.insert(QStringLiteral("ISC_PASSWORD"), TKRAppDBInfo::EnginePassword());
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        throw Error(QStringLiteral("Não foi possível executar ") + program + QStringLiteral(".") + kLineBreak +
+                    process.errorString());
+    QByteArray text;
+    while (!process.waitForFinished(500)) {
+        text += process.readAll();
+        if (OnEventThread())
+            QCoreApplication::processEvents();
+    }
+    text += process.readAll();
+    if (output)
+        *output = QString::fromLocal8Bit(text);
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+void TZNFBEFix::Backup(const QString &bancoOrigem, const QString &bancoDestino)
+{
+    QString output;
+    const QStringList arguments{QStringLiteral("-b"), QStringLiteral("-g"), QStringLiteral("-l"),
+                                QStringLiteral("-v"), QStringLiteral("-user"), FLoginSenha,
+                                bancoOrigem,          bancoDestino};
+    if (Executar(FGBak, arguments, &output) != 0 || !QFileInfo(bancoDestino).isFile()) {
+        QFile::remove(bancoDestino);
+        throw ToolError(FGBak, output);
+    }
+}
+
+bool TZNFBEFix::Compactar(const QString &databaseName)
+{
+    if (!QFileInfo(FGBak).isExecutable())
+        throw Error(QStringLiteral("Não é possível efetuar essa operação pois você nao possui o arquivo GBak.exe"));
+    const QString path = QFileInfo(databaseName).absoluteFilePath();
+    ConnectionPause pause(*FDBConnection, path);
+    FLog.clear();
+    FArquivoIntermediario.clear();
+    const TDataFileInfo before = ReadInfo(path);
+    const QDateTime agora = QDateTime::currentDateTime();
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString copy = QDir(folder).filePath(RegionalFormats::FormatDate(agora.date()).remove(QLatin1Char('/')) +
+                                               RegionalFormats::FormatTime(agora.time()).remove(QLatin1Char(':')) +
+                                               QStringLiteral(".bk"));
+    Backup(path, copy);
+
+    const QString restored = NewFileName(folder, QStringLiteral(".vela-compact-XXXXXX.sipd"));
+    QFile::remove(FNomeArquivoLog);
+    QString output;
+    const QStringList arguments{QStringLiteral("-c"),    QStringLiteral("-v"), QStringLiteral("-p"),
+                                QStringLiteral("4096"),  QStringLiteral("-y"), FNomeArquivoLog,
+                                QStringLiteral("-user"), FLoginSenha,          copy,
+                                restored};
+    const int exitCode = Executar(FGBak, arguments, &output);
+    QString log;
+    try {
+        log = GetLog();
+    } catch (const std::exception &) {
+        QFile::remove(restored);
+        FArquivoIntermediario = copy;
+        throw;
+    }
+    if (LogIndicaErro(log) || exitCode != 0 || !QFileInfo(restored).isFile()) {
+        QFile::remove(restored);
+        FArquivoIntermediario = copy;
+        if (LogIndicaErro(log))
+            return false;
+        throw ToolError(FGBak, output + log);
+    }
+    bool same = false;
+    try {
+        same = SameContent(before, ReadInfo(restored));
+    } catch (const std::exception &) {
+    }
+    if (!same) {
+        QFile::remove(restored);
+        FArquivoIntermediario = copy;
+        throw Error(QStringLiteral("O banco de dados compactado não confere com o original; o arquivo original foi "
+                                   "mantido."));
+    }
+    ReplaceFile(restored, path);
+    QFile::remove(copy);
+    return true;
+}
+
+void TZNFBEFix::Reparar(const QString &databaseName)
+{
+    if (!QFileInfo(FGFix).isExecutable())
+        throw Error(QStringLiteral("Não é possível efetuar essa operação pois você nao possui o arquivo GFix.exe"));
+    const QString path = QFileInfo(databaseName).absoluteFilePath();
+    ConnectionPause pause(*FDBConnection, path);
+    const QString work = NewFileName(QFileInfo(path).absolutePath(), QStringLiteral(".vela-repair-XXXXXX.sipd"));
+    try {
+        QFile::remove(work);
+        if (!QFile::copy(path, work))
+            throw FileError(QStringLiteral("Não foi possível copiar o arquivo \"") + path + QStringLiteral("\"."));
+        QString output;
+        Executar(FGFix, {QStringLiteral("-m"), QStringLiteral("-i"), QStringLiteral("-user"), FLoginSenha, work},
+                 &output);
+        try {
+            ReadInfo(work);
+        } catch (const std::exception &error) {
+            throw Error(QStringLiteral("O banco de dados reparado não pôde ser aberto; o arquivo original foi mantido.") +
+                        kLineBreak + kLineBreak + ErrorMessage(error) + kLineBreak + output.trimmed());
+        }
+        ReplaceFile(work, path);
+    } catch (...) {
+        QFile::remove(work);
+        throw;
+    }
+}
+
+QString TZNFBEFix::GetLog()
+{
+    QString lastError;
+    for (int attempt = 0; attempt < FTentativasLog; ++attempt) {
+        Wait(FEsperaLog);
+        QFile file(FNomeArquivoLog);
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            const QString text = QString::fromLocal8Bit(file.readAll());
+            FLog = text.split(QLatin1Char('\n'));
+            return text;
+        }
+        lastError = file.errorString();
+    }
+    throw LogError(QStringLiteral("Ocorreu um erro ao tentar ler o arquivo de log") + kLineBreak + kLineBreak + lastError);
+}
+
+}  // namespace vela

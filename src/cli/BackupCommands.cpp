@@ -1,0 +1,222 @@
+// backup | restaurar | backup-config
+#include "cli/Cli.h"
+
+#include "backup/BackupAssistente.h"
+#include "backup/KRBackupConfig.h"
+#include "backup/KRBackupConfirma.h"
+#include "backup/KRBackupLib.h"
+#include "backup/ZNBackup.h"
+#include "db/ZNData.h"
+#include "framework/Errors.h"
+#include "framework/KRMain.h"
+#include "framework/RegionalFormats.h"
+#include "framework/ZNApplication.h"
+
+#include <QFileInfo>
+#include <QJsonObject>
+#include <unistd.h>
+
+namespace vela::cli {
+namespace {
+
+QString DataFile() { return TZNApplication::GetInstance().GetVar(QStringLiteral("nome_banco_dados")).toString(); }
+
+// The operator whose settings are used: --operadora, else the one remembered in OPCAO.
+void DefinirOperadora(const Context &context)
+{
+    QString operadora = context.operadora;
+    if (operadora.isEmpty())
+        operadora = ZNData::Scalar(QStringLiteral("select first 1 ID_OPERADORA from OPCAO")).toString().trimmed();
+    TZNApplication::GetInstance().SetVar(QStringLiteral("id_operadora"), operadora);
+}
+
+// A bar on stderr while the copy runs, when stderr is a terminal.
+class ProgressBar : public IObserver {
+public:
+    explicit ProgressBar(const Context &context) : FContext(context), FShow(!context.silencioso && isatty(2)) {}
+    ~ProgressBar() override
+    {
+        if (FShow && FLast >= 0)
+            FContext.err << '\n';
+    }
+    void Update(const TSubject &subject) override
+    {
+        const TSubjectInfo &info = subject.FSubjectInfo;
+        if (!FShow || info.Max <= 0)
+            return;
+        const int percent = static_cast<int>(qint64(info.Position) * 100 / info.Max);
+        if (percent == FLast)
+            return;
+        FLast = percent;
+        FContext.err << '\r' << info.VarText << ' ' << QString(percent / 5, QLatin1Char('#')).leftJustified(20, QLatin1Char('.'))
+                     << ' ' << percent << '%';
+        FContext.err.flush();
+    }
+    bool UserCanceled() override { return false; }
+
+private:
+    const Context &FContext;
+    bool FShow;
+    int FLast = -1;
+};
+
+int PrintAviso(const Context &context, const TBackupAviso &aviso, int status)
+{
+    context.Error(aviso.FTitulo + QStringLiteral(": ") + aviso.FTexto);
+    return status;
+}
+
+int Backup(Context &context, Args &args)
+{
+    QString target = args.Take(QStringLiteral("--saida"));
+    if (!args.Positionals().isEmpty())
+        throw UsageError(QStringLiteral("uso: vela backup [--saida ARQUIVO]"));
+    const int opened = context.OpenDataFile();
+    if (opened != Done)
+        return opened;
+    DefinirOperadora(context);
+    TKRBackupLib lib;
+    target = target.isEmpty() ? BackupAssistente::ArquivoProposto(lib) : QFileInfo(target).absoluteFilePath();
+    if (const auto aviso = BackupAssistente::VerificarArquivoBackup(target))
+        return PrintAviso(context, *aviso, Refused);
+
+    const QString source = DataFile();
+    try {
+        TZNBackup backup(source, target);
+        ProgressBar bar(context);
+        backup.AddObserver(&bar);
+        backup.Backup();
+        lib.SalvarDadosBackup(QFileInfo(target).absolutePath());
+    } catch (const std::exception &error) {
+        return PrintAviso(context, BackupAssistente::ErroBackup(ErrorMessage(error)), Failure);
+    }
+    const qint64 size = QFileInfo(target).size();
+    const bool podeEnviar = BackupAssistente::PodeEnviarSuporte(size);
+    if (context.json) {
+        context.PrintJson(QJsonObject{{QStringLiteral("origem"), source},
+                                      {QStringLiteral("origemBytes"), QFileInfo(source).size()},
+                                      {QStringLiteral("backup"), target},
+                                      {QStringLiteral("backupBytes"), size},
+                                      {QStringLiteral("enviarSuporte"), podeEnviar}});
+        return Done;
+    }
+    context.Print(QStringLiteral("O Arquivo de backup foi gerado com sucesso"));
+    context.Print(QStringLiteral("Nome do arquivo de Origem: ") + BackupAssistente::DescricaoArquivo(source));
+    context.Print(QStringLiteral("Nome do arquivo Backup: ") + BackupAssistente::DescricaoArquivo(target));
+    if (!podeEnviar)
+        context.Print(BackupAssistente::kAvisoTamanhoAnexo);
+    return Done;
+}
+
+int Restaurar(Context &context, Args &args)
+{
+    const bool confirmed = args.TakeFlag(QStringLiteral("--confirmar"));
+    const QStringList positionals = args.Positionals();
+    if (positionals.size() != 1)
+        throw UsageError(QStringLiteral("uso: vela restaurar ARQUIVO [--confirmar]"));
+    const QString source = QFileInfo(positionals.first()).absoluteFilePath();
+    if (const auto aviso = BackupAssistente::VerificarArquivoRestauracao(source))
+        return PrintAviso(context, *aviso, Refused);
+
+    // The data file is not opened first: a damaged one must still be restorable.
+    TKRMain main;
+    main.LerINI();
+    if (!context.banco.isEmpty())
+        TZNApplication::GetInstance().SetVar(QStringLiteral("nome_banco_dados"), QFileInfo(context.banco).absoluteFilePath());
+    const QString target = DataFile();
+    if (!confirmed) {
+        context.Error(QStringLiteral("O banco de dados \"") + target +
+                      QStringLiteral("\" será substituído pelo conteúdo do backup.") +
+                      QStringLiteral("\n(use --confirmar para restaurar)"));
+        return Refused;
+    }
+    try {
+        TZNBackup backup(source, target);
+        ProgressBar bar(context);
+        backup.AddObserver(&bar);
+        backup.Restore();
+    } catch (const std::exception &error) {
+        return PrintAviso(context, BackupAssistente::ErroRestauracao(ErrorMessage(error)), Failure);
+    }
+    const int opened = context.OpenDataFile(target);
+    if (opened != Done)
+        return opened;
+    const TBackupAviso done = BackupAssistente::BackupRestaurado(source, target);
+    if (context.json)
+        context.PrintJson(QJsonObject{{QStringLiteral("backup"), source}, {QStringLiteral("restaurado"), target}});
+    else
+        context.Print(QString(done.FTexto).replace(kLineBreak, QStringLiteral("\n")));
+    return Done;
+}
+
+QString DateText(const QDate &date) { return date.isValid() ? RegionalFormats::FormatDate(date) : QString(); }
+
+void PrintConfig(const Context &context, const TBackupConfig &config, const QString &lembrete)
+{
+    const QString hora = config.FHoraUltimoBackup.isEmpty()
+                             ? QString()
+                             : config.FHoraUltimoBackup.left(2) + QLatin1Char(':') + config.FHoraUltimoBackup.mid(2, 2) +
+                                   QLatin1Char(':') + config.FHoraUltimoBackup.mid(4, 2);
+    if (context.json) {
+        context.PrintJson(QJsonObject{{QStringLiteral("operadora"), config.FOperadoraID},
+                                      {QStringLiteral("automatico"), config.Automatico()},
+                                      {QStringLiteral("dias"), config.FDiasBackup},
+                                      {QStringLiteral("dataBase"), DateText(config.FDataStart)},
+                                      {QStringLiteral("dataPrevista"), DateText(config.FDataPrevista)},
+                                      {QStringLiteral("pasta"), config.FPasta},
+                                      {QStringLiteral("ultimoBackupData"), DateText(config.FDataUltimoBackup)},
+                                      {QStringLiteral("ultimoBackupHora"), hora},
+                                      {QStringLiteral("lembrete"), lembrete}});
+        return;
+    }
+    context.Print(QStringLiteral("Executar o Backup automaticamenete a cada ") +
+                  (config.Automatico() ? QString::number(config.FDiasBackup) + QStringLiteral(" dia(s)")
+                                       : QStringLiteral("(desligado)")));
+    context.Print(QStringLiteral("Data Base: ") + DateText(config.FDataStart));
+    context.Print(QStringLiteral("Data Prevista: ") + DateText(config.FDataPrevista));
+    context.Print(QStringLiteral("Pasta Padrão: ") + config.FPasta);
+    context.Print(QStringLiteral("Último Backup: Data: ") + DateText(config.FDataUltimoBackup) +
+                  QStringLiteral(" Hora: ") + hora);
+    if (!lembrete.isEmpty())
+        context.Print(lembrete + TKRBackupConfirma::kConselho);
+}
+
+int BackupConfig(Context &context, Args &args)
+{
+    bool automatico = false;
+    bool pasta = false;
+    const QString dias = args.Take(QStringLiteral("--automatico"), &automatico);
+    const bool desligar = args.TakeFlag(QStringLiteral("--desligar"));
+    const QString folder = args.Take(QStringLiteral("--pasta"), &pasta);
+    if (!args.Positionals().isEmpty() || (automatico && desligar))
+        throw UsageError(QStringLiteral("uso: vela backup-config [--automatico DIAS | --desligar] [--pasta DIR]"));
+    const int opened = context.OpenDataFile();
+    if (opened != Done)
+        return opened;
+    DefinirOperadora(context);
+    TKRBackupLib lib;
+    TKRBackupConfig config(lib);
+    config.Abrir();
+    if (automatico || desligar || pasta) {
+        if (automatico || desligar)
+            config.SetAutomatico(automatico);
+        if (automatico)
+            config.SetDias(dias);
+        if (pasta)
+            config.SetPasta(QFileInfo(folder).absoluteFilePath());
+        if (const auto aviso = config.Confirmar())
+            return PrintAviso(context, *aviso, Refused);
+    }
+    TKRBackupConfirma lembrete(lib);
+    PrintConfig(context, config.Config(), lib.VerificarDTBackupAutomatico() ? lembrete.Texto() : QString());
+    return Done;
+}
+
+}  // namespace
+
+VELA_CLI_COMMAND(QStringLiteral("backup"), QStringLiteral("backup [--saida ARQUIVO]"), Backup);
+VELA_CLI_COMMAND(QStringLiteral("restaurar"), QStringLiteral("restaurar ARQUIVO [--confirmar]"), Restaurar);
+VELA_CLI_COMMAND(QStringLiteral("backup-config"),
+                 QStringLiteral("backup-config [--automatico DIAS | --desligar] [--pasta DIR]"), BackupConfig);
+
+}  // namespace vela::cli
