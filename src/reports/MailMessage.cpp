@@ -57,7 +57,8 @@ QByteArray TMailAddress::HeaderText() const
     if (name.trimmed().isEmpty())
         return bare;
     const QString trimmed = name.trimmed();
-    const QByteArray shown = IsPlainAscii(trimmed) ? "\"" + trimmed.toLatin1().replace('"', "'") + "\"" : EncodedWord(trimmed);
+    const QByteArray shown =
+        IsPlainAscii(trimmed) ? "\"" + trimmed.toLatin1().replace('"', "'") + "\"" : EncodedWord(trimmed);
     return shown + " <" + bare + ">";
 }
 

@@ -44,6 +44,10 @@ QString TReportFile::TemporaryPath(const QString &target)
 
 void TReportFile::Replace(const QString &temporary, const QString &target)
 {
+    // The new file gets the old one's permissions, or the usual ones for a new file.
+    QFile::setPermissions(temporary, QFileInfo::exists(target)
+                                         ? QFile::permissions(target)
+                                         : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     // rename() replaces the target in one step on the same file system.
     if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));

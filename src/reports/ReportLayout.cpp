@@ -80,8 +80,8 @@ TReportDocument TReportLayout::Run()
         Accumulate(row);
         PrintBand(FDetail, row, nullptr);
     }
-    for (int level = static_cast<int>(definition.groups.size()) - 1; level >= 0 && rows > 0; --level)
-        PrintBand(definition.groups[static_cast<size_t>(level)].footer, rows - 1, &FGroupSums[static_cast<size_t>(level)]);
+    for (size_t level = definition.groups.size(); level-- > 0 && rows > 0;)
+        PrintBand(definition.groups[level].footer, rows - 1, &FGroupSums[level]);
     for (const TReportBand &band : definition.summaries)
         PrintBand(band, rows > 0 ? rows - 1 : -1, &FReportSums);
     FinishPage();

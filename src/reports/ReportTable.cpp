@@ -1,5 +1,6 @@
 #include "reports/ReportTable.h"
 
+#include "db/ZNData.h"
 #include "framework/Errors.h"
 
 #include <QSqlQuery>
@@ -24,6 +25,11 @@ TReportTable TReportTable::FromQuery(QSqlQuery &query)
         table.FRows.push_back(std::move(cells));
     }
     return table;
+}
+
+TReportTable TReportTable::FromQuery(TZNQuery &query)
+{
+    return FromQuery(query.Raw());
 }
 
 int TReportTable::ColumnIndex(const QString &name) const

@@ -10,6 +10,8 @@ class QSqlQuery;
 
 namespace vela {
 
+class TZNQuery;
+
 class TReportTable {
 public:
     TReportTable() = default;
@@ -17,6 +19,7 @@ public:
 
     // Every remaining row of a query, with the query's field names as columns.
     static TReportTable FromQuery(QSqlQuery &query);
+    static TReportTable FromQuery(TZNQuery &query);  // opened with Open()
 
     const QStringList &Columns() const { return FColumns; }
     int ColumnIndex(const QString &name) const;  // case-insensitive; -1 when absent

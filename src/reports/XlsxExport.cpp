@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <map>
+#include <tuple>
 #include <xlsxwriter.h>
 
 namespace vela {
@@ -19,13 +20,15 @@ public:
     lxw_format *For(const TPageItem &item)
     {
         const int decimals = item.numeric ? item.decimals : -1;
-        const auto key = std::make_pair(item.font.bold, decimals);
+        const auto key = std::make_tuple(item.font.bold, decimals, Alignment(item));
         auto found = FFormats.find(key);
         if (found != FFormats.end())
             return found->second;
         lxw_format *format = workbook_add_format(FWorkbook);
         if (item.font.bold)
             format_set_bold(format);
+        if (Alignment(item) != LXW_ALIGN_NONE)
+            format_set_align(format, Alignment(item));
         if (decimals >= 0) {
             const QByteArray pattern = decimals > 0 ? "#,##0." + QByteArray(decimals, '0') : QByteArray("#,##0");
             format_set_num_format(format, pattern.constData());
@@ -35,8 +38,15 @@ public:
     }
 
 private:
+    static uint8_t Alignment(const TPageItem &item)
+    {
+        if (item.alignment & Qt::AlignRight)
+            return LXW_ALIGN_RIGHT;
+        return item.alignment & Qt::AlignHCenter ? LXW_ALIGN_CENTER : LXW_ALIGN_NONE;
+    }
+
     lxw_workbook *FWorkbook;
-    std::map<std::pair<bool, int>, lxw_format *> FFormats;
+    std::map<std::tuple<bool, int, uint8_t>, lxw_format *> FFormats;
 };
 
 void SetColumnWidths(lxw_worksheet *sheet, const std::vector<double> &lefts, double pageWidth)

@@ -24,7 +24,8 @@ bool WaitReadable(int socket, const std::atomic<bool> &stop)
 void Reply(int socket, const char *text)
 {
     const QByteArray line = QByteArray(text) + "\r\n";
-    [[maybe_unused]] const ssize_t sent = send(socket, line.constData(), static_cast<size_t>(line.size()), MSG_NOSIGNAL);
+    [[maybe_unused]] const ssize_t sent =
+        send(socket, line.constData(), static_cast<size_t>(line.size()), MSG_NOSIGNAL);
 }
 
 }  // namespace

@@ -88,6 +88,8 @@ TEST_F(ReportExport, HtmlHoldsEveryRowAndEscapesText)
 TEST_F(ReportExport, XlsxIsAWorkbookWithTextsAndNumbers)
 {
     const QString path = Save(QStringLiteral("XLSReport"), QStringLiteral("lista.XLS"));
+    // Written through a private temporary file, but the result is an ordinary shareable file.
+    EXPECT_TRUE(QFileInfo(path).permissions().testFlags(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     const QStringList entries = ZipEntries(path);
     for (const char *part : {"[Content_Types].xml", "xl/workbook.xml", "xl/worksheets/sheet1.xml",
                              "xl/sharedStrings.xml", "xl/styles.xml"})
@@ -95,11 +97,12 @@ TEST_F(ReportExport, XlsxIsAWorkbookWithTextsAndNumbers)
     const QString strings = QString::fromUtf8(ZipEntry(path, QStringLiteral("xl/sharedStrings.xml")));
     for (const char *text : {"Páginas 1 de 3", "Páginas 3 de 3", "Relatório de Teste", "Item 1<", "Total Geral"})
         EXPECT_TRUE(strings.contains(QString::fromUtf8(text))) << text;
-    // Figures are numbers, not texts: 7.000,07 is the value 7000.07.
+    // Figures are numbers, not texts: 7.000,07 is the value 7000.07, right-aligned like on paper.
     const QString sheet = QString::fromUtf8(ZipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml")));
     EXPECT_TRUE(sheet.contains(QStringLiteral("<v>7000.07</v>")));
     EXPECT_TRUE(sheet.contains(QStringLiteral("<v>7000</v>")));
     EXPECT_FALSE(strings.contains(QStringLiteral("7.000,07")));
+    EXPECT_TRUE(ZipEntry(path, QStringLiteral("xl/styles.xml")).contains("horizontal=\"right\""));
 }
 
 TEST_F(ReportExport, DocxIsAWordPackageWithOneParagraphPerLine)

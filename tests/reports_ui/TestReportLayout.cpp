@@ -29,7 +29,8 @@ TEST(ReportLayout, LongTablePagesWithRealNumbersAndHeaderOnEveryPage)
     for (int page = 0; page < 3; ++page) {
         const QStringList lines = document.PageLines(page);
         ASSERT_FALSE(lines.isEmpty());
-        EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Páginas %1 de 3 ").arg(page + 1))) << lines.first().toStdString();
+        EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Páginas %1 de 3 ").arg(page + 1)))
+            << lines.first().toStdString();
         EXPECT_TRUE(lines.first().endsWith(QStringLiteral("05/03/2026 14:07:09"))) << lines.first().toStdString();
         EXPECT_EQ(CountLinesContaining(lines, QStringLiteral("Relatório de Teste")), 1);
         EXPECT_EQ(CountLinesContaining(lines, QStringLiteral("Aplicativo - Versâo: 1.0.0.0")), 1);
@@ -164,7 +165,8 @@ TEST(ReportLayout, GroupWithoutNewPageStaysOnThePage)
     ASSERT_EQ(document.PageCount(), 1);
     const QStringList lines = document.PageLines(0);
     EXPECT_EQ(CountLinesContaining(lines, QStringLiteral("Grupo T")), 3);
-    EXPECT_LT(lines.indexOf(QStringLiteral("Grupo T2")), lines.indexOf(QRegularExpression(QStringLiteral("Item 3 .*"))));
+    EXPECT_LT(lines.indexOf(QStringLiteral("Grupo T2")),
+              lines.indexOf(QRegularExpression(QStringLiteral("Item 3 .*"))));
 }
 
 TEST(ReportLayout, BandShownOnlyWhenItsVariableIsTrue)

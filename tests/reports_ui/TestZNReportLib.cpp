@@ -191,10 +191,11 @@ TEST(MailMessage, MimeHasHeadersHtmlBodyAndBase64Attachment)
     const QByteArray mime = message.ToMime(date, "LIMITE");
     const QList<QByteArray> lines = mime.split('\n');
     EXPECT_TRUE(mime.contains("Date: Thu, 05 Mar 2026 14:07:09 -0300\r\n"));
-    EXPECT_TRUE(mime.contains(QByteArray("From: =?UTF-8?B?" + QStringLiteral("Operadora São José").toUtf8().toBase64() +
-                                         "?= <sip@exemplo.com.br>\r\n")));
+    const QByteArray encodedName = QStringLiteral("Operadora São José").toUtf8().toBase64();
+    EXPECT_TRUE(mime.contains(QByteArray("From: =?UTF-8?B?" + encodedName + "?= <sip@exemplo.com.br>\r\n")));
     EXPECT_TRUE(mime.contains("To: ans@exemplo.gov.br, \"Ana\" <ana@exemplo.com.br>\r\n"));
-    EXPECT_TRUE(mime.contains(QByteArray("Subject: =?UTF-8?B?" + QStringLiteral("Relatório").toUtf8().toBase64() + "?=\r\n")));
+    const QByteArray encodedSubject = QStringLiteral("Relatório").toUtf8().toBase64();
+    EXPECT_TRUE(mime.contains(QByteArray("Subject: =?UTF-8?B?" + encodedSubject + "?=\r\n")));
     EXPECT_TRUE(mime.contains("Content-Type: multipart/mixed; boundary=\"LIMITE\"\r\n"));
     EXPECT_TRUE(mime.contains("Content-Type: text/html; charset=UTF-8\r\n"));
     EXPECT_TRUE(mime.contains("Content-Disposition: attachment; filename=\"Resumo.PDF\"\r\n"));
