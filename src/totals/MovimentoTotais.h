@@ -1,0 +1,109 @@
+#pragma once
+// The movement of one operator and quarter held in memory while the totals are rebuilt:
+// every row is read once, the totals are computed here in exact cents, and only the rows
+// whose figures change are written back.
+#include "db/Money.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <map>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+namespace vela {
+
+class TZNConnection;
+
+struct TFigurasMovimento {
+    std::optional<qint64> eventos;
+    std::optional<Cents> beneficiarios;  // whole numbers in a decimal column
+    std::optional<Cents> despesa;
+    std::optional<qint64> siEventos;
+    std::optional<Cents> siDespesa;
+    std::optional<qint64> ttEventos;
+    std::optional<Cents> ttDespesa;
+
+    bool operator==(const TFigurasMovimento &) const = default;
+    // All seven figures present and 0 (nulls do not count as 0).
+    bool Vazia() const;
+    // Events and expense all 0 while beneficiaries are not.
+    bool SoBeneficiario() const;
+};
+
+struct TLinhaMovimento {
+    int tipo = 0;
+    int segmentacao = 0;
+    QString ocorrencia;
+    QString uf;
+    QString item;
+    QString sequencia;      // the row's own id_sequencia
+    QString sequenciaItem;  // the catalogue's; empty when TB_ITEM lacks the item
+    bool totalizador = false;
+    TFigurasMovimento figuras;
+    TFigurasMovimento gravadas;  // as stored in the data file
+    bool nova = false;
+    bool excluida = false;
+};
+
+// A totalising item of the quarter structure.
+struct TItemTotalizador {
+    int tipo = 0;
+    int segmentacao = 0;
+    QString item;
+    QString sequencia;
+};
+
+// A row to insert for a totalising item: the pair (quarter of occurrence, UF) where a
+// descendant has rows and the item has none, with the descendants' largest beneficiary
+// figure.
+struct TLinhaFaltante {
+    QString ocorrencia;
+    QString uf;
+    std::optional<Cents> beneficiarios;
+};
+
+struct TSomaItem {
+    qint64 eventos = 0;
+    Cents beneficiarios = 0;
+    Cents despesa = 0;
+};
+
+class TMovimentoTotais {
+public:
+    // Reads every movement row of the operator and quarter, with the catalogue's sequence
+    // and total flag of its item.
+    void Carregar(TZNConnection &connection, const QString &operadora, const QString &trimestre);
+
+    std::vector<TLinhaMovimento> &Linhas() { return FLinhas; }
+    const std::vector<TLinhaMovimento> &Linhas() const { return FLinhas; }
+
+    // Marks the empty rows as deleted; returns how many.
+    int ExcluirVazias();
+    // Marks the rows that carry only beneficiaries as deleted.
+    int ExcluirSoBeneficiario();
+    std::vector<TLinhaFaltante> Faltantes(const TItemTotalizador &item) const;
+    void Incluir(const TItemTotalizador &item, const TLinhaFaltante &linha);
+    // `consultasMedicas` takes the beneficiaries of `consultasMedicasAmb`, and where that
+    // gives 0 or there are no such rows, those of `consultaMedProntSoc`.
+    void BeneficiariosConsultas();
+    void ZerarTotais();
+    // Adds each row's figures to the sub-item figures of its parent row at the same key,
+    // deepest items first. `abater`: only own figures go up. Calls `step` after each row.
+    void AtualizarNiveis(bool abater, const std::function<void(int index, int count)> &step);
+    // Nulls to 0 and totals = own + sub-item figures.
+    void CalcularTotaisOcorrencias();
+    // own -= sub-item where own > 0; negatives become 0.
+    void AbaterSubitens();
+    std::map<std::tuple<int, int, QString>, TSomaItem> SomasPorItem() const;
+    // Sets 0 in the rows with beneficiaries whose item is in `naoPreenche` (items that do not
+    // report them); calls `step` with the running count after each row changed.
+    void LimparBeneficiarios(const QSet<QString> &naoPreenche, const std::function<void(int count)> &step);
+
+private:
+    std::vector<TLinhaMovimento> FLinhas;
+};
+
+}  // namespace vela

@@ -1,0 +1,65 @@
+#pragma once
+// The full recalculation of the totals of the open operator and quarter: rebuilds every
+// sub-item figure, total and item row from the own figures of the movement, repairs the
+// structure the incremental roll-up relies on, and optionally turns imported figures of
+// totalising items that already include their sub-items into own figures.
+//
+// One run is one transaction: on an error or a cancel (an observer answering
+// UserCanceled) nothing of the run stays. When the connection is already inside a
+// transaction, the run joins it and the caller commits or rolls back.
+#include "framework/Subject.h"
+#include "totals/MovimentoTotais.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariantMap>
+#include <memory>
+
+namespace vela {
+
+class TZNConnection;
+class TZNQuery;
+
+class TRecalculaTotais : public TSubject {
+public:
+    TRecalculaTotais();
+    ~TRecalculaTotais() override;
+
+    // Returns true when the run ended; false when the user cancelled it (then rolled back).
+    bool Recalcular(bool Corrigir = true);
+    bool Cancelado() const { return FCancelado; }
+
+    // Subtract the sub-item figures from the own figures of totalising items first.
+    bool FAbaterTotais = false;
+    // The automatic run when a quarter is opened: missing totalising rows carry no
+    // beneficiaries, rows with only beneficiaries always go, beneficiaries of items that
+    // do not report them stay, and it cannot be cancelled. Its progress: Max/Position count
+    // the movement rows during the level roll-up, GlobalMax/GlobalPosition the item rows
+    // while the item totals are computed.
+    bool FAutomatico = false;
+
+private:
+    void Pipeline(bool corrigir);
+    void Notificar();
+    void Passo(const QString &text);
+    void ZerarItens();
+    void CorrigirEstrutura();
+    void IncluirFaltantes(const TItemTotalizador &item);
+    void GravarMovimento();
+    void CalcularTotaisItens();
+    void LimparBeneficiarios();
+    void Abater();
+    bool GerarExpostos() const;
+    QVariantMap Chave() const;
+
+    TZNConnection *FConnection = nullptr;
+    QString FOperadora;
+    QString FTrimestre;
+    TMovimentoTotais FMovimento;
+    // The structure repair's queries: the totalising items and the insert of a missing row.
+    std::unique_ptr<TZNQuery> FItens;
+    std::unique_ptr<TZNQuery> FSubItens;
+    bool FCancelado = false;
+};
+
+}  // namespace vela
