@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace vela {
 namespace {
@@ -52,6 +54,10 @@ TZNApplication::TZNApplication()
     FProductURL = FCompanyURL;
     FProductVersion = QStringLiteral(VELA_VERSION);
     FUserLogin = qEnvironmentVariable("USER");
+    if (FUserLogin.isEmpty()) {
+        if (const passwd *account = getpwuid(getuid()))
+            FUserLogin = QString::fromLocal8Bit(account->pw_name);
+    }
     if (QCoreApplication::instance()) {
         QStringList args = QCoreApplication::arguments();
         if (!args.isEmpty())
