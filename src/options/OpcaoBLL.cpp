@@ -1,0 +1,91 @@
+#include "options/OpcaoBLL.h"
+
+#include "framework/Errors.h"
+#include "framework/ZNApplication.h"
+#include "framework/ZNString.h"
+
+#include <QFileInfo>
+
+namespace vela {
+namespace {
+
+QString VarOrEmpty(const QString &name)
+{
+    const TZNApplication &app = TZNApplication::GetInstance();
+    return app.HasVar(name) ? app.GetVar(name).toString() : QString();
+}
+
+bool PortaVazia(const std::optional<int> &porta) { return !porta || *porta == 0; }
+
+}  // namespace
+
+void TOpcaoBLL::GetDefaultValues(TOpcaoModel &model)
+{
+    model.Id_Operadora = VarOrEmpty(QStringLiteral("id_operadora"));
+    model.Id_Trimestre = VarOrEmpty(QStringLiteral("id_trimestre"));
+    model.Pasta_Xml = TZNApplication::StartupPath(false);
+    model.Enviar_XML_Sem_Validar = false;
+    model.UtilizarProxy = false;
+    model.HabilitarSMTP = false;
+    model.OpcaoID = 1;
+}
+
+TZNAlertList TOpcaoBLL::Verificar(const TOpcaoModel &model)
+{
+    TZNAlertList alerts;
+    if (model.UtilizarProxy) {
+        if (ZNString::Empty(model.ProxyServidor))
+            alerts.AddError(QStringLiteral("O servidor Proxy não foi informado."));
+        if (PortaVazia(model.ProxyPorta))
+            alerts.AddError(QStringLiteral("A porta do servidor Proxy não foi informada."));
+    }
+    if (model.HabilitarSMTP) {
+        if (ZNString::Empty(model.SMTPServidor))
+            alerts.AddError(QStringLiteral("O servidor SMTP não foi informado."));
+        if (PortaVazia(model.SMTPPorta))
+            alerts.AddError(QStringLiteral("A Porta SMTP não foi informada."));
+        if (model.SMTPSenha.isEmpty())
+            alerts.AddError(QStringLiteral("A Senha do SMTP não foi informada."));
+        if (ZNString::Empty(model.SMTPUsuario))
+            alerts.AddError(QStringLiteral("O usuário SMTP não foi informado."));
+    }
+    // The comparison reads the sibling product's data file, so a file must exist there.
+    if (!model.Pasta_DIOPS_Confronto_Dados.isEmpty() && !QFileInfo(model.Pasta_DIOPS_Confronto_Dados).isFile())
+        alerts.AddError(QStringLiteral("A pasta informada não existe") + kLineBreak + QStringLiteral("Informado: ") +
+                        model.Pasta_DIOPS_Confronto_Dados);
+    if (!model.Pasta_Xml.isEmpty() && !QFileInfo(model.Pasta_Xml).isDir())
+        alerts.AddError(QStringLiteral("A pasta informada para o armazenamento do XML gerado não existe") + kLineBreak +
+                        QStringLiteral("Informado: ") + model.Pasta_Xml);
+    return alerts;
+}
+
+TZNAlertList TOpcaoBLL::VerificarTesteSMTP(const TOpcaoModel &model)
+{
+    TZNAlertList alerts;
+    if (ZNString::Empty(model.SMTPServidor))
+        alerts.AddError(QStringLiteral("Informe o servidor"));
+    if (PortaVazia(model.SMTPPorta))
+        alerts.AddError(QStringLiteral("Informe a porta"));
+    if (ZNString::Empty(model.SMTPUsuario))
+        alerts.AddError(QStringLiteral("Informe o usuário"));
+    if (model.SMTPSenha.isEmpty())
+        alerts.AddError(QStringLiteral("Informe a senha"));
+    const QString tipo = model.SMTPTipoConexao.trimmed();
+    if (tipo.isEmpty() || ZNString::Equals(tipo, QStringLiteral("Nenhum")))
+        alerts.AddError(QStringLiteral("Informe o tipo de conexão"));
+    return alerts;
+}
+
+void TOpcaoBLL::DesabilitarSMTP(TOpcaoModel &model)
+{
+    model.HabilitarSMTP = false;
+    model.SMTPServidor.clear();
+    model.SMTPPorta.reset();
+    model.SMTPUsuario.clear();
+    model.SMTPSenha.clear();
+    model.SMTPTipoConexao.clear();
+    model.SMTPNome.clear();
+    model.SMTPEmail.clear();
+}
+
+}  // namespace vela

@@ -1,0 +1,21 @@
+#pragma once
+// Rules of the options row: the values of a new row and the checks made before saving.
+#include "framework/AlertList.h"
+#include "options/OpcaoModel.h"
+
+namespace vela {
+
+class TOpcaoBLL {
+public:
+    // A new row: the open operator and quarter, the program's folder for the XML file and
+    // every flag off.
+    static void GetDefaultValues(TOpcaoModel &model);
+    // The checks of the options dialog's OK button, one error per failed check.
+    static TZNAlertList Verificar(const TOpcaoModel &model);
+    // What must be filled before the mail settings can be tested.
+    static TZNAlertList VerificarTesteSMTP(const TOpcaoModel &model);
+    // Turning mail off clears the seven mail settings.
+    static void DesabilitarSMTP(TOpcaoModel &model);
+};
+
+}  // namespace vela

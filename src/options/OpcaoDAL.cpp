@@ -1,0 +1,141 @@
+#include "options/OpcaoDAL.h"
+
+#include "db/ZNData.h"
+#include "framework/ZNApplication.h"
+#include "framework/ZNString.h"
+#include "options/OpcaoBLL.h"
+
+namespace vela {
+namespace {
+
+// The open operator and quarter, or nothing when none is open.
+std::optional<QVariantMap> ChaveAberta()
+{
+    const TZNApplication &app = TZNApplication::GetInstance();
+    if (!app.HasVar(QStringLiteral("id_operadora")) || !app.HasVar(QStringLiteral("id_trimestre")))
+        return std::nullopt;
+    return QVariantMap{{QStringLiteral("pid_operadora"), app.GetVar(QStringLiteral("id_operadora")).toString()},
+                       {QStringLiteral("pid_trimestre"), app.GetVar(QStringLiteral("id_trimestre")).toString()}};
+}
+
+const QString kWhereAberta =
+    QStringLiteral(" where ID_Operadora = :pid_operadora and id_trimestre = :pid_trimestre");
+
+}  // namespace
+
+bool TSMTPConfig::Utilizavel() const
+{
+    return !Usuario.isEmpty() && !Servidor.isEmpty() && !Senha.isEmpty() && Porta != 0;
+}
+
+TOpcaoBaseDAL::TOpcaoBaseDAL(TZNConnection *connection, TPasswordProtector protector)
+    : FConnection(connection), FProtector(std::move(protector))
+{
+}
+
+std::optional<TOpcaoModel> TOpcaoBaseDAL::Get() const
+{
+    TZNQuery query(FConnection);
+    query.SetSQL(QStringLiteral("select * from opcao where opcaoid = 1"));
+    query.Open();
+    if (!query.Next())
+        return std::nullopt;
+    TOpcaoModel model;
+    model.GetValuesFromDataset(query.Raw().record());
+    for (const QString &name : TOpcaoModel::PasswordProperties())
+        model.SetPropertyValue(name, FProtector.Reveal(model.PropertyValue(name).toString()));
+    return model;
+}
+
+void TOpcaoBaseDAL::Save(const TOpcaoModel &model) const
+{
+    TOpcaoModel stored = model;
+    stored.OpcaoID = 1;
+    for (const QString &name : TOpcaoModel::PasswordProperties())
+        stored.SetPropertyValue(name, FProtector.Protect(model.PropertyValue(name).toString(),
+                                                         TOpcaoDAL::ColumnChars(name)));
+    if (Count() == 0)
+        ZNData::InsertEntity(stored, FConnection);
+    else
+        ZNData::UpdateEntity(stored, FConnection);
+}
+
+int TOpcaoBaseDAL::Count() const
+{
+    return ZNData::Scalar(QStringLiteral("select count(*) from opcao"), {}, FConnection).toInt();
+}
+
+int TOpcaoDAL::ColumnChars(const QString &passwordProperty)
+{
+    return passwordProperty.compare(QStringLiteral("SMTPSenha"), Qt::CaseInsensitive) == 0 ? 50 : 60;
+}
+
+TOpcaoModel TOpcaoDAL::GetOrCreate() const
+{
+    if (auto model = Get())
+        return *model;
+    TOpcaoModel model;
+    TOpcaoBLL::GetDefaultValues(model);
+    Save(model);
+    return model;
+}
+
+bool TOpcaoDAL::GetSubtrairTotal() const
+{
+    const auto chave = ChaveAberta();
+    if (!chave)
+        return false;
+    const QVariant value =
+        ZNData::Scalar(QStringLiteral("select SubtrairTotal from opcao") + kWhereAberta, *chave, FConnection);
+    return value.toString() == QLatin1String("S");
+}
+
+void TOpcaoDAL::SetSubtrairTotal(bool value) const
+{
+    const auto chave = ChaveAberta();
+    if (!chave)
+        return;
+    QVariantMap params = *chave;
+    params.insert(QStringLiteral("psubtrairtotal"), ZNString::FromBoolean(value));
+    ZNData::Execute(QStringLiteral("update opcao set SubtrairTotal = :psubtrairtotal") + kWhereAberta, params,
+                    FConnection);
+}
+
+bool TOpcaoDAL::GetGerarExpostos() const
+{
+    const QVariant value =
+        ZNData::Scalar(QStringLiteral("select GerarExpostos from opcao where opcaoid = 1"), {}, FConnection);
+    return ZNString::ToBoolean(value.toString());
+}
+
+TSMTPConfig TOpcaoDAL::GetConfiguracaoSMTP() const
+{
+    TSMTPConfig config;
+    const auto model = Get();
+    if (!model)
+        return config;
+    config.Servidor = model->SMTPServidor;
+    config.Porta = model->SMTPPorta.value_or(0);
+    config.Usuario = model->SMTPUsuario;
+    config.Senha = model->SMTPSenha;
+    config.SSL = model->SMTPTipoConexao == QLatin1String("SSL");
+    config.Nome = model->SMTPNome;
+    config.Email = model->SMTPEmail;
+    return config;
+}
+
+TProxyConfig TOpcaoDAL::GetConfiguracaoProxy() const
+{
+    TProxyConfig config;
+    const auto model = Get();
+    if (!model || !model->UtilizarProxy)
+        return config;
+    config.Ativo = true;
+    config.Servidor = model->ProxyServidor;
+    config.Porta = model->ProxyPorta.value_or(0);
+    config.Usuario = model->ProxyUsuario;
+    config.Senha = model->ProxySenha;
+    return config;
+}
+
+}  // namespace vela

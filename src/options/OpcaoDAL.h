@@ -1,0 +1,73 @@
+#pragma once
+// Reading and writing the options row. Passwords are protected on the way in and opened
+// on the way out; an older clear-text password is read as it is and is protected at the
+// next save.
+#include "options/OpcaoModel.h"
+#include "options/PasswordProtector.h"
+
+#include <optional>
+
+namespace vela {
+
+class TZNConnection;
+
+// Outgoing mail as the options row configures it.
+struct TSMTPConfig {
+    QString Servidor;
+    int Porta = 0;
+    QString Usuario;
+    QString Senha;
+    bool SSL = false;
+    QString Nome;
+    QString Email;
+    // Usable only with user, server and password filled and a port other than 0.
+    bool Utilizavel() const;
+};
+
+struct TProxyConfig {
+    bool Ativo = false;
+    QString Servidor;
+    int Porta = 0;
+    QString Usuario;
+    QString Senha;
+};
+
+class TOpcaoBaseDAL {
+public:
+    explicit TOpcaoBaseDAL(TZNConnection *connection = nullptr, TPasswordProtector protector = {});
+    virtual ~TOpcaoBaseDAL() = default;
+
+    // The row with OPCAOID 1, passwords in clear text; nothing when the table is empty.
+    std::optional<TOpcaoModel> Get() const;
+    // Writes the row (inserting it when missing), passwords protected. Raises vela::Error
+    // when a password does not fit its column.
+    void Save(const TOpcaoModel &model) const;
+    int Count() const;
+
+protected:
+    TZNConnection *FConnection;
+    TPasswordProtector FProtector;
+};
+
+class TOpcaoDAL : public TOpcaoBaseDAL {
+public:
+    using TOpcaoBaseDAL::TOpcaoBaseDAL;
+
+    // The row, created with the default values when the table is empty.
+    TOpcaoModel GetOrCreate() const;
+
+    // SubtrairTotal of the row of the open operator and quarter: true only for "S".
+    bool GetSubtrairTotal() const;
+    // Writes "S"/"N" into that row; creates no row.
+    void SetSubtrairTotal(bool value) const;
+    // GerarExpostos of the row with OPCAOID 1, read as a flag.
+    bool GetGerarExpostos() const;
+
+    TSMTPConfig GetConfiguracaoSMTP() const;
+    TProxyConfig GetConfiguracaoProxy() const;
+
+    // Maximum lengths of the password columns, in characters.
+    static int ColumnChars(const QString &passwordProperty);
+};
+
+}  // namespace vela
