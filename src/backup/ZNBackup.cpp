@@ -28,14 +28,15 @@ bool SamePath(const QString &a, const QString &b)
 
 TZNConnection &Default() { return *TZNDBConnection::GetInstance().GetConnection(); }
 
-// Closes the default connection while it has `path` open, so that the engine holds no
-// page of the file; Reopen() (or the destructor, on a failure) opens it again.
+// Closes the default connection while it has `path` open (or any file, when `anyFile`),
+// so that the engine holds no page of the file; Reopen() (or the destructor, on a
+// failure) opens the same file again.
 class DataFileClosed {
 public:
-    explicit DataFileClosed(const QString &path)
+    DataFileClosed(const QString &path, bool anyFile)
     {
-        if (Default().Connected() && SamePath(Default().Database, path)) {
-            FPath = path;
+        if (Default().Connected() && (anyFile || SamePath(Default().Database, path))) {
+            FPath = Default().Database;
             TKRMain().FecharArquivo();
         }
     }
@@ -127,7 +128,7 @@ bool TZNBackup::Backup()
     FFileTarget = FFileTarget.trimmed();
     const QString source = FFileSource;
     const QString target = FFileTarget;
-    DataFileClosed closed(source);
+    DataFileClosed closed(source, false);
     const bool done =
         RunOnWorker([&](ZNCompress::TCompressProgress *progress) { ZNCompress::CompactarArquivo(source, target, progress); });
     closed.Reopen();
@@ -165,7 +166,8 @@ bool TZNBackup::Restore()
     const QString target = QFileInfo(FFileTarget).absoluteFilePath();
     if (!QFileInfo(source).isFile())
         throw Error(ZNCompress::MensagemArquivoNaoEncontrado(source));
-    DataFileClosed closed(target);
+    // The check of the restored file needs the default connection: close it whatever it has open.
+    DataFileClosed closed(target, true);
     QTemporaryFile restored(QFileInfo(target).absolutePath() + QStringLiteral("/.vela-restore-XXXXXX"));
     if (!restored.open())
         throw FileError(restored.errorString());

@@ -279,6 +279,8 @@ QString TZNFBEFix::GetLog()
         if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
             const QString text = QString::fromLocal8Bit(file.readAll());
             FLog = text.split(QLatin1Char('\n'));
+            if (!FLog.isEmpty() && FLog.last().isEmpty())
+                FLog.removeLast();
             return text;
         }
         lastError = file.errorString();

@@ -7,6 +7,7 @@
 #include "framework/Errors.h"
 #include "framework/KRAppInfo.h"
 #include "framework/KRMain.h"
+#include "framework/ZNApplication.h"
 
 #include <QDir>
 #include <QFile>
@@ -198,4 +199,23 @@ TEST_F(BackupTest, FailedRestoreOpensTheUntouchedDataFileAgain)
     EXPECT_EQ(RestoreError(home.Path(u"falta.sipk"_s)),
               QStringLiteral("O arquivo \"") + home.Path(u"falta.sipk"_s) + QStringLiteral("\" não foi encontrado!"));
     EXPECT_TRUE(main.Conectado());
+}
+
+TEST_F(BackupTest, RestoreOverAnotherFileLeavesTheOpenOneOpen)
+{
+    InsertBackupConfigRow(u"444444"_s);
+    const QString backup = home.Path(u"copia.sipk"_s);
+    ASSERT_TRUE(TZNBackup(dataFile, backup).Backup());
+    InsertBackupConfigRow(u"555555"_s);
+    const QString other = WriteTemplateFile(u"outro.sipd"_s);
+
+    EXPECT_TRUE(TZNBackup(backup, other).Restore());
+    TZNConnection &connection = *TZNDBConnection::GetInstance().GetConnection();
+    EXPECT_TRUE(connection.Connected());
+    EXPECT_EQ(QFileInfo(connection.Database).absoluteFilePath(), QFileInfo(dataFile).absoluteFilePath());
+    EXPECT_EQ(BackupConfigRows(), 2);
+
+    TZNApplication::GetInstance().SetVar(u"nome_banco_dados"_s, other);
+    ASSERT_TRUE(main.AbrirBancoDados());
+    EXPECT_EQ(BackupConfigRows(), 1);
 }
