@@ -1,0 +1,58 @@
+// validar-xml: checks a file against an XML schema, as the validation window does.
+#include "cli/Cli.h"
+
+#include "framework/Errors.h"
+#include "submission/ZNXMLValid.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace vela::cli {
+namespace {
+
+int ValidarXml(Context &context, Args &args)
+{
+    const QString schema = args.Take(QStringLiteral("--schema"));
+    const bool firstError = args.TakeFlag(QStringLiteral("--primeiro-erro"));
+    const QStringList positionals = args.Positionals();
+    if (positionals.size() != 1 || positionals.first().trimmed().isEmpty())
+        throw UsageError(QStringLiteral("Informe o arquivo que deseja validar"));
+    const QString path = QFileInfo(positionals.first()).absoluteFilePath();
+    if (!QFileInfo::exists(path)) {
+        context.Error(QStringLiteral("O arquivo informado não existe.") + kLineBreak + kLineBreak +
+                      QStringLiteral("Arquivo: ") + path);
+        return Failure;
+    }
+    if (schema.trimmed().isEmpty())
+        throw UsageError(QStringLiteral("O arquivo XSD não foi informado. Para essa opção.") + kLineBreak +
+                         QStringLiteral("A validação do XML não pode continuar"));
+    TZNXMLValid validator;
+    bool valid = false;
+    try {
+        valid = validator.ValidFromFileXML(path, schema, !firstError);
+    } catch (const std::exception &error) {
+        context.Error(QStringLiteral("Erro ao tentar validar o XML") + kLineBreak + kLineBreak + ErrorMessage(error));
+        return Failure;
+    }
+    const QStringList lines = validator.ObterErro().split(kLineBreak, Qt::SkipEmptyParts);
+    if (context.json) {
+        context.PrintJson(QJsonObject{{QStringLiteral("arquivo"), path},
+                                      {QStringLiteral("valido"), valid},
+                                      {QStringLiteral("erros"), QJsonArray::fromStringList(lines)}});
+    } else if (valid) {
+        context.Print(QStringLiteral("O XML foi validado com sucesso!"));
+    } else {
+        context.Print(QStringLiteral("Ao validar o XML foram encontrados erros que deverão ser corrigidos."));
+        for (const QString &line : lines)
+            context.Print(line);
+    }
+    return valid ? Done : Refused;
+}
+
+}  // namespace
+
+VELA_CLI_COMMAND(QStringLiteral("validar-xml"), QStringLiteral("validar-xml ARQUIVO --schema XSD [--primeiro-erro]"),
+                 ValidarXml);
+
+}  // namespace vela::cli
