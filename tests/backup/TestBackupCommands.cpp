@@ -1,6 +1,7 @@
 // The backup, restore and maintenance commands of `vela`, run as a user would run them.
 #include "common/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -22,9 +23,12 @@ class BackupCommands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        program = qEnvironmentVariable("VELA_BUILD_DIR") + u"/src/cli/vela"_s;
+        // The test program lives in <build>/tests; VELA_BUILD_DIR names another build.
+        const QString build = qEnvironmentVariable("VELA_BUILD_DIR",
+                                                   QCoreApplication::applicationDirPath() + u"/.."_s);
+        program = QFileInfo(build + u"/src/cli/vela"_s).absoluteFilePath();
         if (!QFileInfo(program).isExecutable())
-            GTEST_SKIP() << "the vela program is not built (VELA_BUILD_DIR)";
+            GTEST_SKIP() << "the vela program is not built: " << program.toStdString();
         dataFile = home.Path(u"dados.sipd"_s);
         ASSERT_EQ(Vela({u"banco"_s, u"criar"_s, dataFile, u"--silencioso"_s}).status, 0);
     }
