@@ -1,0 +1,159 @@
+// importar ARQUIVO [--xml] [--cabecalho] [--continuacao] [--subtrair]: loads the movement of
+// the open quarter from a delimited file or a submission file, then recalculates the totals.
+#include "cli/Cli.h"
+
+#include "db/ZNData.h"
+#include "framework/Errors.h"
+#include "framework/Subject.h"
+#include "framework/ZNApplication.h"
+#include "framework/ZNString.h"
+#include "import/ImportacaoExecucao.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <csignal>
+
+namespace vela::cli {
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int) { interrupted = 1; }
+
+// Ctrl-C asks the import to stop at its next check; everything is then undone.
+class Interrupcao : public IObserver {
+public:
+    Interrupcao()
+    {
+        interrupted = 0;
+        FPrevious = std::signal(SIGINT, OnInterrupt);
+    }
+    ~Interrupcao() override { std::signal(SIGINT, FPrevious); }
+    Interrupcao(const Interrupcao &) = delete;
+    Interrupcao &operator=(const Interrupcao &) = delete;
+    void Update(const TSubject &) override {}
+    bool UserCanceled() override { return interrupted != 0; }
+
+private:
+    void (*FPrevious)(int) = SIG_DFL;
+};
+
+// The operator and quarter of --operadora/--trimestre, or those remembered in the options.
+bool AbrirOperadoraTrimestre(const Context &context)
+{
+    QString operadora = QString(context.operadora).remove(QLatin1Char('-')).trimmed();
+    QString trimestre = QString(context.trimestre).remove(QLatin1Char('/')).trimmed();
+    if (operadora.isEmpty() || trimestre.isEmpty()) {
+        auto options = ZNData::CreateQuery(
+            QStringLiteral("select id_operadora, id_trimestre from opcao where opcaoid = 1"), nullptr, true);
+        if (options->Next()) {
+            operadora = operadora.isEmpty() ? options->Value(0).toString().trimmed() : operadora;
+            trimestre = trimestre.isEmpty() ? options->Value(1).toString().trimmed() : trimestre;
+        }
+    }
+    const QVariant found = ZNData::Scalar(
+        QStringLiteral("select count(*) from operadora where id_operadora = :pop and id_trimestre = :ptri"),
+        {{QStringLiteral("pop"), operadora}, {QStringLiteral("ptri"), trimestre}});
+    if (operadora.isEmpty() || trimestre.isEmpty() || found.toInt() == 0) {
+        context.Error(QStringLiteral("Operadora/trimestre não encontrado: ") + operadora + QLatin1Char(' ') + trimestre +
+                      QStringLiteral(" (use --operadora e --trimestre)"));
+        return false;
+    }
+    TZNApplication::GetInstance().SetVar(QStringLiteral("id_operadora"), operadora);
+    TZNApplication::GetInstance().SetVar(QStringLiteral("id_trimestre"), trimestre);
+    return true;
+}
+
+QString Status(int imagem)
+{
+    return imagem == 1 ? QStringLiteral("Erro") : imagem == 0 ? QStringLiteral("Aviso") : QStringLiteral("Correto");
+}
+
+// The error review: the refused lines with their messages, then the counts.
+void MostrarRevisao(const Context &context)
+{
+    const auto linhas = TImportacaoExecucao::Revisao(TImportacaoExecucao::TFiltro::SomenteErros);
+    const int erros = TImportacaoExecucao::ContarImagem(1);
+    const int avisos = TImportacaoExecucao::ContarImagem(0);
+    if (context.json) {
+        QJsonArray rows;
+        for (const TLinhaRevisao &l : linhas)
+            rows.append(QJsonObject{{QStringLiteral("linha"), l.Linha},
+                                    {QStringLiteral("status"), Status(l.Imagem)},
+                                    {QStringLiteral("conteudo_original"), l.ConteudoOriginal},
+                                    {QStringLiteral("erro"), l.Erro}});
+        context.PrintJson(QJsonObject{{QStringLiteral("importado"), false},
+                                      {QStringLiteral("linhas"), rows},
+                                      {QStringLiteral("erros"), erros},
+                                      {QStringLiteral("avisos"), avisos}});
+        return;
+    }
+    context.Print(QStringLiteral("Foram encontrados erros durante o processo de Importação."));
+    for (const TLinhaRevisao &l : linhas) {
+        context.Print(QStringLiteral("Linha ") + ZNNumber::FormatInteger(QStringLiteral("###,##0"), l.Linha) +
+                      QStringLiteral(" [") + Status(l.Imagem) + QStringLiteral("] ") + l.ConteudoOriginal);
+        for (const QString &mensagem : l.Erro.split(kLineBreak))
+            context.Print(QStringLiteral("    ") + mensagem);
+    }
+    context.Print(QStringLiteral("Erros: ") + ZNNumber::FormatInteger(QStringLiteral("###,##0"), erros) +
+                  QStringLiteral("  Avisos: ") + ZNNumber::FormatInteger(QStringLiteral("###,##0"), avisos));
+}
+
+int Importar(Context &context, Args &args)
+{
+    TImportacaoExecucao execucao;
+    execucao.FXML = args.TakeFlag(QStringLiteral("--xml"));
+    execucao.FCabecalho = args.TakeFlag(QStringLiteral("--cabecalho"));
+    execucao.FContinuacao = args.TakeFlag(QStringLiteral("--continuacao"));
+    execucao.FSubtrair = args.TakeFlag(QStringLiteral("--subtrair"));
+    const QStringList positionals = args.Positionals();
+    if (positionals.size() != 1 || positionals.first().trimmed().isEmpty())
+        throw UsageError(QStringLiteral("uso: importar ARQUIVO [--xml] [--cabecalho] [--continuacao] [--subtrair]"));
+    execucao.FNomeArquivo = QFileInfo(positionals.first().trimmed()).absoluteFilePath();
+    if (!QFileInfo::exists(execucao.FNomeArquivo)) {
+        context.Error(QStringLiteral("O arquivo \"") + execucao.FNomeArquivo + QStringLiteral("\" não foi encontrado !"));
+        return Failure;
+    }
+    const int opened = context.OpenDataFile();
+    if (opened != Done)
+        return opened;
+    if (!AbrirOperadoraTrimestre(context))
+        return Refused;
+    TResultadoImportacao resultado;
+    try {
+        Interrupcao interrupcao;
+        execucao.FObserver = &interrupcao;
+        resultado = execucao.Executar();
+    } catch (const std::exception &error) {
+        context.Error(ErrorMessage(error));
+        return Failure;
+    }
+    switch (resultado) {
+    case TResultadoImportacao::Concluida:
+        if (context.json)
+            context.PrintJson(QJsonObject{{QStringLiteral("importado"), true}});
+        else if (!context.silencioso)
+            context.Print(TImportacaoExecucao::MensagemSucesso());
+        return Done;
+    case TResultadoImportacao::Recusada:
+        MostrarRevisao(context);
+        return Refused;
+    case TResultadoImportacao::Cancelada:
+        context.Error(QStringLiteral("O Processo de importação foi Cancelado !"));
+        return Refused;
+    case TResultadoImportacao::ArquivoInvalido:
+        break;
+    }
+    for (const QString &mensagem : execucao.Mensagens())
+        context.Error(mensagem);
+    // A submission file of another operator or kind is refused; an unreadable file is a failure.
+    return execucao.FXML ? Refused : Failure;
+}
+
+}  // namespace
+
+VELA_CLI_COMMAND(QStringLiteral("importar"),
+                 QStringLiteral("importar ARQUIVO [--xml] [--cabecalho] [--continuacao] [--subtrair]"), Importar);
+
+}  // namespace vela::cli

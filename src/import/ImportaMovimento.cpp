@@ -1,0 +1,282 @@
+#include "import/ImportaMovimento.h"
+
+#include "db/DBConnection.h"
+#include "db/ZNData.h"
+#include "framework/Errors.h"
+#include "framework/ZNApplication.h"
+#include "framework/ZNDelimitedTextFile.h"
+#include "framework/ZNString.h"
+#include "options/OpcaoDAL.h"
+
+#include <QHash>
+
+namespace vela {
+namespace {
+
+// CONTEUDO_ORIGINAL holds this many characters; the whole line is still checked.
+constexpr int kConteudoMaximo = 120;
+constexpr int kEtapas = 4;
+constexpr int kIntervaloConferencia = 200;
+
+QString Numero(qint64 value) { return ZNNumber::FormatInteger(QStringLiteral("###,###,###,##0"), value); }
+
+QVariant Opcional(const std::optional<int> &v) { return v ? QVariant(*v) : QVariant(); }
+QVariant Opcional(const std::optional<qint64> &v) { return v ? QVariant(*v) : QVariant(); }
+QVariant Opcional(const std::optional<QString> &v) { return v ? QVariant(*v) : QVariant(); }
+
+// Opens a transaction unless the connection is already inside the caller's.
+class TTransacaoPropria {
+public:
+    explicit TTransacaoPropria(TZNConnection &connection)
+    {
+        if (!connection.InTransaction())
+            FTransaction = std::make_unique<TZNTransaction>(connection);
+    }
+    void Commit()
+    {
+        if (FTransaction)
+            FTransaction->Commit();
+    }
+
+private:
+    std::unique_ptr<TZNTransaction> FTransaction;
+};
+
+}  // namespace
+
+TImportaMovimento::TImportaMovimento() = default;
+TImportaMovimento::~TImportaMovimento() = default;
+
+bool TImportaMovimento::Notificar()
+{
+    NotifyObservers();
+    return FSubjectInfo.UserCanceled;
+}
+
+void TImportaMovimento::Carregar()
+{
+    FConnection = TZNDBConnection::GetInstance().GetConnection();
+    FOperadora = TZNApplication::GetInstance().GetVar(QStringLiteral("id_operadora")).toString();
+    FTrimestre = TZNApplication::GetInstance().GetVar(QStringLiteral("id_trimestre")).toString();
+    FValidacao.Carregar(*FConnection, FOperadora, FTrimestre);
+    FQryTMPAssistencialUF = std::make_unique<TZNQuery>(FConnection);
+    FQryTMPAssistencialUF->SetSQL(QStringLiteral(
+        "insert into tmp_assistencial_uf (tmp_assistencial_ufid, linha, conteudo_original, id_tipo_contratacao, "
+        "id_segmentacao, id_item, id_uf, id_trimestre_ocorrencia, total_evento_ocorrido, "
+        "total_beneficiario_fora_perio, total_despesa_liquida, erro, id_imagem) values (:pid, :plinha, :pconteudo, "
+        ":ptipo, :pseg, :pitem, :puf, :pocor, :peventos, :pbenef, :pdespesa, :perro, :pimagem)"));
+    FJaCarregou = true;
+}
+
+bool TImportaMovimento::Importar(const QString &nomeArquivo)
+{
+    return Ler(nomeArquivo) && Transferir();
+}
+
+bool TImportaMovimento::Ler(const QString &nomeArquivo)
+{
+    if (!FJaCarregou)
+        Carregar();
+    FTotalErros = 0;
+    FErroAbertura.clear();
+    FLinhas.clear();
+    FValidacao.Reiniciar();
+    FSubjectInfo = TSubjectInfo();
+    FSubjectInfo.GlobalMax = kEtapas;
+
+    TZNDelimitedTextFile arquivo(nomeArquivo, TModeFile::tmfOpenRead);
+    arquivo.SetFieldsCount(8);
+    arquivo.SetSkipBlankLines(true);
+    arquivo.SetFirstLineIsHeader(FPrimeiraLinhaCabecalho);
+    if (!arquivo.Open()) {
+        FErroAbertura = arquivo.GetOpenError();
+        return false;
+    }
+    TZNTransaction transaction(*FConnection);
+    ZNData::Execute(QStringLiteral("delete from tmp_assistencial_uf"), {}, FConnection);
+    try {
+        LerLinhas(arquivo);
+    } catch (const TErroConversao &) {
+        // The lines before the one that stopped stay for the review.
+        transaction.Commit();
+        throw;
+    }
+    if (FSubjectInfo.UserCanceled)
+        return false;
+    transaction.Commit();
+    FSubjectInfo.GlobalPosition = 1;
+    NotifyObservers();
+    return FTotalErros == 0 && !FSubjectInfo.UserCanceled;
+}
+
+void TImportaMovimento::LerLinhas(TZNDelimitedTextFile &arquivo)
+{
+    int id = static_cast<int>(ZNData::GetNextId(QStringLiteral("tmp_assistencial_uf"),
+                                                QStringLiteral("tmp_assistencial_ufid"), FConnection));
+    FSubjectInfo.Max = 100;
+    while (!arquivo.Eof()) {
+        if (Notificar())
+            return;
+        const QString texto = arquivo.ReadLine();
+        if (texto.trimmed().isEmpty())
+            continue;
+        TLinhaImportada linha;
+        linha.Id = id++;
+        linha.Linha = arquivo.GetCurrentLineNumber();
+        linha.ConteudoOriginal = arquivo.Line().left(kConteudoMaximo);
+        try {
+            FValidacao.Verificar(arquivo.values(), linha);
+        } catch (const TErroConversao &erro) {
+            throw TErroConversao(QStringLiteral("Erro na Linha: ") + QString::number(linha.Linha) + kLineBreak +
+                                 QStringLiteral("Conteúdo:") + arquivo.Line() + kLineBreak + kLineBreak +
+                                 QStringLiteral("Erro: ") + erro.message());
+        }
+        if (!linha.Erros.isEmpty())
+            ++FTotalErros;
+        Gravar(linha);
+        FLinhas.push_back(std::move(linha));
+        FSubjectInfo.Position = arquivo.GetReadParcent();
+        FSubjectInfo.VarText = Numero(FLinhas.back().Linha);
+    }
+}
+
+void TImportaMovimento::Gravar(const TLinhaImportada &linha)
+{
+    TZNQuery &q = *FQryTMPAssistencialUF;
+    q.Bind(QStringLiteral("pid"), linha.Id);
+    q.Bind(QStringLiteral("plinha"), linha.Linha);
+    q.Bind(QStringLiteral("pconteudo"), linha.ConteudoOriginal);
+    q.Bind(QStringLiteral("ptipo"), Opcional(linha.TipoContratacao));
+    q.Bind(QStringLiteral("pseg"), Opcional(linha.Segmentacao));
+    q.Bind(QStringLiteral("pitem"), Opcional(linha.Item));
+    q.Bind(QStringLiteral("puf"), Opcional(linha.UF));
+    q.Bind(QStringLiteral("pocor"), Opcional(linha.TrimestreOcorrencia));
+    q.Bind(QStringLiteral("peventos"), Opcional(linha.Eventos));
+    q.Bind(QStringLiteral("pbenef"), Opcional(linha.Beneficiarios));
+    if (linha.Despesa)
+        q.BindCents(QStringLiteral("pdespesa"), *linha.Despesa);
+    else
+        q.BindNull(QStringLiteral("pdespesa"));
+    if (linha.Erros.isEmpty())
+        q.BindNull(QStringLiteral("perro"));
+    else
+        q.Bind(QStringLiteral("perro"), linha.Erros.join(kLineBreak).toUtf8());
+    q.Bind(QStringLiteral("pimagem"), linha.Erros.isEmpty() ? 2 : 1);
+    q.ExecSQL();
+}
+
+bool TImportaMovimento::Transferir()
+{
+    if (FTotalErros > 0 || FSubjectInfo.UserCanceled)
+        return false;
+    TTransacaoPropria transaction(*FConnection);
+    if (FExcluirLancamentoZerado && !TOpcaoDAL(FConnection).GetGerarExpostos())
+        ExcluirSemValores();
+    const bool consistente = ConferirBeneficiarios();
+    if (FSubjectInfo.UserCanceled)
+        return false;
+    if (!consistente) {
+        transaction.Commit();
+        return false;
+    }
+    FSubjectInfo.GlobalPosition = 2;
+    if (Notificar())
+        return false;
+    GravarMovimento();
+    FSubjectInfo.GlobalPosition = 3;
+    FSubjectInfo.Position = FSubjectInfo.Max;
+    FSubjectInfo.VarText = Numero(static_cast<qint64>(FLinhas.size()));
+    if (Notificar())
+        return false;
+    transaction.Commit();
+    return true;
+}
+
+void TImportaMovimento::ExcluirSemValores()
+{
+    ZNData::Execute(QStringLiteral("delete from tmp_assistencial_uf where total_evento_ocorrido = 0 and "
+                                   "total_despesa_liquida = 0 and total_beneficiario_fora_perio > 0"),
+                    {}, FConnection);
+    std::erase_if(FLinhas, [](const TLinhaImportada &l) {
+        return l.Eventos.value_or(0) == 0 && l.Despesa.value_or(0) == 0 && l.Beneficiarios.value_or(0) > 0;
+    });
+}
+
+// The beneficiary count is one figure per contract type, segmentation, quarter of
+// occurrence and item: the first row of each group is the reference.
+bool TImportaMovimento::ConferirBeneficiarios()
+{
+    QHash<QString, std::vector<const TLinhaImportada *>> grupos;
+    for (const TLinhaImportada &l : FLinhas)
+        grupos[QString::number(*l.TipoContratacao) + QLatin1Char('|') + QString::number(*l.Segmentacao) +
+               QLatin1Char('|') + *l.TrimestreOcorrencia + QLatin1Char('|') + *l.Item]
+            .push_back(&l);
+    FSubjectInfo.Max = static_cast<qint32>(grupos.size());
+    FSubjectInfo.Position = 0;
+    TZNQuery marcar(FConnection);
+    marcar.SetSQL(QStringLiteral("update tmp_assistencial_uf set erro = :perro, id_imagem = 1 where "
+                                 "tmp_assistencial_ufid = :pid"));
+    int conferidas = 0;
+    for (const auto &linhas : std::as_const(grupos)) {
+        if (Notificar())
+            return false;
+        ++FSubjectInfo.Position;
+        for (const TLinhaImportada *l : linhas) {
+            if (++conferidas % kIntervaloConferencia == 0)
+                FSubjectInfo.VarText = Numero(conferidas);
+            if (*l->Beneficiarios == *linhas.front()->Beneficiarios)
+                continue;
+            const QString erro = QStringLiteral("O Ítem") + *l->Item +
+                                 QStringLiteral(" recebeu lançamentos de Quantidade de Beneficiários diferentes para o "
+                                                "mesmo Trimestre de Ocorrência.Linha: ") +
+                                 ZNNumber::FormatInteger(QStringLiteral("###,###,##0"), l->Linha) +
+                                 QStringLiteral("  Trimestre Ocorrência: ") + l->TrimestreOcorrencia->left(4) +
+                                 QLatin1Char('/') + l->TrimestreOcorrencia->mid(4);
+            marcar.Bind(QStringLiteral("perro"), erro.toUtf8());
+            marcar.Bind(QStringLiteral("pid"), l->Id);
+            marcar.ExecSQL();
+            ++FTotalErros;
+        }
+    }
+    return FTotalErros == 0;
+}
+
+// Set-based: the engine groups the work rows and merges them into the movement in one
+// statement. Rows with the same seven keys add their events and expenses; the beneficiary
+// count of a key is one figure (checked above), so it is taken once.
+void TImportaMovimento::GravarMovimento()
+{
+    const QVariantMap chave{{QStringLiteral("pid_operadora"), FOperadora}, {QStringLiteral("pid_trimestre"), FTrimestre}};
+    if (!FNaoExcluirMovimento) {
+        ZNData::Execute(QStringLiteral("delete from assistencial_uf where id_operadora = :pid_operadora and "
+                                       "id_trimestre = :pid_trimestre"),
+                        chave, FConnection);
+        ZNData::Execute(QStringLiteral("update assistencial set total_evento_ocorrido = 0, "
+                                       "total_beneficiario_fora_periodo = 0, total_despesa_liquida = 0 where "
+                                       "id_operadora = :pid_operadora and id_trimestre = :pid_trimestre"),
+                        chave, FConnection);
+    }
+    FSubjectInfo.Max = static_cast<qint32>(FLinhas.size());
+    FSubjectInfo.Position = 0;
+    ZNData::Execute(
+        QStringLiteral(
+            "merge into assistencial_uf d using (select t.id_tipo_contratacao, t.id_segmentacao, "
+            "t.id_trimestre_ocorrencia, t.id_uf, i.id_item, i.id_sequencia, sum(t.total_evento_ocorrido) as eventos, "
+            "min(t.total_beneficiario_fora_perio) as beneficiarios, sum(t.total_despesa_liquida) as despesa from "
+            "tmp_assistencial_uf t join tb_item i on i.id_item = t.id_item where upper(i.id_item) not in "
+            "(\"CONSULTASMEDICAS\", \"TIPOINTERNACAO\", \"REGIMEINTERNACAO\") group by t.id_tipo_contratacao, "
+            "t.id_segmentacao, t.id_trimestre_ocorrencia, t.id_uf, i.id_item, i.id_sequencia) s on "
+            "d.id_operadora = :pid_operadora and d.id_trimestre = :pid_trimestre and "
+            "d.id_tipo_contratacao = s.id_tipo_contratacao and d.id_segmentacao = s.id_segmentacao and "
+            "d.id_trimestre_ocorrencia = s.id_trimestre_ocorrencia and d.id_uf = s.id_uf and d.id_item = s.id_item "
+            "when matched then update set total_evento_ocorrido = coalesce(d.total_evento_ocorrido, 0) + s.eventos, "
+            "total_despesa_liquida = coalesce(d.total_despesa_liquida, 0) + s.despesa "
+            "when not matched then insert (id_operadora, id_trimestre, id_tipo_contratacao, id_segmentacao, "
+            "id_trimestre_ocorrencia, id_uf, id_item, id_sequencia, total_evento_ocorrido, "
+            "total_beneficiario_fora_perio, total_despesa_liquida) values (:pid_operadora, :pid_trimestre, "
+            "s.id_tipo_contratacao, s.id_segmentacao, s.id_trimestre_ocorrencia, s.id_uf, s.id_item, "
+            "s.id_sequencia, s.eventos, s.beneficiarios, s.despesa)"),
+        chave, FConnection);
+}
+
+}  // namespace vela

@@ -1,0 +1,71 @@
+#pragma once
+// Loads the movement of the open operator and quarter (application values id_operadora and
+// id_trimestre) from a ";"-separated file of eight columns: every line is checked and staged
+// in the work table TMP_ASSISTENCIAL_UF with its messages; only a file without any refused
+// line reaches ASSISTENCIAL_UF, replacing the quarter's movement or adding to it.
+//
+// Reading is one transaction, committed when it ends so that the work table keeps the
+// lines for the error review (also the lines before one that stopped the import), and
+// rolled back on cancel. The transfer is another; when the connection is already inside a
+// transaction the transfer joins it and the caller commits or rolls back, so that an
+// import and the recalculation after it are all or nothing.
+#include "framework/Subject.h"
+#include "import/ImportaMovimentoValidacao.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace vela {
+
+class TZNConnection;
+class TZNDelimitedTextFile;
+class TZNQuery;
+
+class TImportaMovimento : public TSubject {
+public:
+    TImportaMovimento();
+    ~TImportaMovimento() override;
+
+    // Reads, checks and transfers. True when the transfer ran. Afterwards TotalErros() > 0
+    // means the file was refused; Cancelado() that the user stopped it. A line that cannot
+    // be processed raises vela::Error with "Erro na Linha: ..."; a missing file raises the
+    // reader's "O arquivo não existe ".
+    bool Importar(const QString &nomeArquivo);
+    // The reading stage alone: true when every line passed.
+    bool Ler(const QString &nomeArquivo);
+    // Drops rows without amounts (when asked), checks the beneficiary counts once more and
+    // transfers the work rows. True when the transfer ran.
+    bool Transferir();
+
+    int TotalErros() const { return FTotalErros; }
+    bool Cancelado() const { return FSubjectInfo.UserCanceled; }
+    // The reader's text when the file could not be opened.
+    const QString &ErroAbertura() const { return FErroAbertura; }
+
+    bool FPrimeiraLinhaCabecalho = false;
+    bool FExcluirLancamentoZerado = false;
+    bool FNaoExcluirMovimento = false;
+
+private:
+    void Carregar();
+    void LerLinhas(TZNDelimitedTextFile &arquivo);
+    void Gravar(const TLinhaImportada &linha);
+    void ExcluirSemValores();
+    bool ConferirBeneficiarios();
+    void GravarMovimento();
+    bool Notificar();
+
+    TZNConnection *FConnection = nullptr;
+    QString FOperadora;
+    QString FTrimestre;
+    int FTotalErros = 0;
+    QString FErroAbertura;
+    TImportaMovimentoValidacao FValidacao;
+    bool FJaCarregou = false;
+    // The work rows of this import, kept to check them again without reading them back.
+    std::vector<TLinhaImportada> FLinhas;
+    std::unique_ptr<TZNQuery> FQryTMPAssistencialUF;
+};
+
+}  // namespace vela
