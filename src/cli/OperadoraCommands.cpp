@@ -1,0 +1,358 @@
+// operadora incluir | alterar | listar | selecionar | excluir
+#include "cli/Cli.h"
+
+#include "db/ZNData.h"
+#include "framework/Errors.h"
+#include "framework/ZNApplication.h"
+#include "framework/ZNString.h"
+#include "operators/CompetenciaEdit.h"
+#include "operators/SelOperadoraCompetencia.h"
+#include "sip/CompetenciaTrimestral.h"
+#include "totals/RecalculaTotais.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace vela::cli {
+namespace {
+
+using namespace RegrasOperadora;
+
+QString Digits(const QString &text)
+{
+    QString result = text;
+    return result.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+}
+
+QString MaskRegistro(const QString &value) { return ZNString::FormatMask(value, TFormatMask::fmRegistroANS); }
+QString MaskTrimestre(const QString &value) { return ZNString::FormatMask(value, TFormatMask::fmTrimestre); }
+
+// The open operator and quarter: --operadora/--trimestre, else the ones remembered in OPCAO.
+void DefinirRegistroAberto(const Context &context, const QString &operadora = QString())
+{
+    QString idOperadora = operadora.isEmpty() ? Digits(context.operadora) : operadora;
+    QString idTrimestre = context.trimestre;
+    if (idOperadora.isEmpty() || idTrimestre.isEmpty()) {
+        TZNQuery query;
+        query.SetSQL(QStringLiteral("select id_operadora, id_trimestre from opcao where opcaoid = 1"));
+        query.Open();
+        if (query.Next()) {
+            idOperadora = idOperadora.isEmpty() ? query.AsString(QStringLiteral("id_operadora")) : idOperadora;
+            idTrimestre = idTrimestre.isEmpty() ? query.AsString(QStringLiteral("id_trimestre")) : idTrimestre;
+        }
+    }
+    TZNApplication &app = TZNApplication::GetInstance();
+    app.SetVar(QStringLiteral("id_operadora"), idOperadora);
+    app.SetVar(QStringLiteral("id_trimestre"), idTrimestre);
+}
+
+int ReadInteger(const QString &text, const QString &option)
+{
+    bool ok = false;
+    const int value = QString(text).remove(QLatin1Char('.')).toInt(&ok);
+    if (!ok)
+        throw UsageError(QStringLiteral("Valor inválido para ") + option + QStringLiteral(": ") + text);
+    return value;
+}
+
+// "--contratacao 1=SNNN": the contract type and its four segmentation boxes.
+void AplicarContratacoes(const Context &context, TOperadoraModel &model, const QStringList &values)
+{
+    static const QRegularExpression pattern(QStringLiteral("^([1-3])=([SsNn]{4})$"));
+    if (values.isEmpty())
+        return;
+    for (int tipo = 1; tipo <= kTiposContratacao; ++tipo) {
+        MarcarContratacao(model, tipo, false);
+        for (int seg = 1; seg <= kSegmentacoes; ++seg)
+            MarcarSegmentacao(model, tipo, seg, false);
+    }
+    for (const QString &value : values) {
+        const QRegularExpressionMatch match = pattern.match(value);
+        if (!match.hasMatch())
+            throw UsageError(QStringLiteral("Use --contratacao N=SNNN (N de 1 a 3; Ambulatorial, Hospitalar, "
+                                            "Hospitalar com Obstetrícia, Odontológica): ") +
+                             value);
+        const int tipo = match.captured(1).toInt();
+        MarcarContratacao(model, tipo, true);
+        const QString flags = match.captured(2).toUpper();
+        for (int seg = 1; seg <= kSegmentacoes; ++seg) {
+            // The same exclusion as the editor's boxes: the later of the two hospital boxes wins.
+            if (flags.at(seg - 1) == QLatin1Char('S') && AlterarSegmentacao(model, tipo, seg, true))
+                context.Error(kTituloHospitalarObstetricia + QStringLiteral(": ") + MensagemHospitalarObstetricia());
+        }
+    }
+}
+
+// The options shared by incluir and alterar. Returns whether --beneficiarios was given.
+bool AplicarOpcoes(const Context &context, Args &args, TOperadoraModel &model, bool *apontamentoDado)
+{
+    bool found = false;
+    const QString cnpj = args.Take(QStringLiteral("--cnpj"), &found);
+    if (found)
+        model.CNPJ = Digits(cnpj);
+    const QString nome = args.Take(QStringLiteral("--nome"), &found);
+    if (found)
+        model.Nome = nome;
+    const QString plano = args.Take(QStringLiteral("--tipo-plano"), &found);
+    if (found)
+        model.Tipo_Plano = plano;
+    const QString apontamento = args.Take(QStringLiteral("--apontamento"), apontamentoDado);
+    if (*apontamentoDado)
+        model.Tipo_Apontamento = apontamento;
+    if (args.TakeFlag(QStringLiteral("--comercializa")))
+        model.Nao_Comercializa_Plano = 0;
+    if (args.TakeFlag(QStringLiteral("--nao-comercializa")))
+        model.Nao_Comercializa_Plano = 1;
+    AplicarContratacoes(context, model, args.TakeAll(QStringLiteral("--contratacao")));
+    const QString beneficiarios = args.Take(QStringLiteral("--beneficiarios"), &found);
+    if (found)
+        model.Quantidade_Beneficiarios = ReadInteger(beneficiarios, QStringLiteral("--beneficiarios"));
+    return found;
+}
+
+int Recusar(const Context &context, const TZNAlertList &alertas)
+{
+    context.Error(QStringLiteral("Informações inválidas"));
+    for (const auto &alerta : alertas.GetAlertList())
+        context.Error(alerta->FText);
+    return Refused;
+}
+
+void Resumo(const Context &context, const QString &acao, const TOperadoraModel &model)
+{
+    if (!context.silencioso)
+        context.Print(acao + QStringLiteral(": ") + MaskRegistro(model.Id_Operadora) + QLatin1Char(' ') +
+                      MaskTrimestre(model.Id_Trimestre) + QLatin1Char(' ') + model.Nome);
+}
+
+int Incluir(Context &context, Args &args)
+{
+    const QString registro = args.Take(QStringLiteral("--registro"));
+    if (registro.isEmpty())
+        throw UsageError(QStringLiteral("Informe o registro ANS com --registro."));
+    if (const int opened = context.OpenDataFile(); opened != Done)
+        return opened;
+    // A registration typed at the command line starts from the defaults, not from the
+    // registration that happens to be open (the screen copies that one).
+    TZNApplication::GetInstance().SetVar(QStringLiteral("id_operadora"), QString());
+    TZNApplication::GetInstance().SetVar(QStringLiteral("id_trimestre"), QString());
+    TCompetenciaEdit edit(QStringLiteral("NOVO"));
+    edit.Carregar();
+    if (!context.trimestre.isEmpty())
+        edit.Model().Id_Trimestre = context.trimestre;
+    edit.InformarRegistro(registro);
+    bool apontamentoDado = false;
+    AplicarOpcoes(context, args, edit.Model(), &apontamentoDado);
+    args.Positionals();
+    edit.AplicarHabilitacao();
+    if (!edit.Verificar())
+        return Recusar(context, edit.Alertas());
+    edit.SalvarNovo();
+    Resumo(context, QStringLiteral("Operadora e Trimestre incluídos"), edit.Model());
+    return Done;
+}
+
+int Alterar(Context &context, Args &args)
+{
+    const QString registro = args.Take(QStringLiteral("--registro"));
+    const bool confirmar = args.TakeFlag(QStringLiteral("--confirmar"));
+    if (const int opened = context.OpenDataFile(); opened != Done)
+        return opened;
+    DefinirRegistroAberto(context, registro.isEmpty() ? QString() : TCompetenciaEdit::PadRegistro(registro));
+    TCompetenciaEdit edit(QStringLiteral("EDITAR"));
+    edit.Carregar();
+    bool apontamentoDado = false;
+    const bool beneficiariosDados = AplicarOpcoes(context, args, edit.Model(), &apontamentoDado);
+    args.Positionals();
+    if (beneficiariosDados && !apontamentoDado)
+        edit.AjustarTipoApontamento();
+    edit.AplicarHabilitacao();
+    if (!edit.Verificar())
+        return Recusar(context, edit.Alertas());
+    const TAlteracaoRegistro alteracao = edit.AnalisarAlteracao();
+    if (alteracao.PrecisaConfirmar() && !confirmar) {
+        context.Error(alteracao.Titulo() + QStringLiteral(": ") + alteracao.Pergunta());
+        context.Error(QStringLiteral("(use --confirmar para confirmar)"));
+        return Refused;
+    }
+    const bool salvo = edit.SalvarAlteracao(alteracao, [] {
+        TRecalculaTotais recalculo;
+        return recalculo.Recalcular();
+    });
+    if (!salvo)
+        return Refused;
+    Resumo(context, QStringLiteral("Operadora e Trimestre alterados"), edit.Model());
+    return Done;
+}
+
+TLimiteLista LerLimite(const QString &text, bool especificar)
+{
+    if (especificar)
+        return TLimiteLista::Especificar;
+    if (text.isEmpty() || text == QLatin1String("4"))
+        return TLimiteLista::Ultimos4;
+    if (text == QLatin1String("8"))
+        return TLimiteLista::Ultimos8;
+    if (text.compare(QLatin1String("todos"), Qt::CaseInsensitive) == 0)
+        return TLimiteLista::Todos;
+    throw UsageError(QStringLiteral("Use --ultimos 4, 8 ou todos."));
+}
+
+void ImprimirLista(const Context &context, const TSelOperadoraCompetencia &selecao,
+                   const std::vector<TRegistroOperadora> &rows)
+{
+    const TZNApplication &app = TZNApplication::GetInstance();
+    const QString aberta = app.GetVar(QStringLiteral("id_operadora")).toString();
+    const QString aberto = app.GetVar(QStringLiteral("id_trimestre")).toString();
+    if (context.json) {
+        QJsonArray array;
+        for (const TRegistroOperadora &row : rows)
+            array.append(QJsonObject{{QStringLiteral("operadora"), row.OperadoraID},
+                                     {QStringLiteral("trimestre"), row.Trimestre},
+                                     {QStringLiteral("nome"), row.Nome},
+                                     {QStringLiteral("cnpj"), row.CNPJ},
+                                     {QStringLiteral("atual"), row.OperadoraID == aberta && row.Trimestre == aberto}});
+        context.PrintJson(array);
+        return;
+    }
+    const std::vector<TColunaLista> colunas = selecao.Colunas();
+    const auto trimRight = [](QString text) {
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        return text;
+    };
+    QString header = QStringLiteral("  ");
+    for (const TColunaLista &coluna : colunas)
+        header += coluna.rotulo.leftJustified(coluna.largura) + QLatin1Char(' ');
+    context.Print(trimRight(header));
+    for (const TRegistroOperadora &row : rows) {
+        const QString values[] = {row.OperadoraID, row.Trimestre, row.Nome, row.CNPJ};
+        QString line = row.OperadoraID == aberta && row.Trimestre == aberto ? QStringLiteral("* ")
+                                                                             : QStringLiteral("  ");
+        for (size_t i = 0; i < colunas.size(); ++i) {
+            const QString text =
+                colunas[i].mascara.isEmpty() ? values[i] : ZNString::FormatMaskText(values[i], colunas[i].mascara);
+            line += text.leftJustified(colunas[i].largura) + QLatin1Char(' ');
+        }
+        context.Print(trimRight(line));
+    }
+}
+
+int Listar(Context &context, Args &args)
+{
+    bool filtroOperadoraDado = false;
+    const QString filtroOperadora = args.Take(QStringLiteral("--filtro-operadora"), &filtroOperadoraDado);
+    const QString ultimos = args.Take(QStringLiteral("--ultimos"));
+    const QString filtroTrimestre = Digits(args.Take(QStringLiteral("--filtro-trimestre")));
+    args.Positionals();
+    const TLimiteLista limite = LerLimite(ultimos, !filtroTrimestre.isEmpty());
+    if (const int opened = context.OpenDataFile(); opened != Done)
+        return opened;
+    DefinirRegistroAberto(context);
+    const TSelOperadoraCompetencia selecao;
+    const std::vector<TRegistroOperadora> lista = selecao.Listar();
+    // Like the dialog, the open operator is the default filter when it is in the list.
+    QString operadora;
+    if (filtroOperadoraDado) {
+        if (filtroOperadora.compare(QLatin1String("todos"), Qt::CaseInsensitive) != 0)
+            operadora = TCompetenciaEdit::PadRegistro(filtroOperadora);
+    } else {
+        const QString aberta = TZNApplication::GetInstance().GetVar(QStringLiteral("id_operadora")).toString();
+        for (const TItemFiltro &item : TSelOperadoraCompetencia::ItensOperadora(lista)) {
+            if (!item.valor.isEmpty() && item.valor == aberta)
+                operadora = aberta;
+        }
+    }
+    ImprimirLista(context, selecao, TSelOperadoraCompetencia::Filtrar(lista, operadora, limite, filtroTrimestre));
+    return Done;
+}
+
+// The registration named by the two positionals "R T", when it is in the list.
+std::optional<TRegistroOperadora> Localizar(const std::vector<TRegistroOperadora> &lista, Args &args)
+{
+    const QStringList positionals = args.Positionals();
+    if (positionals.size() != 2)
+        throw UsageError(QStringLiteral("Informe o registro ANS e o trimestre (AAAA/TT)."));
+    const QString operadora = TCompetenciaEdit::PadRegistro(positionals.at(0));
+    const QString trimestre = TCompetenciaTrimestral::ExcluirBarra(positionals.at(1));
+    for (const TRegistroOperadora &row : lista) {
+        if (row.OperadoraID == operadora && row.Trimestre == trimestre)
+            return row;
+    }
+    return std::nullopt;
+}
+
+int NaoEncontrado(const Context &context)
+{
+    context.Error(QStringLiteral("A Operadora e o Trimestre informados não existem."));
+    return Refused;
+}
+
+int Selecionar(Context &context, Args &args)
+{
+    if (const int opened = context.OpenDataFile(); opened != Done)
+        return opened;
+    const TSelOperadoraCompetencia selecao;
+    const std::vector<TRegistroOperadora> lista = selecao.Listar();
+    if (lista.empty()) {
+        context.Error(QStringLiteral("Atenção: ") + TSelOperadoraCompetencia::AvisoSelecionarVazio());
+        return Refused;
+    }
+    const std::optional<TRegistroOperadora> registro = Localizar(lista, args);
+    if (!registro)
+        return NaoEncontrado(context);
+    selecao.Selecionar(*registro);
+    if (!context.silencioso)
+        context.Print(QStringLiteral("Selecionado: ") + MaskRegistro(registro->OperadoraID) + QLatin1Char(' ') +
+                      MaskTrimestre(registro->Trimestre) + QLatin1Char(' ') + registro->Nome);
+    return Done;
+}
+
+int Excluir(Context &context, Args &args)
+{
+    const bool confirmar = args.TakeFlag(QStringLiteral("--confirmar"));
+    if (const int opened = context.OpenDataFile(); opened != Done)
+        return opened;
+    DefinirRegistroAberto(context);
+    TSelOperadoraCompetencia selecao;
+    const std::vector<TRegistroOperadora> lista = selecao.Listar();
+    if (lista.empty()) {
+        context.Error(QStringLiteral("Atenção: ") + TSelOperadoraCompetencia::AvisoExcluirVazio());
+        return Refused;
+    }
+    const std::optional<TRegistroOperadora> registro = Localizar(lista, args);
+    if (!registro)
+        return NaoEncontrado(context);
+    selecao.IniciarExclusao();
+    if (!confirmar) {
+        context.Error(QStringLiteral("Excluir: ") + TSelOperadoraCompetencia::PerguntaExcluir(*registro));
+        context.Error(QStringLiteral("(use --confirmar para confirmar)"));
+        return Refused;
+    }
+    selecao.Excluir(*registro);
+    if (!context.silencioso) {
+        context.Print(QStringLiteral("Excluído: ") + MaskRegistro(registro->OperadoraID) + QLatin1Char(' ') +
+                      MaskTrimestre(registro->Trimestre) + QLatin1Char(' ') + registro->Nome);
+        if (selecao.ExcluiuAtual())
+            context.Print(QStringLiteral("A Operadora e o Trimestre abertos foram excluídos."));
+    }
+    return Done;
+}
+
+}  // namespace
+
+VELA_CLI_COMMAND(QStringLiteral("operadora incluir"),
+                 QStringLiteral("operadora incluir --registro R --cnpj C --nome \"N\" --trimestre T --beneficiarios N "
+                                "[--tipo-plano P] [--apontamento A] [--nao-comercializa] [--contratacao 1=SNNN]..."),
+                 Incluir);
+VELA_CLI_COMMAND(QStringLiteral("operadora alterar"),
+                 QStringLiteral("operadora alterar [as opções de incluir] [--comercializa] [--confirmar]"), Alterar);
+VELA_CLI_COMMAND(QStringLiteral("operadora listar"),
+                 QStringLiteral("operadora listar [--filtro-operadora R|todos] [--ultimos 4|8|todos] "
+                                "[--filtro-trimestre T]"),
+                 Listar);
+VELA_CLI_COMMAND(QStringLiteral("operadora selecionar"), QStringLiteral("operadora selecionar R T"), Selecionar);
+VELA_CLI_COMMAND(QStringLiteral("operadora excluir"), QStringLiteral("operadora excluir R T [--confirmar]"), Excluir);
+
+}  // namespace vela::cli
