@@ -76,5 +76,3 @@ inline void PrintTo(const TTotalItem &total, std::ostream *os)
 }
 
 }  // namespace vela::test
-
-inline void PrintTo(const QString &text, std::ostream *os) { *os << text.toStdString(); }
