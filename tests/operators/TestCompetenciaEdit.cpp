@@ -4,6 +4,7 @@
 #include "db/ZNData.h"
 #include "framework/ZNApplication.h"
 #include "operators/CompetenciaEdit.h"
+#include "totals/RecalculaTotais.h"
 
 using namespace vela;
 using namespace vela::RegrasOperadora;
@@ -339,6 +340,28 @@ TEST_F(CompetenciaEditTest, UncheckingColetivoEmpresarialDeletesOnlyThatMovement
                                     "id_trimestre = :pid_trimestre"),
                      Chave(kRegistro, QStringLiteral("201404"))),
               504);
+}
+
+TEST_F(CompetenciaEditTest, TheRealRecalculationRebuildsTheTotalsOfWhatIsLeft)
+{
+    Incluir(QStringLiteral("201404"), [](TOperadoraModel &model) {
+        MarcarContratacao(model, 2, true);
+        MarcarSegmentacao(model, 2, Ambulatorial, true);
+    });
+    Lancar(QStringLiteral("201404"), 1, Ambulatorial);
+    Lancar(QStringLiteral("201404"), 2, Ambulatorial);
+    Abrir(kRegistro, QStringLiteral("201404"));
+    TCompetenciaEdit edit(QStringLiteral("EDITAR"));
+    edit.Carregar();
+    MarcarContratacao(edit.Model(), 2, false);
+    edit.AplicarHabilitacao();
+    ASSERT_TRUE(edit.Verificar());
+    ASSERT_TRUE(edit.SalvarAlteracao(edit.AnalisarAlteracao(), [] { return TRecalculaTotais().Recalcular(); }));
+    const QString somaItens = QStringLiteral("select sum(total_evento_ocorrido) from assistencial where id_operadora = "
+                                             ":pid_operadora and id_trimestre = :pid_trimestre and id_tipo_contratacao = ");
+    EXPECT_GT(Contar(somaItens + QLatin1Char('1'), Chave(kRegistro, QStringLiteral("201404"))), 0);
+    EXPECT_EQ(Contar(somaItens + QLatin1Char('2'), Chave(kRegistro, QStringLiteral("201404"))), 0);
+    EXPECT_EQ(Movimento(QStringLiteral("201404"), QStringLiteral(" and id_tipo_contratacao = 2")), 0);
 }
 
 TEST_F(CompetenciaEditTest, RemovedSegmentationsAreListedAndOnlyTheirMovementGoes)
