@@ -11,7 +11,7 @@
 namespace vela::cli {
 
 // Defined with the recalcular command: opens --operadora/--trimestre or the remembered ones.
-bool AbrirOperadoraTrimestre(const Context &context);
+bool AbrirTrimestreDoComando(const Context &context);
 
 namespace {
 
@@ -134,7 +134,7 @@ int Preparar(Context &context)
     const int opened = context.OpenDataFile();
     if (opened != Done)
         return opened;
-    return AbrirOperadoraTrimestre(context) ? Done : Refused;
+    return AbrirTrimestreDoComando(context) ? Done : Refused;
 }
 
 int Listar(Context &context, Args &args)

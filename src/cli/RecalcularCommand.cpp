@@ -18,9 +18,9 @@ namespace vela::cli {
 
 // The operator and quarter of --operadora/--trimestre, or those remembered in the options,
 // made the open ones (the lancamento commands use it too).
-bool AbrirOperadoraTrimestre(const Context &context)
+bool AbrirTrimestreDoComando(const Context &context)
 {
-    QString operadora = context.operadora;
+    QString operadora = QString(context.operadora).remove(QLatin1Char('-')).trimmed();
     QString trimestre = context.trimestre;
     if (operadora.isEmpty() || trimestre.isEmpty()) {
         auto options = ZNData::CreateQuery(QStringLiteral("select id_operadora, id_trimestre from opcao where "
@@ -107,7 +107,7 @@ int Recalcular(Context &context, Args &args)
     const int opened = context.OpenDataFile();
     if (opened != Done)
         return opened;
-    if (!AbrirOperadoraTrimestre(context))
+    if (!AbrirTrimestreDoComando(context))
         return Refused;
     bool completed = false;
     bool canceled = false;
