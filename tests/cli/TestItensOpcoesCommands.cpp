@@ -8,6 +8,7 @@
 #include "options/OpcaoDAL.h"
 #include "sip/CriarTrimestre.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -53,7 +54,10 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("VELA_HOME"), home.Dir().path());
         process.setProcessEnvironment(environment);
-        process.start(qEnvironmentVariable("VELA_BUILD_DIR") + QStringLiteral("/src/cli/vela"), arguments);
+        // The test program lives in <build>/tests when VELA_BUILD_DIR does not name the build.
+        const QString build =
+            qEnvironmentVariable("VELA_BUILD_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+        process.start(build + QStringLiteral("/src/cli/vela"), arguments);
         process.write(input);
         process.closeWriteChannel();
         EXPECT_TRUE(process.waitForFinished(60000));
