@@ -12,6 +12,7 @@
 #include "framework/RegionalFormats.h"
 #include "framework/ZNApplication.h"
 #include "totals/RecalculaTotais.h"
+#include "validation/ValidaMovimento.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -84,6 +85,13 @@ public:
             engine.FAbaterTotais = true;
             if (!engine.Recalcular(true))
                 throw Error(QStringLiteral("Recálculo cancelado"));
+        });
+        Time(QStringLiteral("validação"), [] {
+            TTabelaErros tabela;
+            TValidaMovimento validacao(tabela);
+            validacao.Validar();
+            if (validacao.OcorreuErro())
+                throw Error(validacao.MensagemErro());
         });
         Time(QStringLiteral("backup"), [&] {
             TZNBackup backup(file, FFolder + QStringLiteral("/rodada-%1.sipk").arg(repetition));
