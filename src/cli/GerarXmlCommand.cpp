@@ -1,0 +1,92 @@
+// gerar-xml: the SIP submission file of the open operator and quarter, as the generation
+// dialog produces it, with the validation first and an optional schema check afterwards.
+#include "cli/Cli.h"
+#include "cli/OpenQuarter.h"
+#include "framework/Errors.h"
+#include "framework/ZNApplication.h"
+#include "submission/GeraXmlDialogo.h"
+#include "submission/ZNXMLValid.h"
+
+#include <QFileInfo>
+#include <QJsonObject>
+
+namespace vela::cli {
+namespace {
+
+QString Terminal(QString text) { return text.replace(kLineBreak, QStringLiteral("\n")); }
+
+int VerificarSchema(const Context &context, const QString &arquivo, const QString &schema)
+{
+    TZNXMLValid validator;
+    bool valid = false;
+    try {
+        valid = validator.ValidFromFileXML(arquivo, schema, true);
+    } catch (const std::exception &error) {
+        context.Error(Terminal(QStringLiteral("Erro ao tentar validar os schemas do xml.") + kLineBreak + kLineBreak +
+                               ErrorMessage(error)));
+        return Failure;
+    }
+    if (valid)
+        return Done;
+    context.Error(QStringLiteral("Ao validar o XML foram encontrados erros que deverão ser corrigidos."));
+    for (const QString &line : validator.ObterErro().split(kLineBreak, Qt::SkipEmptyParts))
+        context.Error(line);
+    return Refused;
+}
+
+int GerarXml(Context &context, Args &args)
+{
+    const QString pasta = args.Take(QStringLiteral("--pasta"));
+    bool sequencialDado = false;
+    const QString sequencial = args.Take(QStringLiteral("--sequencial"), &sequencialDado);
+    const bool semValidar = args.TakeFlag(QStringLiteral("--sem-validar"));
+    const QString schema = args.Take(QStringLiteral("--schema"));
+    if (!args.Positionals().isEmpty())
+        throw UsageError(QStringLiteral("uso: gerar-xml --pasta DIR [--sequencial N] [--sem-validar] [--schema XSD]"));
+    bool numero = true;
+    const int valorSequencial = sequencialDado ? sequencial.trimmed().toInt(&numero) : 0;
+    if (!numero)
+        throw UsageError(QStringLiteral("--sequencial: número inválido: ") + sequencial);
+    const int opened = context.OpenDataFile();
+    if (opened != Done)
+        return opened;
+    if (!AbrirOperadoraTrimestre(context))
+        return Refused;
+
+    TGeraXmlView view;
+    view.Opcoes(QStringLiteral("Carregar"));
+    view.PastaXml = pasta.isEmpty() ? view.PastaXml : QFileInfo(pasta).absoluteFilePath();
+    view.EnviarXMLSemValidar = view.EnviarXMLSemValidar || semValidar;
+    view.Sequencial = sequencialDado ? valorSequencial : TGeraXmlView::ProximoSequencial();
+    const TZNApplication &app = TZNApplication::GetInstance();
+    view.NomeArquivoXml = TGeraXmlView::NomeArquivoProposto(app.GetVar(QStringLiteral("id_operadora")).toString(),
+                                                            app.GetVar(QStringLiteral("id_trimestre")).toString(),
+                                                            view.Relogio());
+    TValidacaoMovimentoPrevia validacao;
+    TResultadoDialogo saida;
+    try {
+        saida = view.BtnOKClick(validacao);
+    } catch (const std::exception &error) {
+        context.Error(Terminal(ErrorMessage(error)));
+        return Failure;
+    }
+    if (saida.aviso) {
+        context.Error(Terminal(saida.aviso->mensagem));
+        return Refused;
+    }
+    for (const QString &aviso : saida.avisosNivel)
+        context.Error(Terminal(aviso));
+    if (context.json)
+        context.PrintJson(QJsonObject{{QStringLiteral("arquivo"), saida.arquivo},
+                                      {QStringLiteral("sequencial"), view.Sequencial - 1}});
+    else
+        context.Print(Terminal(saida.mensagem.mensagem));
+    return schema.trimmed().isEmpty() ? Done : VerificarSchema(context, saida.arquivo, schema);
+}
+
+}  // namespace
+
+VELA_CLI_COMMAND(QStringLiteral("gerar-xml"),
+                 QStringLiteral("gerar-xml --pasta DIR [--sequencial N] [--sem-validar] [--schema XSD]"), GerarXml);
+
+}  // namespace vela::cli

@@ -1,0 +1,106 @@
+#pragma once
+// The SIP submission file of the open operator and quarter: rebuilds the beneficiary table,
+// writes the message with its hash, saves the file and records the send in ENVIO.
+// The movement is read once and walked in memory; progress and cancel go through the observer.
+#include "db/Money.h"
+#include "framework/Subject.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace vela {
+
+class TXMLGenerator;
+
+// The schema address written in the root start tag (and used for the schema check).
+QString EnderecoSchemaSIP();
+
+// "AAAA-MM-DD".
+QString DataXML(const QDate &data);
+// Nesting level of a sequence code: dots + 1, one more under "E.02".
+int Nivel(const QString &sequencia);
+
+enum class TResultadoGeracao { Gerado, Cancelado };
+
+class TGeraXml : public TSubject {
+public:
+    TGeraXml(QString nomeArquivoXML, int sequencial);
+
+    // The whole generation in one transaction. Raises on a writer or database error
+    // (nothing recorded, no file left); a cancel leaves no file and no ENVIO row.
+    TResultadoGeracao GerarArquivo();
+
+    // The message shown at the end, with its caption.
+    QString Mensagem() const { return FMensagem; }
+    QString Titulo() const { return FTitulo; }
+    // Items that could not be placed under their parent (the generation went on).
+    const QStringList &Avisos() const { return FAvisos; }
+    bool Cancelar() const { return FCancelar; }
+    // Tests fix the clock.
+    void SetRelogio(std::function<QDateTime()> relogio) { FRelogio = std::move(relogio); }
+
+    static inline const QString kTituloNivel = QStringLiteral("Atenção");
+
+private:
+    struct TItem {
+        QString id;
+        QString sequencia;
+        bool evento = false;
+        bool beneficiario = false;
+        bool despesa = false;
+    };
+    struct TFiguras {
+        qint64 eventos = 0;
+        qint64 beneficiarios = 0;
+        Cents despesa = 0;
+    };
+    // (contract type, segmentation)
+    using TChaveTS = std::pair<int, int>;
+    // (quarter of occurrence, UF)
+    using TQuadro = std::pair<QString, QString>;
+
+    void Carregar();
+    void CarregarEstrutura();
+    void CarregarMovimento();
+    void CarregarBeneficiarios();
+    void CarregarNomes();
+    // Notifies the observer and answers whether the user asked to stop.
+    bool Interromper();
+    void GeraCabecalho(TXMLGenerator &xml, const QDateTime &agora) const;
+    void GeraData(TXMLGenerator &xml, const QString &elemento, const QString &competencia, const QString &pai) const;
+    void GeraSegmentacao(TXMLGenerator &xml, int tipo);
+    void GeraTrimestreUF(TXMLGenerator &xml, int tipo, int segmentacao, const QString &elementoSegmentacao);
+    void GeraGrupo(TXMLGenerator &xml, int tipo, int segmentacao, const TQuadro &quadro);
+    void GeraItem(TXMLGenerator &xml, int tipo, int segmentacao, const QString &elementoGrupo,
+                  const QString &grupo, const TQuadro &quadro);
+    TFiguras Figuras(int tipo, int segmentacao, const TQuadro &quadro, const QString &item) const;
+    qint64 Beneficiarios(const QString &ocorrencia, int tipo, const QString &item, int segmentacao) const;
+    void GravarEnvio(const QDateTime &agora, const QByteArray &conteudo) const;
+
+    QString FNomeArquivoXML;
+    int FSequencial;
+    bool FCancelar = false;
+    QString FOperadora;
+    QString FTrimestre;
+    QString FMensagem;
+    QString FTitulo;
+    QStringList FAvisos;
+    std::function<QDateTime()> FRelogio;
+
+    // Items of each contract type, segmentation and group, in sequence order.
+    std::map<TChaveTS, QHash<QString, std::vector<TItem>>> FEstrutura;
+    // Quarter-and-UF pairs of each contract type and segmentation, ordered.
+    std::map<int, std::map<int, std::set<TQuadro>>> FQuadros;
+    QHash<QString, TFiguras> FMovimento;
+    QHash<QString, qint64> FBeneficiarios;
+    QHash<int, QString> FNomesTipo;
+    QHash<int, QString> FNomesSegmentacao;
+};
+
+}  // namespace vela

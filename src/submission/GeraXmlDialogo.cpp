@@ -1,0 +1,142 @@
+#include "submission/GeraXmlDialogo.h"
+
+#include "db/ZNData.h"
+#include "framework/Errors.h"
+#include "framework/RegionalFormats.h"
+#include "framework/ZNApplication.h"
+#include "options/OpcaoDAL.h"
+#include "sip/KRVigenciaTrimestralBase.h"
+#include "validation/TabelaErros.h"
+#include "validation/ValidaMovimento.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <sys/resource.h>
+#endif
+
+namespace vela {
+namespace {
+
+QString AppVar(const char *name) { return TZNApplication::GetInstance().GetVar(QString::fromLatin1(name)).toString(); }
+
+}  // namespace
+
+int TValidacaoMovimentoPrevia::Validar()
+{
+    TTabelaErros tabela;
+    TValidaMovimento run(tabela);
+    run.Validar();
+    if (run.OcorreuErro() || run.Cancelar())
+        return std::max(run.QtdErros(), 1);
+    return run.QtdErros();
+}
+
+TPrioridadeElevada::TPrioridadeElevada()
+{
+#ifdef Q_OS_UNIX
+    errno = 0;
+    const int atual = getpriority(PRIO_PROCESS, 0);
+    if (errno != 0)
+        return;
+    FAnterior = atual;
+    // The highest the system grants: an unprivileged process keeps what it has.
+    for (int nice = -20; nice < atual; ++nice) {
+        if (setpriority(PRIO_PROCESS, 0, nice) == 0) {
+            FAlterada = true;
+            return;
+        }
+    }
+#endif
+}
+
+TPrioridadeElevada::~TPrioridadeElevada()
+{
+#ifdef Q_OS_UNIX
+    if (FAlterada)
+        setpriority(PRIO_PROCESS, 0, FAnterior);
+#endif
+}
+
+int TGeraXmlView::ProximoSequencial()
+{
+    const QVariant maior = ZNData::Scalar(
+        QStringLiteral("select max(sequencial) from envio where id_operadora = :pop and id_trimestre = :ptri and "
+                       "sequencial <> 99999"),
+        {{QStringLiteral("pop"), AppVar("id_operadora")}, {QStringLiteral("ptri"), AppVar("id_trimestre")}});
+    return maior.isNull() || !maior.isValid() ? 1 : maior.toInt() + 1;
+}
+
+QString TGeraXmlView::NomeArquivoProposto(const QString &registroANS, const QString &trimestre, const QDateTime &agora)
+{
+    const QString inicio = RegionalFormats::FormatDate(TKRVigenciaTrimestralBase::CompetenciaParaData(trimestre));
+    const QString momento = RegionalFormats::FormatDate(agora.date()) + RegionalFormats::FormatTime(agora.time());
+    return registroANS + QLatin1Char('_') + QString(inicio).remove(QLatin1Char('/')) + QLatin1Char('_') +
+           QString(momento).remove(QLatin1Char('/')).remove(QLatin1Char(':')) + QStringLiteral(".xsip");
+}
+
+std::optional<TAvisoGeracao> TGeraXmlView::VerificarPreCondicoes(const QString &pasta, int sequencial)
+{
+    if (pasta.trimmed().isEmpty())
+        return TAvisoGeracao{QStringLiteral("Informe o nome da pasta para gerar o arquivo XML do SIP."),
+                             QStringLiteral("Pasta não informada")};
+    if (!QFileInfo(pasta).isDir())
+        return TAvisoGeracao{QStringLiteral("A pasta informada para gerar o XML do SIP não foi encontrada.") +
+                                 kLineBreak + kLineBreak + pasta,
+                             QStringLiteral("Pasta não encontrada")};
+    if (sequencial <= 0)
+        return TAvisoGeracao{QStringLiteral("O número do sequencial deve ser maior do que 0"),
+                             QStringLiteral("Sequencial Inválido")};
+    return std::nullopt;
+}
+
+void TGeraXmlView::Opcoes(const QString &Action)
+{
+    TOpcaoDAL dal;
+    TOpcaoModel model = dal.GetOrCreate();
+    const QString action = Action.toUpper();
+    if (action == QStringLiteral("CARREGAR")) {
+        PastaXml = model.Pasta_Xml;
+        EnviarXMLSemValidar = model.Enviar_XML_Sem_Validar;
+        ValidarXML = model.ValidaXMLGeracao;
+    } else if (action == QStringLiteral("SALVAR")) {
+        model.Pasta_Xml = PastaXml;
+        model.ValidaXMLGeracao = ValidarXML;
+        dal.Save(model);
+    }
+}
+
+TResultadoDialogo TGeraXmlView::BtnOKClick(IValidacaoPrevia &validacao, IObserver *observer)
+{
+    TResultadoDialogo saida;
+    saida.aviso = VerificarPreCondicoes(PastaXml, Sequencial);
+    if (saida.aviso)
+        return saida;
+    if (!EnviarXMLSemValidar && validacao.Validar() > 0) {
+        saida.aviso = TAvisoGeracao{kErroValidacao + kLineBreak + kCorrigir, QStringLiteral("Erro")};
+        return saida;
+    }
+    saida.arquivo = QDir(PastaXml).filePath(NomeArquivoXml);
+    TGeraXml geracao(saida.arquivo, Sequencial);
+    geracao.SetRelogio(Relogio);
+    if (observer)
+        geracao.AddObserver(observer);
+    try {
+        const TPrioridadeElevada prioridade;
+        saida.resultado = geracao.GerarArquivo();
+    } catch (...) {
+        // A failed generation goes on as a cancelled one: options kept, next number offered.
+        Opcoes(QStringLiteral("Salvar"));
+        ++Sequencial;
+        throw;
+    }
+    saida.mensagem = TAvisoGeracao{geracao.Mensagem(), geracao.Titulo()};
+    saida.avisosNivel = geracao.Avisos();
+    Opcoes(QStringLiteral("Salvar"));
+    ++Sequencial;
+    return saida;
+}
+
+}  // namespace vela
