@@ -33,7 +33,7 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("VELA_HOME"), home.Dir().path());
         process.setProcessEnvironment(environment);
-        process.start(qEnvironmentVariable("VELA_BUILD_DIR") + QStringLiteral("/src/cli/vela"), arguments);
+        process.start(VelaProgram(), arguments);
         EXPECT_TRUE(process.waitForFinished(60000));
         return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
                 QString::fromUtf8(process.readAllStandardError())};

@@ -5,7 +5,9 @@
 #include "framework/KRMain.h"
 #include "framework/ZNApplication.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 
 namespace vela::test {
@@ -45,6 +47,11 @@ QString DataFileTest::OpenFreshDataFile(const QString &name)
     TKRMain main;
     EXPECT_TRUE(main.AbrirBancoDados());
     return path;
+}
+
+QString VelaProgram()
+{
+    return QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/cli/vela")).absoluteFilePath();
 }
 
 QByteArray FileBytes(const QString &path)

@@ -1,13 +1,9 @@
 #pragma once
 // Fixtures shared by the tests: a private home folder and fresh data files.
 #include <QByteArray>
-#include <ostream>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString &text, std::ostream *stream) { *stream << '"' << text.toStdString() << '"'; }
 
 namespace vela::test {
 
@@ -38,5 +34,8 @@ protected:
 };
 
 QByteArray FileBytes(const QString &path);
+
+// The `vela` program of the build that holds this test program (<build>/tests/...).
+QString VelaProgram();
 
 }  // namespace vela::test
