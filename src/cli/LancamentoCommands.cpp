@@ -1,6 +1,7 @@
 // lancamento listar | gravar | excluir: the movement rows of one item, as the entry editor
 // shows and saves them.
 #include "cli/Cli.h"
+#include "cli/OpenQuarter.h"
 
 #include "entry/LancamentoEdit.h"
 #include "framework/ZNString.h"
@@ -9,9 +10,6 @@
 #include <QJsonObject>
 
 namespace vela::cli {
-
-// Defined with the recalcular command: opens --operadora/--trimestre or the remembered ones.
-bool AbrirTrimestreDoComando(const Context &context);
 
 namespace {
 
@@ -134,7 +132,7 @@ int Preparar(Context &context)
     const int opened = context.OpenDataFile();
     if (opened != Done)
         return opened;
-    return AbrirTrimestreDoComando(context) ? Done : Refused;
+    return AbrirOperadoraTrimestre(context) ? Done : Refused;
 }
 
 int Listar(Context &context, Args &args)

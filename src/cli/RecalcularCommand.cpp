@@ -1,10 +1,9 @@
 // recalcular [--subtrair]: the full recalculation of the totals of the open quarter.
 #include "cli/Cli.h"
+#include "cli/OpenQuarter.h"
 
-#include "db/ZNData.h"
 #include "framework/Errors.h"
 #include "framework/Subject.h"
-#include "framework/ZNApplication.h"
 #include "totals/RecalculaTotais.h"
 
 #include <QElapsedTimer>
@@ -15,35 +14,6 @@
 #include <unistd.h>
 
 namespace vela::cli {
-
-// The operator and quarter of --operadora/--trimestre, or those remembered in the options,
-// made the open ones (the lancamento commands use it too).
-bool AbrirTrimestreDoComando(const Context &context)
-{
-    QString operadora = QString(context.operadora).remove(QLatin1Char('-')).trimmed();
-    QString trimestre = context.trimestre;
-    if (operadora.isEmpty() || trimestre.isEmpty()) {
-        auto options = ZNData::CreateQuery(QStringLiteral("select id_operadora, id_trimestre from opcao where "
-                                                          "opcaoid = 1"),
-                                           nullptr, true);
-        if (options->Next()) {
-            operadora = operadora.isEmpty() ? options->Value(0).toString().trimmed() : operadora;
-            trimestre = trimestre.isEmpty() ? options->Value(1).toString().trimmed() : trimestre;
-        }
-    }
-    const QVariant found = ZNData::Scalar(
-        QStringLiteral("select count(*) from operadora where id_operadora = :pop and id_trimestre = :ptri"),
-        {{QStringLiteral("pop"), operadora}, {QStringLiteral("ptri"), trimestre}});
-    if (operadora.isEmpty() || trimestre.isEmpty() || found.toInt() == 0) {
-        context.Error(QStringLiteral("Operadora/trimestre não encontrado: ") + operadora + QLatin1Char(' ') + trimestre +
-                      QStringLiteral(" (use --operadora e --trimestre)"));
-        return false;
-    }
-    TZNApplication::GetInstance().SetVar(QStringLiteral("id_operadora"), operadora);
-    TZNApplication::GetInstance().SetVar(QStringLiteral("id_trimestre"), trimestre);
-    return true;
-}
-
 namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
@@ -107,7 +77,7 @@ int Recalcular(Context &context, Args &args)
     const int opened = context.OpenDataFile();
     if (opened != Done)
         return opened;
-    if (!AbrirTrimestreDoComando(context))
+    if (!AbrirOperadoraTrimestre(context))
         return Refused;
     bool completed = false;
     bool canceled = false;
