@@ -4,6 +4,7 @@
 #include "reports/ReportFile.h"
 #include "reports/ReportPainter.h"
 
+#include <QGuiApplication>
 #include <QPdfWriter>
 #include <QSaveFile>
 
@@ -11,6 +12,9 @@ namespace vela {
 
 void TPdfExport::Save(const TReportDocument &document, const QString &path, const QString &title)
 {
+    // Fonts need the graphical platform; without it Qt would abort the whole program.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        TReportFile::Fail(path, QStringLiteral("A geração de PDF requer a plataforma gráfica."));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         TReportFile::Fail(path, file.errorString());

@@ -1,5 +1,6 @@
 #include "reports/Report.h"
 
+#include "framework/ZNApplication.h"
 #include "reports/ReportLayout.h"
 
 namespace vela {
@@ -22,6 +23,17 @@ bool TReport::HasVariable(const QString &name) const
 QVariant TReport::Variable(const QString &name) const
 {
     return FVariables.value(name.trimmed().toLower());
+}
+
+void TReport::SetHeaderVariables(const QString &title)
+{
+    const TZNApplication &application = TZNApplication::GetInstance();
+    SetVariable(QStringLiteral("varTituloRelatorio"), title);
+    SetVariable(QStringLiteral("varNomeAplicativo"), application.ProductName());
+    SetVariable(QStringLiteral("varVersaoAplicativo"), application.ProductVersion());
+    const QString operatorName = QStringLiteral("nome_operadora");
+    SetVariable(QStringLiteral("varOperadora"),
+                application.HasVar(operatorName) ? application.GetVar(operatorName).toString() : QString());
 }
 
 QString TReport::Title() const

@@ -25,6 +25,11 @@ public:
     bool HasVariable(const QString &name) const;
     QVariant Variable(const QString &name) const;
 
+    // The variables every report header shows: varNomeAplicativo and varVersaoAplicativo
+    // (the product), varOperadora (the open operator's name, when one is open) and
+    // varTituloRelatorio.
+    void SetHeaderVariables(const QString &title);
+
     // The title given to files (PDF properties, HTML page title): the one set here, or else
     // the variable varTituloRelatorio or lblTituloRelatorio.
     void SetTitle(const QString &title) { FTitle = title; }

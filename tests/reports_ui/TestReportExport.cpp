@@ -6,6 +6,7 @@
 #include "reports/ZNReportLib.h"
 
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -138,6 +139,32 @@ TEST_F(ReportExport, LandscapeReachesEveryFormat)
     const QString portrait = dir.filePath(QStringLiteral("p.PDF"));
     ASSERT_TRUE(TZNReportLib::SaveToFile(SampleReport(2), portrait, QStringLiteral("PDF")));
     EXPECT_TRUE(FileBytes(portrait).contains("/MediaBox [0 0 595"));
+}
+
+TEST_F(ReportExport, PicturesReachPdfAndHtml)
+{
+    TReport report = SampleReport(1);
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    TReportElement picture;
+    picture.kind = TElementKind::Picture;
+    picture.rect = QRectF(150, 2, 20, 10);
+    picture.picture = logo;
+    report.Definition().pageHeader.Add(picture);
+
+    const QString html = dir.filePath(QStringLiteral("logo.HTML"));
+    ASSERT_TRUE(TZNReportLib::SaveToFile(report, html, QStringLiteral("HTMLFile")));
+    const QByteArray page = FileBytes(html);
+    const qsizetype start = page.indexOf("data:image/png;base64,");
+    ASSERT_GE(start, 0);
+    const qsizetype end = page.indexOf('"', start);
+    const QImage decoded = QImage::fromData(QByteArray::fromBase64(page.mid(start + 22, end - start - 22)), "PNG");
+    EXPECT_EQ(decoded.size(), logo.size());
+    EXPECT_EQ(decoded.pixelColor(5, 5), QColor(Qt::red));
+
+    const QString pdf = dir.filePath(QStringLiteral("logo.PDF"));
+    ASSERT_TRUE(TZNReportLib::SaveToFile(report, pdf, QStringLiteral("PDF")));
+    EXPECT_TRUE(FileBytes(pdf).contains("/Subtype /Image"));
 }
 
 TEST_F(ReportExport, FailedWriteLeavesNoFileAndKeepsTheOldOne)

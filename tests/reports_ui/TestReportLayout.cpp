@@ -1,6 +1,7 @@
 // Layout pass: paging with real page numbers, page header on every page, groups, sums,
 // row scripts, stretching text and the number formats of printed fields.
 #include "SampleReport.h"
+#include "framework/ZNApplication.h"
 #include "reports/ReportLayout.h"
 #include "reports/RowScriptContext.h"
 
@@ -215,6 +216,40 @@ TEST(ReportLayout, StretchedTextFlowsOverPagesUnderThePageHeader)
         for (const TPageItem &item : document.pages[static_cast<size_t>(page)].items)
             EXPECT_LE(item.rect.bottom(), document.pageSize.height() - document.margin + 1e-6);
     }
+}
+
+TEST(ReportLayout, PageFooterClosesEveryPageWithItsNumber)
+{
+    TReport report = SampleReport(RowsForPages(3));
+    TReportBand &footer = report.Definition().pageFooter;
+    footer.height = 6;
+    footer.Add(TextElement(QRectF(0, 1, 100, 5), QStringLiteral("Rodapé [Page]/[TotalPages#]")));
+    const TReportDocument document = report.Prepare();
+    ASSERT_GE(document.PageCount(), 3);
+    const QString total = QString::number(document.PageCount());
+    for (int page = 0; page < document.PageCount(); ++page) {
+        EXPECT_EQ(document.PageLines(page).last(), QStringLiteral("Rodapé %1/").arg(page + 1) + total);
+        for (const TPageItem &item : document.pages[static_cast<size_t>(page)].items) {
+            if (!item.text.startsWith(QStringLiteral("Rodapé"))) {
+                EXPECT_LE(item.rect.bottom(), document.pageSize.height() - document.margin - 6 + 1e-6);
+            }
+        }
+    }
+}
+
+TEST(ReportLayout, HeaderVariablesComeFromTheApplication)
+{
+    TZNApplication &application = TZNApplication::GetInstance();
+    application.SetVar(QStringLiteral("nome_operadora"), QStringLiteral("Operadora Aberta"));
+    TReport report = SampleReport(1);
+    report.SetHeaderVariables(QStringLiteral("Totais - Trimestre de Reconhecimento: 2012/01"));
+    const QStringList lines = report.Prepare().PageLines(0);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Operadora Aberta")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Totais - Trimestre de Reconhecimento: 2012/01")));
+    EXPECT_TRUE(lines.contains(application.ProductName() + QStringLiteral(" - Versâo: ") +
+                               application.ProductVersion()));
+    EXPECT_EQ(report.Title(), QStringLiteral("Totais - Trimestre de Reconhecimento: 2012/01"));
+    application.SetVar(QStringLiteral("nome_operadora"), QString());
 }
 
 }  // namespace
