@@ -28,17 +28,18 @@ std::optional<qint64> OptInteger(const QVariant &value)
 TLancamentoLinha LerLinha(const TZNQuery &query)
 {
     TLancamentoLinha row;
-    row.ocorrencia = query.AsString(QStringLiteral("id_trimestre_ocorrencia"));
-    row.uf = query.AsString(QStringLiteral("id_uf"));
-    row.eventos = OptInteger(query.Value(QStringLiteral("total_evento_ocorrido")));
-    row.beneficiarios = OptInteger(query.Value(QStringLiteral("total_beneficiario_fora_perio")));
-    const QVariant despesa = query.Value(QStringLiteral("total_despesa_liquida"));
+    // By position: the driver reads column metadata from the catalogue on each lookup by name.
+    row.ocorrencia = query.Value(0).toString();
+    row.uf = query.Value(1).toString();
+    row.eventos = OptInteger(query.Value(2));
+    row.beneficiarios = OptInteger(query.Value(3));
+    const QVariant despesa = query.Value(4);
     row.despesa = despesa.isNull() ? std::nullopt : std::optional<Cents>(CentsFromVariant(despesa));
-    row.siEventos = query.AsInteger(QStringLiteral("sitotal_evento_ocorrido"));
-    row.siDespesa = query.AsCents(QStringLiteral("sitotal_despesa_liquida"));
-    row.ttEventos = query.AsInteger(QStringLiteral("tttotal_evento_ocorrido"));
-    row.ttBeneficiarios = query.AsInteger(QStringLiteral("tttotal_beneficiario_fora_per"));
-    row.ttDespesa = query.AsCents(QStringLiteral("tttotal_despesa_liquida"));
+    row.siEventos = query.Value(5).toLongLong();
+    row.siDespesa = CentsFromVariant(query.Value(6));
+    row.ttEventos = query.Value(7).toLongLong();
+    row.ttBeneficiarios = query.Value(8).toLongLong();
+    row.ttDespesa = CentsFromVariant(query.Value(9));
     return row;
 }
 
@@ -75,12 +76,12 @@ TLancamentoEdit::TLancamentoEdit(int idTipoContratacao, int idSegmentacao, const
     item->Bind(QStringLiteral("pitem"), FId_Item);
     item->Open();
     if (item->Next()) {
-        FId_Sequencia = item->AsString(QStringLiteral("id_sequencia")).trimmed();
-        FDescricao = item->AsString(QStringLiteral("descricao"));
-        FPreenche_Evento_Ocorrido = item->AsInteger(QStringLiteral("preenche_evento_ocorrido")) != 0;
-        FPreenche_Beneficiario_Fora_Periodo = item->AsInteger(QStringLiteral("preenche_beneficiario")) != 0;
-        FPreenche_Despesa_Liquida = item->AsInteger(QStringLiteral("preenche_despesa_liquida")) != 0;
-        FAceita_Apontamento = item->AsInteger(QStringLiteral("aceita_apontamento")) != 0;
+        FId_Sequencia = item->Value(0).toString().trimmed();
+        FDescricao = item->Value(1).toString();
+        FPreenche_Evento_Ocorrido = item->Value(2).toInt() != 0;
+        FPreenche_Beneficiario_Fora_Periodo = item->Value(3).toInt() != 0;
+        FPreenche_Despesa_Liquida = item->Value(4).toInt() != 0;
+        FAceita_Apontamento = item->Value(5).toInt() != 0;
     }
 }
 
@@ -136,7 +137,9 @@ qint64 TLancamentoEdit::BeneficiarioSugerido(const QString &ocorrencia) const
 std::vector<TLancamentoLinha> TLancamentoEdit::Linhas() const
 {
     auto query = ZNData::CreateQuery(QStringLiteral(
-        "select * from Assistencial_uf where id_operadora = :pop and id_trimestre = :ptri and id_tipo_contratacao = "
+        "select id_trimestre_ocorrencia, id_uf, total_evento_ocorrido, total_beneficiario_fora_perio, "
+        "total_despesa_liquida, sitotal_evento_ocorrido, sitotal_despesa_liquida, tttotal_evento_ocorrido, "
+        "tttotal_beneficiario_fora_per, tttotal_despesa_liquida from Assistencial_uf where id_operadora = :pop and id_trimestre = :ptri and id_tipo_contratacao = "
         ":ptipo and id_segmentacao = :pseg and id_item = :pitem order by id_uf, ID_trimestre_ocorrencia desc"));
     query->Bind(QStringLiteral("pop"), FOperadora);
     query->Bind(QStringLiteral("ptri"), FTrimestre);

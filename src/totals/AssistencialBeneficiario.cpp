@@ -31,10 +31,11 @@ void GeraTabelaAssistencial_Beneficiario()
         "id_trimestre_ocorrencia, id_item, total_beneficiario_fora_perio) values (:pid_operadora, :pid_trimestre, "
         ":ptipo, :pseg, :pocorrencia, :pid_item, :pbenef)"));
     while (rows->Next()) {
-        const QString ocorrencia = rows->AsString(QStringLiteral("id_trimestre_ocorrencia"));
-        const int tipo = rows->Value(QStringLiteral("id_tipo_contratacao")).toInt();
-        const int segmentacao = rows->Value(QStringLiteral("id_segmentacao")).toInt();
-        const QString item = rows->AsString(QStringLiteral("id_item"));
+        // By position: the driver reads column metadata from the catalogue on each lookup by name.
+        const QString ocorrencia = rows->Value(3).toString();
+        const int tipo = rows->Value(4).toInt();
+        const int segmentacao = rows->Value(5).toInt();
+        const QString item = rows->Value(2).toString();
         insert->Bind(QStringLiteral("pid_operadora"), operadora);
         insert->Bind(QStringLiteral("pid_trimestre"), trimestre);
         insert->Bind(QStringLiteral("ptipo"), tipo);
@@ -42,7 +43,7 @@ void GeraTabelaAssistencial_Beneficiario()
         insert->Bind(QStringLiteral("pocorrencia"), ocorrencia);
         insert->Bind(QStringLiteral("pid_item"), item);
         insert->Bind(QStringLiteral("pbenef"),
-                     std::llround(rows->Value(QStringLiteral("total_beneficiario_fora_perio")).toDouble()));
+                     std::llround(rows->Value(6).toDouble()));
         try {
             insert->ExecSQL();
         } catch (const DatabaseError &error) {

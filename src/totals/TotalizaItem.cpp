@@ -84,9 +84,9 @@ std::vector<TItemNivel> Ancestrais(const TChave &k, QString sequencia)
         query->Bind(QStringLiteral("pseq"), sequencia);
         query->Open();
         while (query->Next()) {
-            const QString item = query->AsString(QStringLiteral("id_item"));
+            const QString item = query->Value(0).toString();
             if (item.compare(QStringLiteral("internacoes"), Qt::CaseInsensitive) != 0)
-                ancestors.push_back({item, query->AsString(QStringLiteral("id_sequencia")).trimmed()});
+                ancestors.push_back({item, query->Value(1).toString().trimmed()});
         }
         query->Close();
     }
@@ -170,14 +170,14 @@ void AtualizaLinhasDaChave(const TChave &k, const QString &item, const std::vect
         if (!read->Next())
             continue;
         const bool ancestor = i > 0;
-        const QVariant siEventos = read->Value(QStringLiteral("sitotal_evento_ocorrido"));
-        const QVariant siDespesa = read->Value(QStringLiteral("sitotal_despesa_liquida"));
+        // By position: the driver reads column metadata from the catalogue on each lookup by name.
+        const QVariant siEventos = read->Value(3);
+        const QVariant siDespesa = read->Value(5);
         const qint64 eventosSub = siEventos.toLongLong() + (ancestor ? diffEventos : 0);
         const Cents despesaSub = CentsFromVariant(siDespesa) + (ancestor ? diffDespesa : 0);
-        const qint64 eventos = read->Value(QStringLiteral("total_evento_ocorrido")).toLongLong() + eventosSub;
-        const qint64 beneficiarios = WholeNumber(read->Value(QStringLiteral("total_beneficiario_fora_perio"))) +
-                                     read->Value(QStringLiteral("sitotal_beneficiario_fora_per")).toLongLong();
-        const Cents despesa = read->AsCents(QStringLiteral("total_despesa_liquida")) + despesaSub;
+        const qint64 eventos = read->Value(0).toLongLong() + eventosSub;
+        const qint64 beneficiarios = WholeNumber(read->Value(1)) + read->Value(4).toLongLong();
+        const Cents despesa = CentsFromVariant(read->Value(2)) + despesaSub;
         read->Close();
         for (auto it = key.cbegin(); it != key.cend(); ++it)
             write->Bind(it.key(), it.value());
