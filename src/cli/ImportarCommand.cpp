@@ -8,6 +8,7 @@
 #include "framework/ZNApplication.h"
 #include "framework/ZNString.h"
 #include "import/ImportacaoExecucao.h"
+#include "import/ImportaMovimentoValidacao.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -125,6 +126,10 @@ int Importar(Context &context, Args &args)
         Interrupcao interrupcao;
         execucao.FObserver = &interrupcao;
         resultado = execucao.Executar();
+    } catch (const TErroConversao &error) {
+        // A line that cannot be processed refuses the file like a line with errors.
+        context.Error(error.message());
+        return Refused;
     } catch (const std::exception &error) {
         context.Error(ErrorMessage(error));
         return Failure;

@@ -59,12 +59,6 @@ void TImportaMovimento::Carregar()
     FOperadora = TZNApplication::GetInstance().GetVar(QStringLiteral("id_operadora")).toString();
     FTrimestre = TZNApplication::GetInstance().GetVar(QStringLiteral("id_trimestre")).toString();
     FValidacao.Carregar(*FConnection, FOperadora, FTrimestre);
-    FQryTMPAssistencialUF = std::make_unique<TZNQuery>(FConnection);
-    FQryTMPAssistencialUF->SetSQL(QStringLiteral(
-        "insert into tmp_assistencial_uf (tmp_assistencial_ufid, linha, conteudo_original, id_tipo_contratacao, "
-        "id_segmentacao, id_item, id_uf, id_trimestre_ocorrencia, total_evento_ocorrido, "
-        "total_beneficiario_fora_perio, total_despesa_liquida, erro, id_imagem) values (:pid, :plinha, :pconteudo, "
-        ":ptipo, :pseg, :pitem, :puf, :pocor, :peventos, :pbenef, :pdespesa, :perro, :pimagem)"));
     FJaCarregou = true;
 }
 
@@ -94,6 +88,13 @@ bool TImportaMovimento::Ler(const QString &nomeArquivo)
     }
     TZNTransaction transaction(*FConnection);
     ZNData::Execute(QStringLiteral("delete from tmp_assistencial_uf"), {}, FConnection);
+    // Prepared inside the transaction, so that the driver runs it there.
+    FQryTMPAssistencialUF = std::make_unique<TZNQuery>(FConnection);
+    FQryTMPAssistencialUF->SetSQL(QStringLiteral(
+        "insert into tmp_assistencial_uf (tmp_assistencial_ufid, linha, conteudo_original, id_tipo_contratacao, "
+        "id_segmentacao, id_item, id_uf, id_trimestre_ocorrencia, total_evento_ocorrido, "
+        "total_beneficiario_fora_perio, total_despesa_liquida, erro, id_imagem) values (:pid, :plinha, :pconteudo, "
+        ":ptipo, :pseg, :pitem, :puf, :pocor, :peventos, :pbenef, :pdespesa, :perro, :pimagem)"));
     try {
         LerLinhas(arquivo);
     } catch (const TErroConversao &) {

@@ -1,0 +1,168 @@
+#include "import/ImportaMovimentoFixture.h"
+
+#include "db/ZNData.h"
+#include "framework/Errors.h"
+#include "framework/ZNApplication.h"
+#include "framework/ZNTextFile.h"
+#include "sip/CriarTrimestre.h"
+
+#include <QFile>
+#include <QSqlRecord>
+
+namespace vela::test {
+namespace {
+
+QVariantMap Parametros(const TChave &chave)
+{
+    return {{QStringLiteral("pop"), kOperadora},
+            {QStringLiteral("ptri"), TZNApplication::GetInstance().GetVar(QStringLiteral("id_trimestre"))},
+            {QStringLiteral("ptipo"), chave.tipo},
+            {QStringLiteral("pseg"), chave.segmentacao},
+            {QStringLiteral("pocor"), chave.ocorrencia},
+            {QStringLiteral("puf"), chave.uf},
+            {QStringLiteral("pitem"), chave.item}};
+}
+
+std::optional<qint64> Inteiro(const QVariant &v)
+{
+    return v.isNull() ? std::nullopt : std::optional<qint64>(CentsFromVariant(v) / 100);
+}
+
+// Every row of a query as "key columns" -> "other columns".
+void Retratar(const QString &sql, int chaves, const QString &prefixo, std::map<QString, QString> &rows)
+{
+    auto query = ZNData::CreateQuery(sql, nullptr, true);
+    while (query->Next()) {
+        QStringList values;
+        for (int i = 0; i < query->Raw().record().count(); ++i)
+            values << (query->Value(i).isNull() ? QStringLiteral("null") : query->Value(i).toString());
+        rows[prefixo + values.mid(0, chaves).join(QLatin1Char('|'))] = values.mid(chaves).join(QLatin1Char('|'));
+    }
+}
+
+}  // namespace
+
+void ImportaMovimentoTest::SetUp()
+{
+    OpenFreshDataFile();
+    CriarTrimestre(kTrimestre);
+    ZNData::Execute(QStringLiteral("insert into opcao (opcaoid, id_operadora, id_trimestre) values (1, :pop, :ptri)"),
+                    {{QStringLiteral("pop"), kOperadora}, {QStringLiteral("ptri"), kTrimestre}});
+}
+
+void ImportaMovimentoTest::Abrir(const QString &trimestre)
+{
+    TZNApplication::GetInstance().SetVar(QStringLiteral("id_operadora"), kOperadora);
+    TZNApplication::GetInstance().SetVar(QStringLiteral("id_trimestre"), trimestre);
+}
+
+void ImportaMovimentoTest::CriarTrimestre(const QString &trimestre)
+{
+    ZNData::Execute(QStringLiteral("insert into operadora (id_operadora, id_trimestre, nome, tipo_apontamento, "
+                                   "individual_familiar, coletivo_empresarial, coletivo_por_adesao, "
+                                   "individual_familiar_segmentacao, coletivo_empresarial_segmentaca) values (:pop, "
+                                   ":ptri, \"OPERADORA DE TESTE\", \"Por UF\", 1, 1, 0, \"SSSS\", \"SSSS\")"),
+                    {{QStringLiteral("pop"), kOperadora}, {QStringLiteral("ptri"), trimestre}});
+    TVELALib::CriarTrimestre(kOperadora, trimestre);
+    Abrir(trimestre);
+}
+
+void ImportaMovimentoTest::DefinirApontamento(const QString &tipo)
+{
+    ZNData::Execute(QStringLiteral("update operadora set tipo_apontamento = :ptipo"), {{QStringLiteral("ptipo"), tipo}});
+}
+
+QString ImportaMovimentoTest::Arquivo(const QStringList &linhas, const QString &fim, bool ansi, const QString &nome)
+{
+    const QString path = home.Path(nome);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const QString text = linhas.join(fim) + fim;
+    file.write(ansi ? TZNTextFile::ToAnsi(text) : text.toUtf8());
+    return path;
+}
+
+TResultadoImportacao ImportaMovimentoTest::Importar(const QString &arquivo, bool continuacao, bool subtrair,
+                                                    bool cabecalho, IObserver *observer)
+{
+    TImportacaoExecucao execucao;
+    execucao.FNomeArquivo = arquivo;
+    execucao.FContinuacao = continuacao;
+    execucao.FSubtrair = subtrair;
+    execucao.FCabecalho = cabecalho;
+    execucao.FObserver = observer;
+    return execucao.Executar();
+}
+
+std::vector<TLinhaTrabalho> ImportaMovimentoTest::Trabalho() const
+{
+    std::vector<TLinhaTrabalho> linhas;
+    for (const TLinhaRevisao &l : TImportacaoExecucao::Revisao())
+        linhas.push_back({l.Linha, l.Imagem, l.Erro.isEmpty() ? QStringList() : l.Erro.split(kLineBreak)});
+    return linhas;
+}
+
+void ImportaMovimentoTest::Inserir(const TChave &chave, qint64 eventos, qint64 beneficiarios, Cents despesa)
+{
+    QVariantMap params = Parametros(chave);
+    params.insert(QStringLiteral("pev"), eventos);
+    params.insert(QStringLiteral("pben"), beneficiarios);
+    params.insert(QStringLiteral("pdesp"), CentsToDecimalText(despesa));
+    ZNData::Execute(QStringLiteral("insert into assistencial_uf (id_operadora, id_trimestre, id_tipo_contratacao, "
+                                   "id_segmentacao, id_trimestre_ocorrencia, id_uf, id_item, total_evento_ocorrido, "
+                                   "total_beneficiario_fora_perio, total_despesa_liquida) values (:pop, :ptri, :ptipo, "
+                                   ":pseg, :pocor, :puf, :pitem, :pev, :pben, :pdesp)"),
+                    params);
+}
+
+std::optional<TFiguras> ImportaMovimentoTest::Linha(const TChave &chave) const
+{
+    TZNQuery query;
+    query.SetSQL(QStringLiteral("select total_evento_ocorrido, total_beneficiario_fora_perio, total_despesa_liquida "
+                                "from assistencial_uf where id_operadora = :pop and id_trimestre = :ptri and "
+                                "id_tipo_contratacao = :ptipo and id_segmentacao = :pseg and id_trimestre_ocorrencia = "
+                                ":pocor and id_uf = :puf and id_item = :pitem"));
+    const QVariantMap params = Parametros(chave);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        query.Bind(it.key(), it.value());
+    query.Open();
+    if (!query.Next())
+        return std::nullopt;
+    return TFiguras{Inteiro(query.Value(0)), Inteiro(query.Value(1)),
+                    query.Value(2).isNull() ? std::nullopt : std::optional<Cents>(CentsFromVariant(query.Value(2)))};
+}
+
+TTotalItem ImportaMovimentoTest::TotalItem(int tipo, int segmentacao, const QString &item) const
+{
+    TZNQuery query;
+    query.SetSQL(QStringLiteral("select total_evento_ocorrido, total_despesa_liquida from assistencial where "
+                                "id_operadora = :pop and id_trimestre = :ptri and id_tipo_contratacao = :ptipo and "
+                                "id_segmentacao = :pseg and id_item = :pitem"));
+    query.Bind(QStringLiteral("pop"), kOperadora);
+    query.Bind(QStringLiteral("ptri"), TZNApplication::GetInstance().GetVar(QStringLiteral("id_trimestre")));
+    query.Bind(QStringLiteral("ptipo"), tipo);
+    query.Bind(QStringLiteral("pseg"), segmentacao);
+    query.Bind(QStringLiteral("pitem"), item);
+    query.Open();
+    if (!query.Next())
+        return {-1, -1};
+    return {query.Value(0).toLongLong(), CentsFromVariant(query.Value(1))};
+}
+
+std::map<QString, QString> ImportaMovimentoTest::Retrato() const
+{
+    std::map<QString, QString> rows;
+    Retratar(QStringLiteral("select id_operadora, id_trimestre, id_tipo_contratacao, id_segmentacao, "
+                            "id_trimestre_ocorrencia, id_uf, id_item, total_evento_ocorrido, "
+                            "total_beneficiario_fora_perio, total_despesa_liquida, sitotal_evento_ocorrido, "
+                            "sitotal_despesa_liquida, tttotal_evento_ocorrido, tttotal_despesa_liquida from "
+                            "assistencial_uf"),
+             7, QStringLiteral("uf "), rows);
+    Retratar(QStringLiteral("select id_operadora, id_trimestre, id_tipo_contratacao, id_segmentacao, id_item, "
+                            "total_evento_ocorrido, total_beneficiario_fora_periodo, total_despesa_liquida from "
+                            "assistencial"),
+             5, QStringLiteral("item "), rows);
+    return rows;
+}
+
+}  // namespace vela::test

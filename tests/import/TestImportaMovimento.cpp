@@ -1,0 +1,212 @@
+// A whole import: transfer into the movement, replace and continuation, headings, line
+// ends and encodings, the "subtract" choice, refusal and cancel.
+#include "import/ImportaMovimentoFixture.h"
+
+#include "db/ZNData.h"
+#include "framework/Subject.h"
+#include "import/ImportaMovimento.h"
+#include "options/OpcaoDAL.h"
+#include "totals/RecalculaTotais.h"
+
+using namespace vela;
+using namespace vela::test;
+
+namespace {
+
+const QStringList kArquivoBom = {
+    QStringLiteral("1;1;consultasMedicasAmb;SP;201401;10;5;1.234,56"),
+    QStringLiteral("1;1;consultasMedicasAmb;RJ;201401;3;5;0,07"),
+    QStringLiteral("1;1;alergiaImunologia;SP;201401;4;0;0"),
+    // The same seven keys twice: events and expenses add up.
+    QStringLiteral("2;1;consultasMedicasAmb;SP;201304;2;8;100,10"),
+    QStringLiteral("2;1;consultasMedicasAmb;SP;201304;1;8;0,90"),
+    // Items that receive no figures of their own are not transferred.
+    QStringLiteral("1;1;consultasMedicas;SP;201401;1;0;0"),
+};
+
+// Cancels when the run reaches the given stage of the import (GlobalPosition), or at
+// the first notification of the recalculation.
+class Cancelador : public IObserver {
+public:
+    explicit Cancelador(int etapa, bool noRecalculo = false) : FEtapa(etapa), FNoRecalculo(noRecalculo) {}
+    void Update(const TSubject &subject) override
+    {
+        const bool recalculo = dynamic_cast<const TRecalculaTotais *>(&subject) != nullptr;
+        FCancelar = recalculo ? FNoRecalculo : (!FNoRecalculo && subject.FSubjectInfo.GlobalPosition >= FEtapa);
+        ++FAvisos;
+    }
+    bool UserCanceled() override { return FCancelar; }
+    int FAvisos = 0;
+
+private:
+    int FEtapa;
+    bool FNoRecalculo;
+    bool FCancelar = false;
+};
+
+TEST_F(ImportaMovimentoTest, GoodFileReplacesTheMovementWithExactCents)
+{
+    Inserir(Em(QStringLiteral("angiologia")), 99, 0, 999);
+    ASSERT_EQ(Importar(Arquivo(kArquivoBom)), TResultadoImportacao::Concluida);
+    EXPECT_FALSE(Linha(Em(QStringLiteral("angiologia"))).has_value());
+    const auto sp = Linha(Em(QStringLiteral("consultasMedicasAmb")));
+    ASSERT_TRUE(sp.has_value());
+    EXPECT_EQ(sp->eventos, 10);
+    EXPECT_EQ(sp->beneficiarios, 5);
+    EXPECT_EQ(sp->despesa, 123456);
+    EXPECT_EQ(Linha(Em(QStringLiteral("consultasMedicasAmb"), QStringLiteral("RJ")))->despesa, 7);
+    const auto somada = Linha(Em(QStringLiteral("consultasMedicasAmb"), QStringLiteral("SP"), QStringLiteral("201304"), 1, 2));
+    ASSERT_TRUE(somada.has_value());
+    EXPECT_EQ(somada->eventos, 3);
+    EXPECT_EQ(somada->beneficiarios, 8);
+    EXPECT_EQ(somada->despesa, 10100);
+    // The totals were recalculated: item rows follow the new movement.
+    EXPECT_EQ(TotalItem(1, 1, QStringLiteral("alergiaImunologia")).eventos, 4);
+    EXPECT_EQ(TotalItem(1, 1, QStringLiteral("angiologia")).eventos, 0);
+    // The transfer alone (before any recalculation) leaves out items without figures of their own.
+    TImportaMovimento importador;
+    ASSERT_TRUE(importador.Importar(Arquivo(kArquivoBom)));
+    EXPECT_FALSE(Linha(Em(QStringLiteral("consultasMedicas"))).has_value());
+    EXPECT_EQ(Linha(Em(QStringLiteral("consultasMedicasAmb")))->despesa, 123456);
+}
+
+TEST_F(ImportaMovimentoTest, ImportingTwiceReplacesAndContinuationAdds)
+{
+    const QString arquivo = Arquivo(kArquivoBom);
+    ASSERT_EQ(Importar(arquivo), TResultadoImportacao::Concluida);
+    const auto uma = Retrato();
+    ASSERT_EQ(Importar(arquivo), TResultadoImportacao::Concluida);
+    EXPECT_EQ(Retrato(), uma);
+
+    ASSERT_EQ(Importar(arquivo, true), TResultadoImportacao::Concluida);
+    const auto sp = Linha(Em(QStringLiteral("consultasMedicasAmb")));
+    EXPECT_EQ(sp->eventos, 20);
+    EXPECT_EQ(sp->beneficiarios, 5);
+    EXPECT_EQ(sp->despesa, 246912);
+    const auto somada = Linha(Em(QStringLiteral("consultasMedicasAmb"), QStringLiteral("SP"), QStringLiteral("201304"), 1, 2));
+    EXPECT_EQ(somada->eventos, 6);
+    EXPECT_EQ(somada->beneficiarios, 8);
+    EXPECT_EQ(somada->despesa, 20200);
+}
+
+// Headings, blank lines and lines of only ";" are skipped but counted; CR LF and
+// Windows-1252 files read as well as UTF-8 ones.
+TEST_F(ImportaMovimentoTest, HeadingBlankLinesLineEndsAndEncodings)
+{
+    const QStringList linhas = {QStringLiteral("Tipo;Segmentação;Ítem;UF;Trimestre;Eventos;Beneficiários;Despesa"),
+                                QString(), QStringLiteral(";;;;"),
+                                QStringLiteral("1;1;consultasMedicasAmb;SP;201401;10;5;1,50"),
+                                QStringLiteral("1;1;cardiologiá;SP;201401;1;0;0")};
+    struct Caso {
+        QString fim;
+        bool ansi;
+    };
+    for (const Caso &caso : {Caso{QStringLiteral("\r\n"), true}, Caso{QStringLiteral("\n"), false}}) {
+        SCOPED_TRACE(caso.ansi ? "windows-1252 crlf" : "utf-8 lf");
+        EXPECT_EQ(Importar(Arquivo(linhas, caso.fim, caso.ansi), false, false, true), TResultadoImportacao::Recusada);
+        const auto trabalho = Trabalho();
+        ASSERT_EQ(trabalho.size(), 2u);
+        EXPECT_EQ(trabalho[0].linha, 4);
+        EXPECT_TRUE(trabalho[0].erros.isEmpty());
+        EXPECT_EQ(trabalho[1].linha, 5);
+        ASSERT_FALSE(trabalho[1].erros.isEmpty());
+        EXPECT_EQ(trabalho[1].erros[0], QStringLiteral("O ítem informado 'cardiologiá' não existe para o SIP XML."));
+    }
+    // Without the heading option the heading is a line with errors.
+    EXPECT_EQ(Importar(Arquivo(linhas.mid(0, 4))), TResultadoImportacao::Recusada);
+    ASSERT_EQ(Trabalho().size(), 2u);
+    EXPECT_EQ(Trabalho()[0].linha, 1);
+    EXPECT_EQ(Trabalho()[0].imagem, 1);
+    EXPECT_EQ(Trabalho()[1].imagem, 2);
+}
+
+TEST_F(ImportaMovimentoTest, RefusedFileLeavesTheMovementAndKeepsTheReview)
+{
+    ASSERT_EQ(Importar(Arquivo(kArquivoBom)), TResultadoImportacao::Concluida);
+    const auto antes = Retrato();
+    QStringList ruim = kArquivoBom;
+    ruim[1] = QStringLiteral("1;1;consultasMedicasAmb;XX;201401;3;5;0,07");
+    ruim << QStringLiteral("1;1;consultasMedicasAmb;MG;201401;3;5;-1,00");
+    TImportacaoExecucao execucao;
+    execucao.FNomeArquivo = Arquivo(ruim);
+    EXPECT_EQ(execucao.Executar(), TResultadoImportacao::Recusada);
+    EXPECT_EQ(execucao.TotalErros(), 2);
+    EXPECT_EQ(Retrato(), antes);
+    EXPECT_EQ(TImportacaoExecucao::ContarImagem(1), 2);
+    EXPECT_EQ(TImportacaoExecucao::ContarImagem(2), static_cast<int>(ruim.size()) - 2);
+    const auto erros = TImportacaoExecucao::Revisao(TImportacaoExecucao::TFiltro::SomenteErros);
+    ASSERT_EQ(erros.size(), 2u);
+    EXPECT_EQ(erros[0].Linha, 2);
+    EXPECT_EQ(erros[0].ConteudoOriginal, ruim[1]);
+    EXPECT_EQ(erros[0].Erro, QStringLiteral("A UF informada 'XX' não existe."));
+    EXPECT_EQ(erros[1].Linha, 7);
+}
+
+// A cancel at any point of the run leaves the data file exactly as it was.
+TEST_F(ImportaMovimentoTest, CancelAnywhereRollsEverythingBack)
+{
+    ASSERT_EQ(Importar(Arquivo(kArquivoBom)), TResultadoImportacao::Concluida);
+    QStringList outro = kArquivoBom;
+    outro[0] = QStringLiteral("1;1;consultasMedicasAmb;SP;201401;77;5;7,00");
+    const QString arquivo = Arquivo(outro, QStringLiteral("\n"), false, QStringLiteral("outro.csv"));
+    const auto antes = Retrato();
+    const auto opcaoAntes = TOpcaoDAL().GetSubtrairTotal();
+    struct Caso {
+        const char *nome;
+        int etapa;
+        bool noRecalculo;
+    };
+    for (const Caso &caso : {Caso{"reading", 0, false}, Caso{"check", 2, false}, Caso{"transfer", 3, false},
+                             Caso{"recalculation", 0, true}}) {
+        SCOPED_TRACE(caso.nome);
+        Cancelador cancelador(caso.etapa, caso.noRecalculo);
+        EXPECT_EQ(Importar(arquivo, false, !opcaoAntes, false, &cancelador), TResultadoImportacao::Cancelada);
+        EXPECT_GT(cancelador.FAvisos, 0);
+        EXPECT_EQ(Retrato(), antes);
+        EXPECT_EQ(TOpcaoDAL().GetSubtrairTotal(), opcaoAntes);
+    }
+    ASSERT_EQ(Importar(arquivo), TResultadoImportacao::Concluida);
+    EXPECT_NE(Retrato(), antes);
+}
+
+// The run recalculates with the "subtract" choice and keeps that choice as the option.
+TEST_F(ImportaMovimentoTest, SubtractChoiceIsAppliedAndStored)
+{
+    const QString arquivo = Arquivo(kArquivoBom);
+    ASSERT_EQ(Importar(arquivo, false, false), TResultadoImportacao::Concluida);
+    EXPECT_FALSE(TOpcaoDAL().GetSubtrairTotal());
+    const auto semSubtrair = Retrato();
+    // What an import followed by a recalculation that subtracts gives.
+    TRecalculaTotais recalculo;
+    recalculo.FAbaterTotais = true;
+    ASSERT_TRUE(recalculo.Recalcular());
+    const auto esperado = Retrato();
+    ASSERT_NE(esperado, semSubtrair);
+
+    ASSERT_EQ(Importar(arquivo, false, true), TResultadoImportacao::Concluida);
+    EXPECT_TRUE(TOpcaoDAL().GetSubtrairTotal());
+    EXPECT_EQ(Retrato(), esperado);
+}
+
+TEST_F(ImportaMovimentoTest, MissingFileRaisesTheReadersMessage)
+{
+    const QString arquivo = home.Path(QStringLiteral("nada.csv"));
+    try {
+        Importar(arquivo);
+        ADD_FAILURE() << "no error";
+    } catch (const Error &erro) {
+        EXPECT_EQ(erro.message(), QStringLiteral("O arquivo não existe ") + arquivo);
+    }
+}
+
+TEST_F(ImportaMovimentoTest, EmptyFilesTransferNothing)
+{
+    Inserir(Em(QStringLiteral("angiologia")), 99, 0, 999);
+    for (const QStringList &linhas : {QStringList(), QStringList({QString(), QStringLiteral(";;;;;;;"), QString()})}) {
+        ASSERT_EQ(Importar(Arquivo(linhas)), TResultadoImportacao::Concluida);
+        EXPECT_TRUE(Trabalho().empty());
+        EXPECT_FALSE(Linha(Em(QStringLiteral("angiologia"))).has_value());
+    }
+}
+
+}  // namespace
