@@ -36,7 +36,8 @@ int VerificarSchema(const Context &context, const QString &arquivo, const QStrin
 
 int GerarXml(Context &context, Args &args)
 {
-    const QString pasta = args.Take(QStringLiteral("--pasta"));
+    bool pastaDada = false;
+    const QString pasta = args.Take(QStringLiteral("--pasta"), &pastaDada);
     bool sequencialDado = false;
     const QString sequencial = args.Take(QStringLiteral("--sequencial"), &sequencialDado);
     const bool semValidar = args.TakeFlag(QStringLiteral("--sem-validar"));
@@ -55,7 +56,9 @@ int GerarXml(Context &context, Args &args)
 
     TGeraXmlView view;
     view.Opcoes(QStringLiteral("Carregar"));
-    view.PastaXml = pasta.isEmpty() ? view.PastaXml : QFileInfo(pasta).absoluteFilePath();
+    // Without --pasta the folder of the last generation is used, as the dialog proposes it.
+    if (pastaDada)
+        view.PastaXml = pasta.trimmed().isEmpty() ? pasta : QFileInfo(pasta).absoluteFilePath();
     view.EnviarXMLSemValidar = view.EnviarXMLSemValidar || semValidar;
     view.Sequencial = sequencialDado ? valorSequencial : TGeraXmlView::ProximoSequencial();
     const TZNApplication &app = TZNApplication::GetInstance();

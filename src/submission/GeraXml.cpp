@@ -244,16 +244,23 @@ TResultadoGeracao TGeraXml::GerarArquivo()
         FTitulo = QStringLiteral("Geração Cancelada");
         return TResultadoGeracao::Cancelado;
     }
-    xml.SaveToFile(FNomeArquivoXML);
+    // Written aside and moved to its name only once the send is recorded, so that a failed
+    // generation neither leaves a file nor replaces an earlier one of the same name.
+    const QString temporario = FNomeArquivoXML + QStringLiteral(".tmp");
+    xml.SaveToFile(temporario);
     try {
-        QFile arquivo(FNomeArquivoXML);
+        QFile arquivo(temporario);
         if (!arquivo.open(QIODevice::ReadOnly))
-            throw Error(QStringLiteral("Não foi possível ler o arquivo gerado: ") + FNomeArquivoXML);
+            throw FileError(arquivo.errorString());
         GravarEnvio(agora, arquivo.readAll());
+        arquivo.close();
+        if (QFile::exists(FNomeArquivoXML) && !QFile::remove(FNomeArquivoXML))
+            throw FileError(QStringLiteral("Não foi possível substituir o arquivo: ") + FNomeArquivoXML);
+        if (!QFile::rename(temporario, FNomeArquivoXML))
+            throw FileError(QStringLiteral("Não foi possível gravar o arquivo: ") + FNomeArquivoXML);
         transaction.Commit();
     } catch (...) {
-        // No send recorded, so no file either.
-        QFile::remove(FNomeArquivoXML);
+        QFile::remove(temporario);
         throw;
     }
     FMensagem = QStringLiteral("O arquivo foi gerado com sucesso !") + kLineBreak + kLineBreak +
