@@ -1,0 +1,21 @@
+#pragma once
+// The page header the SIP reports share: frame, page numbers, print moment, operator name,
+// title, application name and version, read from the variables lblNomeOperadora,
+// lblTituloRelatorio, lblNomeAplicativo and lblVersao.
+#include "reports/Report.h"
+
+namespace vela::RptCabecalho {
+
+// Adds the header block (22 mm high) at the top of the page header and returns the usable width.
+double AddPageHeader(TReportDefinition &definition);
+
+// Sets lblTituloRelatorio, lblNomeAplicativo and lblVersao; the operator name is set by each report.
+void SetHeaderVariables(TReport &report, const QString &title);
+
+// A column heading: bold, small, centred by default.
+TReportElement Heading(const QRectF &rect, const QString &text, Qt::Alignment alignment = Qt::AlignHCenter);
+
+// The open quarter as AAAA/TT.
+QString TrimestreFormatado();
+
+}  // namespace vela::RptCabecalho
