@@ -1,0 +1,119 @@
+#include "SampleReport.h"
+#include "totals/TotalsFixture.h"
+
+#include "db/ZNData.h"
+#include "framework/ZNApplication.h"
+#include "reports/RptTotaisItem.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace vela::test {
+namespace {
+
+using ::testing::Contains;
+
+// A line that contains the text.
+MATCHER_P(Has, text, "contains \"" + QString(text).toStdString() + "\"") { return arg.contains(text); }
+
+class RptTotaisItemTest : public TotalsTest {
+protected:
+    // Familiar with ambulatorial only; empresarial with ambulatorial and hospitalar; no adesão.
+    void Declarar(const QString &familiar = QStringLiteral("SNNN"), const QString &empresarial = QStringLiteral("SSNN"))
+    {
+        CriarTrimestre();
+        ZNData::Execute(QStringLiteral("update operadora set individual_familiar = 1, coletivo_empresarial = 1, "
+                                       "coletivo_por_adesao = 0, individual_familiar_segmentacao = :pf, "
+                                       "coletivo_empresarial_segmentaca = :pe, coletivo_por_adesao_segmentacao = "
+                                       "\"SSSS\""),
+                        {{QStringLiteral("pf"), familiar}, {QStringLiteral("pe"), empresarial}});
+        TZNApplication::GetInstance().SetVar(QStringLiteral("nome_operadora"), QStringLiteral("OPERADORA DE TESTE"));
+    }
+};
+
+TEST_F(RptTotaisItemTest, SectionPerContractTypeAndSegmentationOnItsOwnPage)
+{
+    Declarar();
+    Gravar(Em(QStringLiteral("angiologia")), 1234, 0, 123456789);
+    TRptTotaisItem relatorio;
+    relatorio.FIndividualouFamiliar = true;
+    relatorio.FColetivoEmpresarial = true;
+    relatorio.FColetivoporAdesao = true;  // not offered: adds nothing
+    auto report = relatorio.Imprimir();
+    ASSERT_TRUE(report) << relatorio.FMSGErro.toStdString();
+    const TReportDocument document = report->Prepare();
+    const struct {
+        QString contratacao;
+        QString segmentacao;
+    } sections[] = {{QStringLiteral("Individual ou familiar"), QStringLiteral("Ambulatorial")},
+                    {QStringLiteral("Coletivo empresarial"), QStringLiteral("Ambulatorial")},
+                    {QStringLiteral("Coletivo empresarial"), QStringLiteral("Hospitalar")}};
+    int page = 0;
+    for (const auto &section : sections) {
+        ASSERT_LT(page, document.PageCount());
+        const QStringList lines = document.PageLines(page);
+        EXPECT_THAT(lines, Contains(QStringLiteral("Forma Contratação: ") + section.contratacao)) << page;
+        EXPECT_THAT(lines, Contains(QStringLiteral("Segmentação: ") + section.segmentacao)) << page;
+        // Sections can span pages; move to the first page of the next one.
+        while (++page < document.PageCount() &&
+               !document.PageLines(page).join(QLatin1Char('\n')).contains(QStringLiteral("Forma Contratação: "))) {
+        }
+    }
+    EXPECT_EQ(page, document.PageCount());
+    const QStringList first = document.PageLines(0);
+    EXPECT_THAT(first, Contains(Has(QStringLiteral("Angiologia 1.234 <Ver Analítico> 1.234.567,89"))));
+    EXPECT_THAT(first, Contains(QStringLiteral(
+                           "Totais dos Ítens Assistenciais - Trimestre de Reconhecimento: 2014/02")));
+    EXPECT_THAT(first, Contains(Has(QStringLiteral("Páginas 1 de ") +
+                                          QString::number(document.PageCount()))));
+    EXPECT_THAT(first, Contains(Has(QStringLiteral("I. Item assistencial II. Eventos ocorridos"))));
+}
+
+TEST_F(RptTotaisItemTest, GroupLettersBoldWithOneBlankAndDeeperItemsIndented)
+{
+    Declarar();
+    TRptTotaisItem relatorio;
+    relatorio.FIndividualouFamiliar = true;
+    auto report = relatorio.Imprimir();
+    ASSERT_TRUE(report) << relatorio.FMSGErro.toStdString();
+    const TReportDocument document = report->Prepare();
+    int letters = 0;
+    int deep = 0;
+    for (const TPageItem &item : document.pages.at(0).items) {
+        if (item.text.startsWith(QStringLiteral(" A. "))) {
+            ++letters;
+            EXPECT_TRUE(item.font.bold);
+        }
+        if (item.text.startsWith(QString(7, QLatin1Char(' ')) + QStringLiteral("1.1 Alergia"))) {
+            ++deep;
+            EXPECT_FALSE(item.font.bold);
+        }
+    }
+    EXPECT_EQ(letters, 1);
+    EXPECT_EQ(deep, 1);
+}
+
+TEST_F(RptTotaisItemTest, NothingToPrintGivesTheMessage)
+{
+    const struct {
+        const char *name;
+        bool familiar, empresarial, adesao;
+        QString segmentacoes;
+    } cases[] = {{"adesao not offered", false, false, true, QStringLiteral("SNNN")},
+                 {"no segmentation marked", true, false, false, QStringLiteral("NNNN")},
+                 {"no box checked", false, false, false, QStringLiteral("SNNN")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Declarar(c.segmentacoes);
+        TRptTotaisItem relatorio;
+        relatorio.FIndividualouFamiliar = c.familiar;
+        relatorio.FColetivoEmpresarial = c.empresarial;
+        relatorio.FColetivoporAdesao = c.adesao;
+        EXPECT_EQ(relatorio.Imprimir(), nullptr);
+        EXPECT_EQ(relatorio.FMSGErro, QStringLiteral("Não existem dados para imprimir o relatório"));
+        ZNData::Execute(QStringLiteral("delete from operadora"));
+    }
+}
+
+}  // namespace
+}  // namespace vela::test
