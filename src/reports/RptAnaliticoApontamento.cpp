@@ -1,0 +1,209 @@
+#include "reports/RptAnaliticoApontamento.h"
+
+#include "db/Money.h"
+#include "db/ZNData.h"
+#include "framework/Errors.h"
+#include "framework/ZNApplication.h"
+#include "reports/RowScriptContext.h"
+#include "reports/RptCabecalho.h"
+#include "sip/ItemCatalogo.h"
+#include "sip/KRLib.h"
+
+#include <QHash>
+
+namespace vela {
+namespace {
+
+const QString kEventos = QStringLiteral("###,###,##0");
+const QString kValor = QStringLiteral("###,###,###,##0.00");
+
+const QStringList kCampos{
+    QStringLiteral("Contratacao"),           QStringLiteral("Segmentacao"),
+    QStringLiteral("Id_Trimestre_Ocorrencia"), QStringLiteral("id_uf"),
+    QStringLiteral("VDescricao"),            QStringLiteral("Total_Evento_Ocorrido"),
+    QStringLiteral("siTotal_Evento_ocorrido"), QStringLiteral("ttTotal_Evento_ocorrido"),
+    QStringLiteral("TOTAL_BENEFICIARIO_FORA_PERIO"), QStringLiteral("Total_Despesa_Liquida"),
+    QStringLiteral("siTotal_Despesa_Liquida"), QStringLiteral("ttTotal_Despesa_Liquida"),
+    QStringLiteral("Sequencia"),             QStringLiteral("Item"),
+    QStringLiteral("id_item"),               QStringLiteral("id_operadora"),
+    QStringLiteral("id_trimestre")};
+
+struct TColuna {
+    double width;
+    QString field;
+    TValueFormat format;
+    const QString *mask;
+    Qt::Alignment alignment;
+};
+
+// Detail columns, left to right, on a landscape page (277 mm wide).
+const std::vector<TColuna> &Colunas()
+{
+    static const std::vector<TColuna> colunas{
+        {34, QStringLiteral("Contratacao"), TValueFormat::Text, nullptr, Qt::AlignLeft},
+        {30, QStringLiteral("Segmentacao"), TValueFormat::Text, nullptr, Qt::AlignLeft},
+        {71, QStringLiteral("VDescricao"), TValueFormat::Text, nullptr, Qt::AlignLeft},
+        {13, QStringLiteral("Id_Trimestre_Ocorrencia"), TValueFormat::Quarter, nullptr, Qt::AlignHCenter},
+        {7, QStringLiteral("id_uf"), TValueFormat::Text, nullptr, Qt::AlignHCenter},
+        {16, QStringLiteral("Total_Evento_Ocorrido"), TValueFormat::Integer, &kEventos, Qt::AlignRight},
+        {16, QStringLiteral("siTotal_Evento_ocorrido"), TValueFormat::Integer, &kEventos, Qt::AlignRight},
+        {16, QStringLiteral("ttTotal_Evento_ocorrido"), TValueFormat::Integer, &kEventos, Qt::AlignRight},
+        {16, QStringLiteral("TOTAL_BENEFICIARIO_FORA_PERIO"), TValueFormat::Integer, &kEventos, Qt::AlignRight},
+        {19, QStringLiteral("Total_Despesa_Liquida"), TValueFormat::Cents, &kValor, Qt::AlignRight},
+        {19, QStringLiteral("siTotal_Despesa_Liquida"), TValueFormat::Cents, &kValor, Qt::AlignRight},
+        {20, QStringLiteral("ttTotal_Despesa_Liquida"), TValueFormat::Cents, &kValor, Qt::AlignRight}};
+    return colunas;
+}
+
+double ColunaX(size_t index)
+{
+    double x = 0;
+    for (size_t i = 0; i < index; ++i)
+        x += Colunas()[i].width;
+    return x;
+}
+
+void AddCabecalho(TReportDefinition &definition, double width)
+{
+    using RptCabecalho::Heading;
+    TReportBand &header = definition.pageHeader;
+    // The title strip in the report colour, under the header texts.
+    header.elements.insert(header.elements.begin() + 1, BoxElement(QRectF(0.2, 10, width - 0.4, 6),
+                                                                   kAlternateReportColor, 0.0));
+    const QStringList simples{QStringLiteral("Tipo de Contratação"), QStringLiteral("Segmentação"),
+                              QStringLiteral("Item"), QStringLiteral("Trimestre"), QStringLiteral("UF")};
+    for (int i = 0; i < simples.size(); ++i)
+        header.Add(Heading(QRectF(ColunaX(i) + 0.5, 28, Colunas()[i].width - 0.5, 4), simples.at(i),
+                           i <= 2 ? Qt::AlignLeft : Qt::AlignHCenter));
+    const auto over = [&](size_t first, size_t count, const QString &text) {
+        const double x = ColunaX(first), w = ColunaX(first + count) - x;
+        header.Add(Heading(QRectF(x, 23, w, 4), text));
+        header.Add(LineElement(QRectF(x + 1, 27, w - 2, 0), 0.1));
+    };
+    over(5, 3, QStringLiteral("Eventos Ocorridos"));
+    over(8, 1, QStringLiteral("Beneficiários"));
+    over(9, 3, QStringLiteral("Despesas Líquidas"));
+    const QStringList primeira{QStringLiteral("Quantidade"), QStringLiteral("Quantidade"), QStringLiteral("Quantidade"),
+                               QStringLiteral("Quantidade"), QStringLiteral("Valor"),      QStringLiteral("Valor nos "),
+                               QStringLiteral("Valor Total")};
+    const QStringList segunda{QString(), QStringLiteral("nos Subitens"), QStringLiteral("Total"), QString(),
+                              QString(), QStringLiteral("Subitens"), QString()};
+    for (int i = 0; i < primeira.size(); ++i) {
+        const QRectF rect(ColunaX(5 + i), 28, Colunas()[5 + i].width, 4);
+        header.Add(Heading(rect, primeira.at(i), Qt::AlignRight));
+        if (!segunda.at(i).isEmpty())
+            header.Add(Heading(rect.translated(0, 4), segunda.at(i), Qt::AlignRight));
+    }
+    header.Add(LineElement(QRectF(0, 36.5, width, 0)));
+    header.height = 38.0;
+}
+
+void AddDetalhe(TReportDefinition &definition, double width)
+{
+    TReportBand &detail = definition.detail;
+    detail.height = 4.5;
+    TReportElement zebra = BoxElement(QRectF(0, 0, width, 4.5), kAlternateReportColor, 0.0);
+    zebra.name = QStringLiteral("shpZebra");
+    zebra.visible = false;
+    detail.Add(zebra);
+    TReportElement linha = LineElement(QRectF(0, 0, width, 0), 0.1);
+    linha.name = QStringLiteral("linSeparacao");
+    detail.Add(linha);
+    for (size_t i = 0; i < Colunas().size(); ++i) {
+        const TColuna &coluna = Colunas()[i];
+        TReportElement element = FieldElement(QRectF(ColunaX(i) + 0.5, 0, coluna.width - 0.5, 4.5), coluna.field,
+                                              coluna.format, coluna.mask ? *coluna.mask : QString(), coluna.alignment);
+        element.name = coluna.field;
+        element.font.pointSize = 7.0;
+        detail.Add(element);
+    }
+    definition.beforeDetail = [](TRowScriptContext &context) {
+        context.Element(QStringLiteral("linSeparacao")).visible = false;
+        TReportElement &descricao = context.Element(QStringLiteral("VDescricao"));
+        descricao.font.bold = context.Value(QStringLiteral("Sequencia")).toString().trimmed().size() == 1;
+        if (!context.Variable(QStringLiteral("mostrarlinha")).toBool())
+            return;
+        if (context.Variable(QStringLiteral("negritar")).toBool()) {
+            TReportElement &zebra = context.Element(QStringLiteral("shpZebra"));
+            zebra.visible = !zebra.visible;
+        }
+        descricao.visible = false;
+        const QString item = context.Value(QStringLiteral("id_item")).toString();
+        if (item != context.State(QStringLiteral("item")).toString()) {
+            context.Element(QStringLiteral("linSeparacao")).visible = true;
+            descricao.visible = true;
+            context.SetState(QStringLiteral("item"), item);
+        }
+    };
+}
+
+}  // namespace
+
+TReportTable TRptAnaliticoApontamento::ConsultaSip()
+{
+    auto query = ZNData::CreateQuery(QStringLiteral(
+        "select t.descricao, s.descricao, a.id_trimestre_ocorrencia, a.id_uf, a.total_evento_ocorrido, "
+        "a.sitotal_evento_ocorrido, a.tttotal_evento_ocorrido, a.total_beneficiario_fora_perio, "
+        "a.total_despesa_liquida, a.sitotal_despesa_liquida, a.tttotal_despesa_liquida, i.id_sequencia, i.descricao, "
+        "a.id_item, a.id_operadora, a.id_trimestre from assistencial_uf a "
+        "join tb_item i on i.id_item = a.id_item "
+        "join tb_segmentacao s on s.id_segmentacao = a.id_segmentacao "
+        "join tb_uf u on u.id_uf = a.id_uf "
+        "join tb_tipo_contratacao t on t.id_tipo_contratacao = a.id_tipo_contratacao "
+        "where a.id_operadora = :pid_operadora and a.id_trimestre = :pid_trimestre "
+        "order by t.descricao, s.descricao, i.id_sequencia"));
+    TKRLib::AtribuiOperadoraTrimestre(*query);
+    query->Open();
+    TReportTable table(kCampos);
+    QHash<QString, QString> descricoes;
+    while (query->Next()) {
+        const QString item = query->Value(13).toString().trimmed();
+        if (!descricoes.contains(item))
+            descricoes.insert(item, TVELALib::DescricaoPorItem(item));
+        table.AppendRow({query->Value(0).toString().trimmed(), query->Value(1).toString().trimmed(),
+                         query->Value(2).toString().trimmed(), query->Value(3).toString().trimmed(),
+                         descricoes.value(item), query->Value(4), query->Value(5), query->Value(6), query->Value(7),
+                         CentsFromVariant(query->Value(8)), CentsFromVariant(query->Value(9)),
+                         CentsFromVariant(query->Value(10)), query->Value(11).toString().trimmed(),
+                         query->Value(12).toString().trimmed(), item, query->Value(14), query->Value(15)});
+    }
+    return table;
+}
+
+std::shared_ptr<TReport> TRptAnaliticoApontamento::Imprimir(TReportTable dataset) const
+{
+    const QString ordem = FOrderBy.trimmed();
+    if (!ordem.isEmpty()) {
+        QString campo = ordem;
+        if (campo.endsWith(QStringLiteral(" desc"), Qt::CaseInsensitive))
+            campo.chop(5);
+        if (!dataset.HasColumn(campo.trimmed()))
+            throw Error(QStringLiteral("Campo de ordenação desconhecido: ") + campo.trimmed());
+        QStringList orderBy{ordem};
+        if (campo.trimmed().compare(QStringLiteral("VDescricao"), Qt::CaseInsensitive) != 0)
+            orderBy << QStringLiteral("VDescricao");
+        dataset.Sort(orderBy);
+    }
+    TReportDefinition definition;
+    definition.orientation = TReportOrientation::Landscape;
+    const double width = RptCabecalho::AddPageHeader(definition);
+    AddCabecalho(definition, width);
+    AddDetalhe(definition, width);
+    auto report = std::make_shared<TReport>(std::move(definition), std::move(dataset));
+    RptCabecalho::SetHeaderVariables(*report, QStringLiteral("Analítico de Movimentos - Trimestre de Reconhecimento: ") +
+                                                  RptCabecalho::TrimestreFormatado());
+    report->SetVariable(QStringLiteral("lblNomeOperadora"),
+                        TZNApplication::GetInstance().GetVar(QStringLiteral("nome_operadora")).toString());
+    report->SetVariable(QStringLiteral("item"), QString());
+    report->SetVariable(QStringLiteral("mostrarlinha"), FLinha);
+    report->SetVariable(QStringLiteral("negritar"), FZebrado);
+    report->SetVariable(QStringLiteral("varcorrelatorio"), kAlternateReportColor);
+    return report;
+}
+
+QString TRptAnaliticoApontamento::NomeArquivo()
+{
+    return QStringLiteral("ApontamentoAnalitico") + TVELALib::GetSufixoRelatorio();
+}
+
+}  // namespace vela

@@ -1,0 +1,28 @@
+#pragma once
+// Analytic movement: every movement row of the open operator and quarter with its own, its
+// sub-items' and its total figures. Printed in the order the user chose (then by item
+// description), with optional separating lines between items and row shading.
+#include "reports/Report.h"
+
+#include <memory>
+
+namespace vela {
+
+class TRptAnaliticoApontamento {
+public:
+    bool FZebrado = false;
+    bool FLinha = false;
+    // The field to order by, with " desc" for descending; empty keeps the query's order.
+    QString FOrderBy;
+
+    // qrySip: the movement rows of the open quarter with their descriptions, ordered by contract
+    // type, segmentation and item sequence.
+    static TReportTable ConsultaSip();
+    // The report over `dataset` (a ConsultaSip table), sorted by FOrderBy then VDescricao;
+    // raises vela::Error when FOrderBy names no field of the dataset.
+    std::shared_ptr<TReport> Imprimir(TReportTable dataset) const;
+    // "ApontamentoAnalitico" followed by the report suffix.
+    static QString NomeArquivo();
+};
+
+}  // namespace vela
