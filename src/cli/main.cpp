@@ -7,6 +7,8 @@
 #include "framework/ZNApplication.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <memory>
 
 using namespace vela::cli;
 
@@ -40,11 +42,36 @@ const Command *FindCommand(QStringList &words)
     return best;
 }
 
+// Reports are drawn with fonts, which need a QGuiApplication; every other command keeps a
+// plain QCoreApplication. The first word that is not a global option names the command.
+bool DrawsReports(int argc, char *argv[])
+{
+    const QStringList valued{QStringLiteral("--banco"), QStringLiteral("--operadora"), QStringLiteral("--trimestre")};
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (valued.contains(arg))
+            ++i;
+        else if (!arg.startsWith(QLatin1String("--")))
+            return arg == QStringLiteral("relatorio");
+    }
+    return false;
+}
+
+std::unique_ptr<QCoreApplication> CreateApplication(int &argc, char *argv[])
+{
+    if (!DrawsReports(argc, argv))
+        return std::make_unique<QCoreApplication>(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = CreateApplication(argc, argv);
+    QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("vela"));
     vela::RegionalFormats::Apply();
     vela::InitialiseProductIdentity();
