@@ -60,7 +60,7 @@ TEST_F(RptResumoTrimestreTest, QuarterWithoutMovementPrintsZerosAndNoExtraBlock)
     relatorio.FDescricao = QStringLiteral("Operadora");  // hidden while the box is unchecked
     const QStringList lines = Linhas(relatorio);
     EXPECT_THAT(lines, Contains(QStringLiteral("Total Geral 0,00 0,00 0,00 0,00 0,00 0,00")));
-    EXPECT_THAT(lines, Contains(Has(QStringLiteral("I "))));
+    EXPECT_THAT(lines, Contains(QStringLiteral("I PROCEDIMENTOS ODONTOLÓGICOS 0,00 0,00 0,00 0,00 0,00 0,00")));
     EXPECT_THAT(lines, Not(Contains(QStringLiteral("Operadora"))));
 }
 
@@ -87,7 +87,7 @@ TEST_F(RptResumoTrimestreTest, AdditionalDataDescribesOperatorMovementQuartersAn
                                QStringLiteral("Trimestres de Ocorrência"), dashes, QStringLiteral("2013/04 - RJ"),
                                QStringLiteral("2014/01 - SP"), QString(), QStringLiteral("Total : 2"), QString(),
                                QStringLiteral("UF"), dashes};
-    ASSERT_GE(lines.size(), expected.size() + 5);
+    ASSERT_EQ(lines.size(), expected.size() + 4) << text.toStdString();
     EXPECT_EQ(lines.mid(0, expected.size()), expected);
     EXPECT_THAT(lines.mid(expected.size()), Contains(Has(QStringLiteral("RJ -  "))));
     EXPECT_EQ(lines.last(), QStringLiteral("Total : 2"));

@@ -42,24 +42,21 @@ TEST_F(RptTotaisItemTest, SectionPerContractTypeAndSegmentationOnItsOwnPage)
     auto report = relatorio.Imprimir();
     ASSERT_TRUE(report) << relatorio.FMSGErro.toStdString();
     const TReportDocument document = report->Prepare();
-    const struct {
-        QString contratacao;
-        QString segmentacao;
-    } sections[] = {{QStringLiteral("Individual ou familiar"), QStringLiteral("Ambulatorial")},
-                    {QStringLiteral("Coletivo empresarial"), QStringLiteral("Ambulatorial")},
-                    {QStringLiteral("Coletivo empresarial"), QStringLiteral("Hospitalar")}};
-    int page = 0;
-    for (const auto &section : sections) {
-        ASSERT_LT(page, document.PageCount());
-        const QStringList lines = document.PageLines(page);
-        EXPECT_THAT(lines, Contains(QStringLiteral("Forma Contratação: ") + section.contratacao)) << page;
-        EXPECT_THAT(lines, Contains(QStringLiteral("Segmentação: ") + section.segmentacao)) << page;
-        // Sections can span pages; move to the first page of the next one.
-        while (++page < document.PageCount() &&
-               !document.PageLines(page).join(QLatin1Char('\n')).contains(QStringLiteral("Forma Contratação: "))) {
+    // Group headers of every page, in print order; each segmentation starts its own page.
+    QStringList headers;
+    for (int page = 0; page < document.PageCount(); ++page) {
+        int segmentations = 0;
+        for (const QString &line : document.PageLines(page)) {
+            if (line.startsWith(QStringLiteral("Forma Contratação: ")) || line.startsWith(QStringLiteral("Segmentação: ")))
+                headers << line;
+            segmentations += line.startsWith(QStringLiteral("Segmentação: ")) ? 1 : 0;
         }
+        EXPECT_LE(segmentations, 1) << page;
     }
-    EXPECT_EQ(page, document.PageCount());
+    EXPECT_EQ(headers, QStringList({QStringLiteral("Forma Contratação: Individual ou familiar"),
+                                    QStringLiteral("Segmentação: Ambulatorial"),
+                                    QStringLiteral("Forma Contratação: Coletivo empresarial"),
+                                    QStringLiteral("Segmentação: Ambulatorial"), QStringLiteral("Segmentação: Hospitalar")}));
     const QStringList first = document.PageLines(0);
     EXPECT_THAT(first, Contains(Has(QStringLiteral("Angiologia 1.234 <Ver Analítico> 1.234.567,89"))));
     EXPECT_THAT(first, Contains(QStringLiteral(
