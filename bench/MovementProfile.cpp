@@ -5,6 +5,7 @@
 #include "sip/ItemCatalogo.h"
 
 #include <QHash>
+#include <QSaveFile>
 #include <map>
 #include <random>
 
@@ -163,6 +164,17 @@ QString ImportLine(const MovementRow &row)
         .arg(row.preencheEventos ? QString::number(row.eventos) : QString())
         .arg(row.preencheBeneficiarios ? QString::number(row.beneficiarios) : QString())
         .arg(row.preencheDespesa ? Money(row.despesa) : QString());
+}
+
+void WriteImportFile(const std::vector<MovementRow> &rows, const QString &path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error(file.errorString());
+    for (const MovementRow &row : rows)
+        file.write((ImportLine(row) + QStringLiteral("\r\n")).toUtf8());
+    if (!file.commit())
+        throw Error(file.errorString());
 }
 
 }  // namespace vela::bench

@@ -49,5 +49,7 @@ std::vector<MovementRow> GenerateMovement(const Profile &profile, const QString 
 
 // One line of the import file: tipo;segmentação;item;UF;AAAATT;eventos;beneficiários;despesa.
 QString ImportLine(const MovementRow &row);
+// Writes the rows as an import file (CR LF line ends).
+void WriteImportFile(const std::vector<MovementRow> &rows, const QString &path);
 
 }  // namespace vela::bench

@@ -11,6 +11,8 @@
 #include "framework/Errors.h"
 #include "framework/RegionalFormats.h"
 #include "framework/ZNApplication.h"
+#include "import/ImportaMovimento.h"
+#include "submission/GeraXml.h"
 #include "totals/RecalculaTotais.h"
 #include "validation/ValidaMovimento.h"
 
@@ -60,6 +62,8 @@ public:
         bench::CreateBenchDataFile(FBase, FProfile);
         FRows = bench::GenerateMovement(FProfile, bench::kOperadora);
         bench::CloseDataFile();
+        FImportFile = FFolder + QStringLiteral("/movimento.txt");
+        bench::WriteImportFile(FRows, FImportFile);
     }
 
     void Run(int repetition)
@@ -77,9 +81,12 @@ public:
         });
         Time(QStringLiteral("excluir"), [] { bench::DeleteMovement(); });
 
-        // Pipeline. The import step is not built yet: the rows go in as the floor does,
-        // untimed, so that the steps after it have the quarter's movement.
-        bench::InsertMovement(FRows, FProfile.trimestre);
+        // Pipeline.
+        Time(QStringLiteral("importação"), [&] {
+            TImportaMovimento importer;
+            if (!importer.Importar(FImportFile) || importer.TotalErros() > 0)
+                throw Error(QStringLiteral("Importação recusada: %1 linhas com erro").arg(importer.TotalErros()));
+        });
         Time(QStringLiteral("recálculo"), [] {
             TRecalculaTotais engine;
             engine.FAbaterTotais = true;
@@ -92,6 +99,11 @@ public:
             validacao.Validar();
             if (validacao.OcorreuErro())
                 throw Error(validacao.MensagemErro());
+        });
+        Time(QStringLiteral("geração do XML"), [&] {
+            TGeraXml generation(FFolder + QStringLiteral("/rodada-%1.xsip").arg(repetition), repetition);
+            if (generation.GerarArquivo() != TResultadoGeracao::Gerado)
+                throw Error(QStringLiteral("Geração cancelada"));
         });
         Time(QStringLiteral("backup"), [&] {
             TZNBackup backup(file, FFolder + QStringLiteral("/rodada-%1.sipk").arg(repetition));
@@ -154,6 +166,7 @@ private:
     bench::Profile FProfile;
     QString FFolder;
     QString FBase;
+    QString FImportFile;
     std::vector<bench::MovementRow> FRows;
     QMap<QString, Measurement> FResults;
     QStringList FOrder;

@@ -8,7 +8,6 @@
 #include "framework/ZNApplication.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -44,13 +43,7 @@ int main(int argc, char *argv[])
         bench::CreateBenchDataFile(temp.filePath(QStringLiteral("gerador.sipd")), profile);
         const auto rows = bench::GenerateMovement(profile, bench::kOperadora);
         bench::CloseDataFile();
-        QSaveFile file(saida);
-        if (!file.open(QIODevice::WriteOnly))
-            throw Error(file.errorString());
-        for (const auto &row : rows)
-            file.write((bench::ImportLine(row) + QStringLiteral("\r\n")).toUtf8());
-        if (!file.commit())
-            throw Error(file.errorString());
+        bench::WriteImportFile(rows, saida);
         std::printf("%zu linhas em %s\n", rows.size(), qPrintable(saida));
     } catch (const std::exception &error) {
         std::fprintf(stderr, "%s\n", qPrintable(ErrorMessage(error)));

@@ -31,6 +31,7 @@ TZNQuery::~TZNQuery() = default;
 void TZNQuery::SetSQL(const QString &sql)
 {
     Close();
+    FColumns.clear();
     FSQL = ZNData::ApplyQuoteRule(sql);
     FQuery = std::make_unique<QSqlQuery>(FConnection->Database_());
     FQuery->setForwardOnly(true);
@@ -61,6 +62,7 @@ void TZNQuery::BindCents(const QString &name, Cents value) { Bind(name, CentsToD
 void TZNQuery::Open()
 {
     Prepare();
+    FColumns.clear();
     if (!FQuery->exec())
         throw DatabaseError(EngineMessage(FQuery->lastError()));
 }
@@ -81,10 +83,15 @@ int TZNQuery::RowsAffected() const { return FQuery ? FQuery->numRowsAffected() :
 
 QVariant TZNQuery::Value(const QString &field) const
 {
-    const int index = FQuery->record().indexOf(field);
-    if (index < 0)
+    if (FColumns.isEmpty()) {
+        const QSqlRecord record = FQuery->record();
+        for (int i = 0; i < record.count(); ++i)
+            FColumns.insert(record.fieldName(i).toUpper(), i);
+    }
+    const auto found = FColumns.constFind(field.trimmed().toUpper());
+    if (found == FColumns.cend())
         throw DatabaseError(QStringLiteral("Campo não encontrado: ") + field);
-    return FQuery->value(index);
+    return FQuery->value(found.value());
 }
 
 QVariant TZNQuery::Value(int index) const { return FQuery->value(index); }

@@ -5,6 +5,7 @@
 #include "db/DBConnection.h"
 #include "db/Money.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
@@ -51,6 +52,9 @@ private:
     std::unique_ptr<QSqlQuery> FQuery;
     QString FSQL;
     bool FPrepared = false;
+    // Column positions of the open result: the driver builds its record description from
+    // the catalogue on every call, far too slow for a lookup per value.
+    mutable QHash<QString, int> FColumns;
 };
 
 namespace ZNData {
