@@ -71,8 +71,10 @@ std::unique_ptr<TZNQuery> Consulta(const QString &sql, const QString &operadora,
 
 QString EnderecoSchemaSIP()
 {
-    const QVariant configured = TZNApplication::GetInstance().GetVar(QStringLiteral("endereco_schema_sip"));
-    const QString value = configured.toString().trimmed();
+    // A setting of the installation; unset means the agency's published address.
+    const TZNApplication &app = TZNApplication::GetInstance();
+    const QString name = QStringLiteral("endereco_schema_sip");
+    const QString value = app.HasVar(name) ? app.GetVar(name).toString().trimmed() : QString();
     return value.isEmpty() ? QStringLiteral("http://www.ans.gov.br/padroes/sip/schemas/sipV1_02.xsd") : value;
 }
 

@@ -58,7 +58,7 @@ protected:
         Gravar(Chave("consultaMedProntSoc", 1, 1), 9, 40, 123456);
         Gravar(Chave("angiologia", 1, 1, "RJ"), 7, 0, 0);
         Gravar(Chave("hospitalar", 1, 2), 3, 0, 0);
-        Gravar(Chave("neoplasias", 2, 3, "SP", "201312"), 2, 0, 5);
+        Gravar(Chave("neoplasias", 2, 3, "SP", "201304"), 2, 0, 5);
     }
 
     TResultadoGeracao Gerar(int sequencial, IObserver *observer = nullptr)
