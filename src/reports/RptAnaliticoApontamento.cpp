@@ -40,18 +40,18 @@ struct TColuna {
 const std::vector<TColuna> &Colunas()
 {
     static const std::vector<TColuna> colunas{
-        {34, QStringLiteral("Contratacao"), TValueFormat::Text, nullptr, Qt::AlignLeft},
-        {30, QStringLiteral("Segmentacao"), TValueFormat::Text, nullptr, Qt::AlignLeft},
-        {71, QStringLiteral("VDescricao"), TValueFormat::Text, nullptr, Qt::AlignLeft},
+        {30, QStringLiteral("Contratacao"), TValueFormat::Text, nullptr, Qt::AlignLeft},
+        {28, QStringLiteral("Segmentacao"), TValueFormat::Text, nullptr, Qt::AlignLeft},
+        {57, QStringLiteral("VDescricao"), TValueFormat::Text, nullptr, Qt::AlignLeft},
         {13, QStringLiteral("Id_Trimestre_Ocorrencia"), TValueFormat::Quarter, nullptr, Qt::AlignHCenter},
         {7, QStringLiteral("id_uf"), TValueFormat::Text, nullptr, Qt::AlignHCenter},
-        {16, QStringLiteral("Total_Evento_Ocorrido"), TValueFormat::Integer, &kEventos, Qt::AlignRight},
-        {16, QStringLiteral("siTotal_Evento_ocorrido"), TValueFormat::Integer, &kEventos, Qt::AlignRight},
-        {16, QStringLiteral("ttTotal_Evento_ocorrido"), TValueFormat::Integer, &kEventos, Qt::AlignRight},
-        {16, QStringLiteral("TOTAL_BENEFICIARIO_FORA_PERIO"), TValueFormat::Integer, &kEventos, Qt::AlignRight},
-        {19, QStringLiteral("Total_Despesa_Liquida"), TValueFormat::Cents, &kValor, Qt::AlignRight},
-        {19, QStringLiteral("siTotal_Despesa_Liquida"), TValueFormat::Cents, &kValor, Qt::AlignRight},
-        {20, QStringLiteral("ttTotal_Despesa_Liquida"), TValueFormat::Cents, &kValor, Qt::AlignRight}};
+        {19, QStringLiteral("Total_Evento_Ocorrido"), TValueFormat::Integer, &kEventos, Qt::AlignRight},
+        {19, QStringLiteral("siTotal_Evento_ocorrido"), TValueFormat::Integer, &kEventos, Qt::AlignRight},
+        {19, QStringLiteral("ttTotal_Evento_ocorrido"), TValueFormat::Integer, &kEventos, Qt::AlignRight},
+        {19, QStringLiteral("TOTAL_BENEFICIARIO_FORA_PERIO"), TValueFormat::Integer, &kEventos, Qt::AlignRight},
+        {22, QStringLiteral("Total_Despesa_Liquida"), TValueFormat::Cents, &kValor, Qt::AlignRight},
+        {22, QStringLiteral("siTotal_Despesa_Liquida"), TValueFormat::Cents, &kValor, Qt::AlignRight},
+        {22, QStringLiteral("ttTotal_Despesa_Liquida"), TValueFormat::Cents, &kValor, Qt::AlignRight}};
     return colunas;
 }
 
@@ -89,7 +89,7 @@ void AddCabecalho(TReportDefinition &definition, double width)
     const QStringList segunda{QString(), QStringLiteral("nos Subitens"), QStringLiteral("Total"), QString(),
                               QString(), QStringLiteral("Subitens"), QString()};
     for (int i = 0; i < primeira.size(); ++i) {
-        const QRectF rect(ColunaX(5 + i), 28, Colunas()[5 + i].width, 4);
+        const QRectF rect(ColunaX(5 + i), 28, Colunas()[5 + i].width - 0.5, 4);
         header.Add(Heading(rect, primeira.at(i), Qt::AlignRight));
         if (!segunda.at(i).isEmpty())
             header.Add(Heading(rect.translated(0, 4), segunda.at(i), Qt::AlignRight));

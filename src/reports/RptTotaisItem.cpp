@@ -26,7 +26,8 @@ const QStringList kCampos{QStringLiteral("id_trimestre"),   QStringLiteral("id_s
                           QStringLiteral("id_tipo_contratacao"), QStringLiteral("tipo_contratacao_descricao"),
                           QStringLiteral("id_segmentacao"), QStringLiteral("segmentacao_descricao"),
                           QStringLiteral("descricao"),      QStringLiteral("total_evento_ocorrido"),
-                          QStringLiteral("total_beneficiario_fora_periodo"), QStringLiteral("total_despesa_liquida")};
+                          QStringLiteral("total_beneficiario_fora_periodo"), QStringLiteral("total_despesa_liquida"),
+                          QStringLiteral("secao")};
 
 // The segmentations (1 to 4) marked "S" for the contract type; none when its flag is not 1.
 QList<int> SegmentacoesDeclaradas(const TTipoContratacao &tipo)
@@ -70,15 +71,16 @@ void AddLinhas(TReportTable &table, const TTipoContratacao &tipo, const QList<in
         table.AppendRow({query->Value(0), QVariant(sequencia), query->Value(2),
                          QVariant(query->Value(3).toString().trimmed()), query->Value(4),
                          QVariant(query->Value(5).toString().trimmed()), QVariant(descricao), query->Value(7),
-                         query->Value(8), QVariant(CentsFromVariant(query->Value(9)))});
+                         query->Value(8), QVariant(CentsFromVariant(query->Value(9))),
+                         QVariant(tipo.id * 10 + query->Value(4).toInt())});
     }
 }
 
 // Column geometry on a portrait page (190 mm wide).
-constexpr double kDescricao = 88.0;
-constexpr double kEventos = 30.0;
-constexpr double kBeneficiarios = 42.0;
-constexpr double kDespesa = 30.0;
+constexpr double kDescricao = 76.0;
+constexpr double kEventos = 34.0;
+constexpr double kBeneficiarios = 46.0;
+constexpr double kDespesa = 34.0;
 
 void AddCabecalho(TReportDefinition &definition, double width)
 {
@@ -96,21 +98,19 @@ void AddCabecalho(TReportDefinition &definition, double width)
     header.Add(LineElement(QRectF(0, 35.5, width, 0)));
     header.height = 37.0;
 
-    TReportGroup contratacao;
-    contratacao.field = QStringLiteral("id_tipo_contratacao");
-    contratacao.startNewPage = true;
-    contratacao.header.height = 6.0;
-    contratacao.header.Add(TextElement(QRectF(1, 0.5, width - 2, 5),
-                                       QStringLiteral("Forma Contratação: [tipo_contratacao_descricao]"), Qt::AlignLeft,
-                                       true, 9.0));
-    TReportGroup segmentacao;
-    segmentacao.field = QStringLiteral("id_segmentacao");
-    segmentacao.startNewPage = true;
-    segmentacao.header.height = 7.0;
-    segmentacao.header.Add(TextElement(QRectF(1, 0.5, width - 2, 5),
-                                       QStringLiteral("Segmentação: [segmentacao_descricao]"), Qt::AlignLeft, true, 9.0));
-    segmentacao.header.Add(LineElement(QRectF(0, 6, width, 0), 0.1));
-    definition.groups = {contratacao, segmentacao};
+    // One group per contract type and segmentation pair, so that each section starts a page
+    // with both of its titles.
+    TReportGroup secao;
+    secao.field = QStringLiteral("secao");
+    secao.startNewPage = true;
+    secao.header.height = 12.0;
+    secao.header.Add(TextElement(QRectF(1, 0.5, width - 2, 5),
+                                 QStringLiteral("Forma Contratação: [tipo_contratacao_descricao]"), Qt::AlignLeft, true,
+                                 9.0));
+    secao.header.Add(TextElement(QRectF(1, 5.5, width - 2, 5), QStringLiteral("Segmentação: [segmentacao_descricao]"),
+                                 Qt::AlignLeft, true, 9.0));
+    secao.header.Add(LineElement(QRectF(0, 11, width, 0), 0.1));
+    definition.groups = {secao};
 }
 
 void AddDetalhe(TReportDefinition &definition)

@@ -88,7 +88,8 @@ TEST_F(RptAnaliticoTest, OrderByChosenFieldThenDescription)
         TRptAnaliticoApontamento relatorio;
         relatorio.FOrderBy = ordem;
         const bool descending = ordem.endsWith(QStringLiteral("desc"));
-        const TReportTable &data = relatorio.Imprimir(TRptAnaliticoApontamento::ConsultaSip())->Data();
+        const auto report = relatorio.Imprimir(TRptAnaliticoApontamento::ConsultaSip());
+        const TReportTable &data = report->Data();
         ASSERT_GT(data.RowCount(), 3);
         EXPECT_EQ(data.Value(0, QStringLiteral("id_uf")).toString(),
                   descending ? QStringLiteral("SP") : QStringLiteral("RJ"));

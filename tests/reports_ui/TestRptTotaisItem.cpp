@@ -56,7 +56,9 @@ TEST_F(RptTotaisItemTest, SectionPerContractTypeAndSegmentationOnItsOwnPage)
     EXPECT_EQ(headers, QStringList({QStringLiteral("Forma Contratação: Individual ou familiar"),
                                     QStringLiteral("Segmentação: Ambulatorial"),
                                     QStringLiteral("Forma Contratação: Coletivo empresarial"),
-                                    QStringLiteral("Segmentação: Ambulatorial"), QStringLiteral("Segmentação: Hospitalar")}));
+                                    QStringLiteral("Segmentação: Ambulatorial"),
+                                    QStringLiteral("Forma Contratação: Coletivo empresarial"),
+                                    QStringLiteral("Segmentação: Hospitalar")}));
     const QStringList first = document.PageLines(0);
     EXPECT_THAT(first, Contains(Has(QStringLiteral("Angiologia 1.234 <Ver Analítico> 1.234.567,89"))));
     EXPECT_THAT(first, Contains(QStringLiteral(
