@@ -1,6 +1,7 @@
 // importar ARQUIVO [--xml] [--cabecalho] [--continuacao] [--subtrair]: loads the movement of
 // the open quarter from a delimited file or a submission file, then recalculates the totals.
 #include "cli/Cli.h"
+#include "cli/OpenQuarter.h"
 
 #include "db/ZNData.h"
 #include "framework/Errors.h"
@@ -39,32 +40,6 @@ public:
 private:
     void (*FPrevious)(int) = SIG_DFL;
 };
-
-// The operator and quarter of --operadora/--trimestre, or those remembered in the options.
-bool AbrirOperadoraTrimestre(const Context &context)
-{
-    QString operadora = QString(context.operadora).remove(QLatin1Char('-')).trimmed();
-    QString trimestre = QString(context.trimestre).remove(QLatin1Char('/')).trimmed();
-    if (operadora.isEmpty() || trimestre.isEmpty()) {
-        auto options = ZNData::CreateQuery(
-            QStringLiteral("select id_operadora, id_trimestre from opcao where opcaoid = 1"), nullptr, true);
-        if (options->Next()) {
-            operadora = operadora.isEmpty() ? options->Value(0).toString().trimmed() : operadora;
-            trimestre = trimestre.isEmpty() ? options->Value(1).toString().trimmed() : trimestre;
-        }
-    }
-    const QVariant found = ZNData::Scalar(
-        QStringLiteral("select count(*) from operadora where id_operadora = :pop and id_trimestre = :ptri"),
-        {{QStringLiteral("pop"), operadora}, {QStringLiteral("ptri"), trimestre}});
-    if (operadora.isEmpty() || trimestre.isEmpty() || found.toInt() == 0) {
-        context.Error(QStringLiteral("Operadora/trimestre não encontrado: ") + operadora + QLatin1Char(' ') + trimestre +
-                      QStringLiteral(" (use --operadora e --trimestre)"));
-        return false;
-    }
-    TZNApplication::GetInstance().SetVar(QStringLiteral("id_operadora"), operadora);
-    TZNApplication::GetInstance().SetVar(QStringLiteral("id_trimestre"), trimestre);
-    return true;
-}
 
 QString Status(int imagem)
 {

@@ -1,6 +1,6 @@
 // The schema upgrade run by every open.
 #include "common/TestSupport.h"
-#include "db/SchemaIntrospection.h"
+#include "db/SchemaCatalog.h"
 
 #include "db/DBConnection.h"
 #include "db/DatabaseUpdate.h"

@@ -1,6 +1,6 @@
 // The data file's structure and reference rows, table by table, as documented.
 #include "common/TestSupport.h"
-#include "db/SchemaIntrospection.h"
+#include "db/SchemaCatalog.h"
 
 #include "db/DBConnection.h"
 #include "db/ZNData.h"

@@ -1,6 +1,6 @@
 // The connection registry, the query helper and the referential rules of the data file.
 #include "common/TestSupport.h"
-#include "db/SchemaIntrospection.h"
+#include "db/SchemaCatalog.h"
 
 #include "db/DBConnection.h"
 #include "db/ZNData.h"

@@ -1,4 +1,4 @@
-#include "db/SchemaIntrospection.h"
+#include "db/SchemaCatalog.h"
 
 #include "db/ZNData.h"
 
