@@ -161,7 +161,7 @@ void TValidaMovimento::Regra09()
                                 row.beneficiarios, row.celula.uf});
     }
     const auto historico = Historico(FTrimestre);
-    const auto linha = [](const QString &reconhecimento, const QString &ocorrencia, qint64 quantidade) {
+    const auto linha = [](const QString &reconhecimento, const QString &ocorrencia, qint64 quantidade) -> QString {
         return QStringLiteral("Reconhecimento: ") + Trimestre(reconhecimento) + QStringLiteral("  ") +
                QStringLiteral(" Ocorrência: ") + Trimestre(ocorrencia) + QStringLiteral("  ") +
                QStringLiteral(" Quantidade: ") + Quantidade(quantidade);
