@@ -4,12 +4,18 @@
 #include "cli/OpenQuarter.h"
 
 #include "db/ZNData.h"
+#include "framework/Errors.h"
 #include "framework/ZNApplication.h"
+#include "reports/RelatorioSipVsDiops.h"
 #include "reports/RptAnaliticoApontamento.h"
+#include "reports/RptErrosImportacao.h"
 #include "reports/RptResumoTrimestre.h"
 #include "reports/RptTotaisItem.h"
+#include "reports/RptValidaDados.h"
 #include "reports/ZNReportLib.h"
+#include "validation/ValidaMovimento.h"
 
+#include <QFileInfo>
 #include <QMap>
 
 namespace vela::cli {
@@ -84,6 +90,82 @@ std::shared_ptr<TReport> Analitico(Args &args)
     return relatorio.Imprimir(TRptAnaliticoApontamento::ConsultaSip());
 }
 
+// Findings of a validation run of the open quarter, in the order of the findings view.
+std::shared_ptr<TReport> Validacao(const Context &context, int &status)
+{
+    TTabelaErros tabela;
+    TValidaMovimento run(tabela);
+    run.Validar();
+    if (run.OcorreuErro()) {
+        context.Error(QString(run.MensagemErro()).replace(kLineBreak, QStringLiteral("\n")));
+        status = Failure;
+        return nullptr;
+    }
+    TRptValidaDados relatorio;
+    auto report = relatorio.Imprimir(tabela.Rows());
+    if (!report)
+        context.Error(relatorio.FMSGErro);
+    return report;
+}
+
+// The lines refused by the last movement import (the work table's errors).
+std::shared_ptr<TReport> ErrosImportacao(const Context &context)
+{
+    TRptErrosImportacao relatorio;
+    auto report = relatorio.Imprimir(TRptErrosImportacao::LinhasComErro());
+    if (!report)
+        context.Error(relatorio.FMSGErro);
+    return report;
+}
+
+// SIP versus DIOPS over the DIOPS data file of --diops (or of the options).
+std::shared_ptr<TReport> Diops(const Context &context, Args &args, int &status)
+{
+    QString caminho = args.Take(QStringLiteral("--diops"));
+    const QString escolha = args.Take(QStringLiteral("--tipo")).trimmed().toLower();
+    const bool confirmar = args.TakeFlag(QStringLiteral("--confirmar"));
+    const QString trimestre = TZNApplication::GetInstance().GetVar(QStringLiteral("id_trimestre")).toString();
+    TTipoRelatorioSipVsDiops tipo = TRelatorioSipvsDiops::TipoInicial(trimestre);
+    if (escolha == QStringLiteral("resumo"))
+        tipo = TTipoRelatorioSipVsDiops::ResumoConferencia;
+    else if (escolha == QStringLiteral("justificativa"))
+        tipo = TTipoRelatorioSipVsDiops::JustificativaDiferenca;
+    else if (!escolha.isEmpty())
+        throw UsageError(QStringLiteral("Tipo inválido: ") + escolha + QStringLiteral(" (resumo ou justificativa)"));
+    if (tipo == TTipoRelatorioSipVsDiops::ResumoConferencia && !TRelatorioSipvsDiops::ResumoDisponivel(trimestre)) {
+        context.Error(QStringLiteral("O Resumo para Conferência SIP x DIOPS só existe para trimestres anteriores a "
+                                     "2013/01; use --tipo justificativa."));
+        return nullptr;
+    }
+    if (caminho.trimmed().isEmpty())
+        caminho = TRelatorioSipvsDiops::CaminhoPadrao();
+    if (caminho.trimmed().isEmpty())
+        throw UsageError(QStringLiteral("Informe o Banco de Dados do DIOPS."));
+    if (QFileInfo(caminho).isFile())
+        caminho = QFileInfo(caminho).absoluteFilePath();
+
+    QString pergunta;
+    const TResultadoSipVsDiops resultado =
+        TRelatorioSipvsDiops::Executar(caminho, tipo, [&](const QString &texto) {
+            pergunta = texto;
+            return confirmar;
+        });
+    switch (resultado.tipo) {
+    case TResultadoSipVsDiops::TTipo::Relatorio:
+        return resultado.relatorio;
+    case TResultadoSipVsDiops::TTipo::Aviso:
+    case TResultadoSipVsDiops::TTipo::Erro:
+        context.Error(resultado.texto);
+        status = QFileInfo::exists(caminho) ? Refused : Failure;
+        return nullptr;
+    case TResultadoSipVsDiops::TTipo::Cancelado:
+        context.Error(QString(pergunta).replace(kLineBreak, QStringLiteral("\n")));
+        context.Error(QStringLiteral("(use --confirmar para continuar)"));
+        return nullptr;
+    }
+    return nullptr;
+}
+
 int Relatorio(Context &context, Args &args)
 {
     const QString formato = args.Take(QStringLiteral("--formato")).trimmed().toLower();
@@ -104,23 +186,25 @@ int Relatorio(Context &context, Args &args)
     CarregarNomeOperadora();
 
     std::shared_ptr<TReport> report;
+    int status = Refused;  // when no report is made
     if (tipo == QStringLiteral("resumo"))
         report = Resumo(options);
     else if (tipo == QStringLiteral("totais"))
         report = Totais(context, options);
     else if (tipo == QStringLiteral("analitico"))
         report = Analitico(options);
-    else if (QStringList{QStringLiteral("diops"), QStringLiteral("validacao"), QStringLiteral("erros-importacao")}
-                 .contains(tipo)) {
-        context.Error(QStringLiteral("Relatório ainda não disponível na linha de comando: ") + tipo);
-        return Failure;
-    } else {
+    else if (tipo == QStringLiteral("diops"))
+        report = Diops(context, options, status);
+    else if (tipo == QStringLiteral("validacao"))
+        report = Validacao(context, status);
+    else if (tipo == QStringLiteral("erros-importacao"))
+        report = ErrosImportacao(context);
+    else
         throw UsageError(QStringLiteral("Relatório desconhecido: ") + tipo);
-    }
     if (!options.Positionals().isEmpty())
         throw UsageError(QStringLiteral("Argumento inesperado: ") + options.Positionals().join(QLatin1Char(' ')));
     if (!report)
-        return Refused;
+        return status;
     TZNReportLib::SaveToFile(*report, saida, kFormatos.value(formato));
     context.Print(QStringLiteral("Relatório gravado em \"") + saida + QStringLiteral("\""));
     return Done;
@@ -129,8 +213,10 @@ int Relatorio(Context &context, Args &args)
 }  // namespace
 
 VELA_CLI_COMMAND(QStringLiteral("relatorio"),
-                 QStringLiteral("relatorio resumo|totais|analitico --formato pdf|xls|html|doc --saida ARQUIVO "
-                                "[--adicionais] [--contratacao 1,2,3] [--zebrado] [--linha] [--ordem CAMPO [desc]]"),
+                 QStringLiteral("relatorio resumo|totais|analitico|diops|validacao|erros-importacao --formato "
+                                "pdf|xls|html|doc --saida ARQUIVO [--adicionais] [--contratacao 1,2,3] [--zebrado] "
+                                "[--linha] [--ordem CAMPO [desc]] [--diops ARQUIVO] [--tipo resumo|justificativa] "
+                                "[--confirmar]"),
                  Relatorio);
 
 }  // namespace vela::cli

@@ -46,7 +46,9 @@ struct TReportElement {
     double penWidth = 0.2;  // Line and Box frame, mm; 0 draws no frame
     QImage picture;
     bool visible = true;
-    // Text that grows downward one line per text line, flowing over as many pages as needed.
+    // Text that grows downward one line per text line, a line wider than the element broken
+    // between words, flowing over as many pages as needed. Several stretching texts of a band
+    // grow side by side.
     bool stretch = false;
 };
 

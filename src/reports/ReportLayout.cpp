@@ -6,6 +6,8 @@
 #include "reports/Report.h"
 #include "reports/RowScriptContext.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -43,6 +45,54 @@ qint64 MinorUnits(TValueFormat format, const QVariant &value)
     default:
         return CentsFromVariant(value);
     }
+}
+
+bool IsStretching(const TReportElement &element)
+{
+    return element.stretch && element.visible && element.kind == TElementKind::Text;
+}
+
+// Breaks each line of the text between words so that every piece fits the width (mm); a
+// word wider than the width breaks between characters. Measured on a large scale so that the result does
+// not depend on the screen.
+QStringList WrapText(QString text, const TReportFont &reportFont, double width)
+{
+    constexpr double kScale = 20.0;  // pixels per millimetre
+    QFont font(reportFont.family);
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(reportFont.pointSize * kMillimetresPerPoint * kScale))));
+    font.setBold(reportFont.bold);
+    font.setItalic(reportFont.italic);
+    const QFontMetricsF metrics(font);
+    const double limit = width * kScale * 0.97;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList result;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (metrics.horizontalAdvance(line) <= limit) {
+            result << line;
+            continue;
+        }
+        QString current;
+        for (const QString &word : line.split(QLatin1Char(' '))) {
+            const QString candidate = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
+            if (metrics.horizontalAdvance(candidate) <= limit) {
+                current = candidate;
+                continue;
+            }
+            if (!current.isEmpty())
+                result << current;
+            current = word;
+            // A word wider than the element breaks between characters.
+            while (current.size() > 1 && metrics.horizontalAdvance(current) > limit) {
+                qsizetype fits = 1;
+                while (fits < current.size() && metrics.horizontalAdvance(current.left(fits + 1)) <= limit)
+                    ++fits;
+                result << current.left(fits);
+                current = current.mid(fits);
+            }
+        }
+        result << current;
+    }
+    return result;
 }
 
 }  // namespace
@@ -157,8 +207,8 @@ void TReportLayout::PrintBand(const TReportBand &band, int row, const TSums *sum
     if (!BandVisible(band))
         return;
     for (const TReportElement &element : band.elements) {
-        if (element.stretch && element.visible && element.kind == TElementKind::Text) {
-            PrintStretchBand(band, element, row, sums);
+        if (IsStretching(element)) {
+            PrintStretchBand(band, row, sums);
             return;
         }
     }
@@ -169,26 +219,40 @@ void TReportLayout::PrintBand(const TReportBand &band, int row, const TSums *sum
     FPageHasBody = true;
 }
 
-// The band's other elements print with its first line; the text then continues line by
-// line, on new pages when the page is full.
-void TReportLayout::PrintStretchBand(const TReportBand &band, const TReportElement &stretch, int row,
-                                     const TSums *sums)
+// The band's other elements print with its first line; the stretching texts then continue
+// side by side, line by line, on new pages when the page is full. A text line wider than its
+// element breaks between words.
+void TReportLayout::PrintStretchBand(const TReportBand &band, int row, const TSums *sums)
 {
     const double margin = FReport.Definition().margin;
-    const double lineHeight = stretch.font.pointSize * kMillimetresPerPoint * kLineSpacing;
-    const double below = std::max(0.0, band.height - stretch.rect.bottom());
-    EnsureSpace(stretch.rect.top() + lineHeight);
+    std::vector<const TReportElement *> stretches;
+    std::vector<QStringList> texts;
+    double lineHeight = 0.0;
+    double top = band.height;
+    double bottom = 0.0;
+    for (const TReportElement &element : band.elements) {
+        if (!IsStretching(element))
+            continue;
+        stretches.push_back(&element);
+        texts.push_back(WrapText(ResolveText(element.text, row), element.font, element.rect.width()));
+        lineHeight = std::max(lineHeight, element.font.pointSize * kMillimetresPerPoint * kLineSpacing);
+        top = std::min(top, element.rect.top());
+        bottom = std::max(bottom, element.rect.bottom());
+    }
+    qsizetype lines = 0;
+    for (const QStringList &text : texts)
+        lines = std::max(lines, text.size());
+    const double below = std::max(0.0, band.height - bottom);
+    EnsureSpace(top + lineHeight);
     const double bandTop = FCursor;
     for (const TReportElement &element : band.elements) {
-        if (&element != &stretch)
+        if (!IsStretching(element))
             EmitElement(element, QPointF(margin, bandTop), row, sums);
     }
     FPageHasBody = true;
-    QString text = ResolveText(stretch.text, row);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    double y = bandTop + stretch.rect.top();
+    double y = bandTop + top;
     bool pageChanged = false;
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
+    for (qsizetype line = 0; line < lines; ++line) {
         if (y + lineHeight > FBottom + 1e-6) {
             FinishPage();
             StartPage();
@@ -196,11 +260,15 @@ void TReportLayout::PrintStretchBand(const TReportBand &band, const TReportEleme
             pageChanged = true;
             y = FCursor;
         }
-        TReportElement piece = stretch;
-        piece.stretch = false;
-        piece.text = line;
-        piece.rect = QRectF(stretch.rect.left(), 0.0, stretch.rect.width(), lineHeight);
-        EmitElement(piece, QPointF(margin, y), row, sums);
+        for (size_t i = 0; i < stretches.size(); ++i) {
+            if (line >= texts[i].size())
+                continue;
+            TReportElement piece = *stretches[i];
+            piece.stretch = false;
+            piece.text = texts[i].at(line);
+            piece.rect = QRectF(piece.rect.left(), 0.0, piece.rect.width(), lineHeight);
+            EmitElement(piece, QPointF(margin, y), row, sums);
+        }
         y += lineHeight;
     }
     FCursor = pageChanged ? y + below : std::max(y + below, bandTop + band.height);

@@ -24,7 +24,7 @@ private:
     void EnsureSpace(double height);
     void PrintGroupChanges(int row, int previous);
     void PrintBand(const TReportBand &band, int row, const TSums *sums);
-    void PrintStretchBand(const TReportBand &band, const TReportElement &stretch, int row, const TSums *sums);
+    void PrintStretchBand(const TReportBand &band, int row, const TSums *sums);
     void EmitElement(const TReportElement &element, QPointF origin, int row, const TSums *sums);
     bool BandVisible(const TReportBand &band) const;
     QString ResolveText(const QString &text, int row) const;

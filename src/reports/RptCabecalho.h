@@ -8,6 +8,10 @@ namespace vela::RptCabecalho {
 
 // Adds the header block (22 mm high) at the top of the page header and returns the usable width.
 double AddPageHeader(TReportDefinition &definition);
+// The same block with a centred line for the variable lblTrimestre under the title (27 mm high).
+double AddPageHeaderComTrimestre(TReportDefinition &definition);
+constexpr double kAlturaCabecalho = 22.0;
+constexpr double kAlturaCabecalhoTrimestre = 27.0;
 
 // Sets lblTituloRelatorio, lblNomeAplicativo and lblVersao; the operator name is set by each report.
 void SetHeaderVariables(TReport &report, const QString &title);

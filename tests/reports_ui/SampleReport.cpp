@@ -1,5 +1,13 @@
 #include "SampleReport.h"
 
+#include "common/TestSupport.h"
+#include "reports/ZNReportLib.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
 #include <zip.h>
 
 namespace vela::test {
@@ -78,6 +86,44 @@ QStringList AllLines(const TReportDocument &document)
     for (int page = 0; page < document.PageCount(); ++page)
         lines << document.PageLines(page);
     return lines;
+}
+
+bool HasPdfText() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
+
+QString PdfText(const QString &path)
+{
+    if (!HasPdfText())
+        return QString();
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString Squeezed(const QString &text)
+{
+    static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
+    return QString(text).replace(blanks, QStringLiteral(" "));
+}
+
+TExportedReport ExportAll(const TReport &report, const QString &folder, const QString &name)
+{
+    TExportedReport exported;
+    const QDir dir(folder);
+    exported.pdfPath = dir.filePath(name + QStringLiteral(".PDF"));
+    EXPECT_TRUE(TZNReportLib::SaveToFile(report, exported.pdfPath, QStringLiteral("PDF")));
+    exported.pdf = PdfText(exported.pdfPath);
+    const QString html = dir.filePath(name + QStringLiteral(".HTML"));
+    EXPECT_TRUE(TZNReportLib::SaveToFile(report, html, QStringLiteral("HTMLFile")));
+    exported.html = QString::fromUtf8(FileBytes(html));
+    const QString xlsx = dir.filePath(name + QStringLiteral(".XLS"));
+    EXPECT_TRUE(TZNReportLib::SaveToFile(report, xlsx, QStringLiteral("XLSReport")));
+    exported.xlsxStrings = QString::fromUtf8(ZipEntry(xlsx, QStringLiteral("xl/sharedStrings.xml")));
+    exported.xlsxSheet = QString::fromUtf8(ZipEntry(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
+    const QString docx = dir.filePath(name + QStringLiteral(".DOC"));
+    EXPECT_TRUE(TZNReportLib::SaveToFile(report, docx, QStringLiteral("DOC")));
+    exported.docx = QString::fromUtf8(ZipEntry(docx, QStringLiteral("word/document.xml")));
+    return exported;
 }
 
 QStringList ZipEntries(const QString &path)

@@ -1,9 +1,11 @@
+#include "DiopsFile.h"
 #include "SampleReport.h"
 #include "totals/TotalsFixture.h"
 
 #include "db/DBConnection.h"
 #include "db/ZNData.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -29,6 +31,15 @@ protected:
         ZNData::Execute(QStringLiteral("update operadora set individual_familiar = 1, "
                                        "individual_familiar_segmentacao = \"SNNN\""));
         Gravar(Em(QStringLiteral("angiologia")), 1234, 0, 123456789);
+        // A line refused by the last import, as the import leaves it in the work table.
+        ZNData::Execute(QStringLiteral("insert into tmp_assistencial_uf (tmp_assistencial_ufid, linha, "
+                                       "conteudo_original, erro, id_imagem) values (1, 7, :pconteudo, :perro, 1)"),
+                        {{QStringLiteral("pconteudo"), QStringLiteral("1;1;consultasMedicasAmb;XX;201401;3;5;0,07")},
+                         {QStringLiteral("perro"), QStringLiteral("A UF informada 'XX' não existe.").toUtf8()}});
+        // The DIOPS file holds the open quarter and the previous one.
+        diops = home.Path(QStringLiteral("corvel.diopsd"));
+        CriarArquivoDiops(diops, kOperadora, {}, {{"41111101", "201402", "300.00"}, {"41112101", "201402", "0"},
+                                                  {"41111101", "201401", "100.00"}, {"41112101", "201401", "0"}});
         // The command opens the data file itself.
         TZNDBConnection::GetInstance().GetConnection()->Disconnect();
     }
@@ -49,13 +60,7 @@ protected:
                 QString::fromUtf8(process.readAllStandardError())};
     }
 
-    static QString PdfText(const QString &path)
-    {
-        QProcess process;
-        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-        process.waitForFinished(60000);
-        return QString::fromUtf8(process.readAllStandardOutput());
-    }
+    QString diops;
 };
 
 TEST_F(RptRelatorioCommandTest, EachReportWritesEveryFormat)
@@ -69,7 +74,10 @@ TEST_F(RptRelatorioCommandTest, EachReportWritesEveryFormat)
         {{QStringLiteral("totais"), QStringLiteral("--contratacao"), QStringLiteral("1")}, QStringLiteral("1.234.567,89")},
         {{QStringLiteral("analitico"), QStringLiteral("--linha"), QStringLiteral("--zebrado"), QStringLiteral("--ordem"),
           QStringLiteral("id_uf"), QStringLiteral("desc")},
-         QStringLiteral("1.234.567,89")}};
+         QStringLiteral("1.234.567,89")},
+        {{QStringLiteral("diops"), QStringLiteral("--diops"), diops}, QStringLiteral("Consultas Médicas")},
+        {{QStringLiteral("validacao")}, QStringLiteral("ERROS E/OU AVISOS - VALIDAÇÃO DE DADOS")},
+        {{QStringLiteral("erros-importacao")}, QStringLiteral("1;1;consultasMedicasAmb;XX;201401;3;5;0,07")}};
     for (const auto &report : reports) {
         for (const QString &format : {QStringLiteral("pdf"), QStringLiteral("xls"), QStringLiteral("html"),
                                       QStringLiteral("doc")}) {
@@ -82,7 +90,7 @@ TEST_F(RptRelatorioCommandTest, EachReportWritesEveryFormat)
             if (format == QStringLiteral("pdf")) {
                 EXPECT_TRUE(bytes.startsWith("%PDF"));
                 if (hasPdfText) {
-                    const QString text = PdfText(path);
+                    const QString text = Squeezed(PdfText(path));
                     EXPECT_TRUE(text.contains(report.text)) << text.toStdString();
                     EXPECT_TRUE(text.contains(QStringLiteral("Páginas 1 de "))) << text.toStdString();
                 }
@@ -90,10 +98,51 @@ TEST_F(RptRelatorioCommandTest, EachReportWritesEveryFormat)
                 EXPECT_TRUE(QString::fromUtf8(bytes).contains(report.text));
             } else if (format == QStringLiteral("xls")) {
                 EXPECT_TRUE(ZipEntries(path).contains(QStringLiteral("xl/workbook.xml")));
+                EXPECT_TRUE(QString::fromUtf8(ZipEntry(path, QStringLiteral("xl/sharedStrings.xml")))
+                                .contains(QStringLiteral("Páginas 1 de ")));
             } else {
                 EXPECT_TRUE(QString::fromUtf8(ZipEntry(path, QStringLiteral("word/document.xml"))).contains(report.text));
             }
         }
+    }
+}
+
+TEST_F(RptRelatorioCommandTest, DiopsChoicesQuestionAndFilesOfAnotherKind)
+{
+    const QString outro = home.Path(QStringLiteral("outro.diopsd"));
+    QFile file(outro);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("nada");
+    file.close();
+    // Only the open quarter in this file: the question about 2014/01.
+    const QString semAnterior = home.Path(QStringLiteral("sem-anterior.diopsd"));
+    CriarArquivoDiops(semAnterior, kOperadora, {}, {{"41111101", "201402", "300.00"}, {"41112101", "201402", "0"}});
+    const struct {
+        QStringList arguments;
+        int status;
+        QString message;
+    } cases[] = {
+        {{QStringLiteral("--diops"), diops, QStringLiteral("--tipo"), QStringLiteral("resumo")}, 1,
+         QStringLiteral("2013/01")},
+        {{QStringLiteral("--diops"), outro}, 1,
+         QStringLiteral("Este banco de dados não pertence ao CorvelDesk \"") + outro + QStringLiteral("\".")},
+        {{QStringLiteral("--diops"), home.Path(QStringLiteral("nada.diopsd"))}, 3,
+         QStringLiteral("O Banco de Dados informado do DIOPS não existe.")},
+        {{QStringLiteral("--diops"), semAnterior}, 1,
+         QStringLiteral("A operadora 12345-6 e a competência 2014/01 (competência anterior) não estão cadastradas")},
+        {{QStringLiteral("--diops"), semAnterior, QStringLiteral("--confirmar")}, 0, QString()},
+        {{QStringLiteral("--diops"), diops, QStringLiteral("--tipo"), QStringLiteral("outro")}, 2,
+         QStringLiteral("Tipo inválido")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const QString path = home.Path(QStringLiteral("diops.pdf"));
+        QFile::remove(path);
+        const TRun run = Vela(QStringList{QStringLiteral("relatorio"), QStringLiteral("diops")} + c.arguments +
+                              QStringList{QStringLiteral("--formato"), QStringLiteral("pdf"), QStringLiteral("--saida"),
+                                          path});
+        EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_EQ(QFileInfo::exists(path), c.status == 0);
     }
 }
 

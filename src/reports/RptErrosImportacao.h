@@ -1,0 +1,25 @@
+#pragma once
+// The lines of a refused movement file as the import's error review prints them: line
+// number, the line as it stood in the file and its messages.
+#include "import/ImportacaoExecucao.h"
+#include "reports/Report.h"
+
+#include <memory>
+#include <vector>
+
+namespace vela {
+
+class TRptErrosImportacao {
+public:
+    // The work table's error rows (id_imagem 1) by line, as the review's "Somente Erros".
+    static std::vector<TLinhaRevisao> LinhasComErro();
+    // Null with FMSGErro set ("Não existem informações a serem impressas !") for no line.
+    std::shared_ptr<TReport> Imprimir(const std::vector<TLinhaRevisao> &linhas);
+    // "Erros_Importacao" followed by the report suffix.
+    static QString NomeArquivo();
+
+    QString FMSGErro;
+    static inline const QString kTitulo = QStringLiteral("ERROS - IMPORTAÇÃO DE OCORRÊNCIAS DO SIP");
+};
+
+}  // namespace vela

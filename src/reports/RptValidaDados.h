@@ -1,0 +1,23 @@
+#pragma once
+// The findings of a validation run as the findings view prints them: type and full text of
+// each finding, in the order (and under the filter) the view shows.
+#include "reports/Report.h"
+#include "validation/TabelaErros.h"
+
+#include <memory>
+#include <vector>
+
+namespace vela {
+
+class TRptValidaDados {
+public:
+    // Null with FMSGErro set ("Não existem informações a serem impressas !") for no finding.
+    std::shared_ptr<TReport> Imprimir(const std::vector<TErroValidacao> &achados);
+    // "Valida_Dados" followed by the report suffix.
+    static QString NomeArquivo();
+
+    QString FMSGErro;
+    static inline const QString kTitulo = QStringLiteral("ERROS E/OU AVISOS - VALIDAÇÃO DE DADOS");
+};
+
+}  // namespace vela
