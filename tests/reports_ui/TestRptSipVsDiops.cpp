@@ -7,6 +7,7 @@
 #include "db/DBConnection.h"
 #include "db/ZNData.h"
 #include "framework/ZNApplication.h"
+#include "options/OpcaoDAL.h"
 #include "reports/DiopsDados.h"
 #include "reports/RelatorioSipVsDiops.h"
 
@@ -79,6 +80,20 @@ TEST_F(RptSipVsDiopsTest, SummaryOfferedOnlyBefore2013)
                            : TTipoRelatorioSipVsDiops::JustificativaDiferenca);
     }
     EXPECT_EQ(TRelatorioSipvsDiops::FiltroArquivo(), QStringLiteral("DIOPS (*.diopsd)|*.diopsd"));
+}
+
+TEST_F(RptSipVsDiopsTest, DialogProposesTheFileKeptInTheOptions)
+{
+    Abrir(QStringLiteral("201204"));
+    const QString path = Diops({}, {});
+    const TOpcaoDAL dal;
+    TOpcaoModel opcao = dal.GetOrCreate();
+    opcao.Pasta_DIOPS_Confronto_Dados.clear();
+    dal.Save(opcao);
+    EXPECT_EQ(TRelatorioSipvsDiops::CaminhoPadrao(), QString());
+    opcao.Pasta_DIOPS_Confronto_Dados = path;
+    dal.Save(opcao);
+    EXPECT_EQ(TRelatorioSipvsDiops::CaminhoPadrao(), path);
 }
 
 TEST_F(RptSipVsDiopsTest, SummaryPutsAccountsBesideTheSipGroups)
