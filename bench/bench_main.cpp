@@ -1,13 +1,20 @@
 // The pipeline benchmark. On fresh copies of a data file with the benchmark operator
 // registered, it times the engine floor F (the profile's rows inserted into the movement
 // table in one transaction through our connection layer), reading them back, and each
-// step of the pipeline, and prints medians, the ratio to F and the peak memory.
+// step of the pipeline, and prints medians, the ratio to F and the peak memory. The last
+// step times single saves through the entry service on the loaded quarter.
 //
-// usage: vela_bench [--perfil referencia|pequeno] [--repeticoes N]
+// usage: vela_bench [--perfil referencia|pequeno] [--repeticoes N] [--passos P1,P2,...]
+// Steps: ler, excluir, importacao, recalculo, validacao, xml, backup, gravacao. F is always
+// timed; a step the chosen ones need (the import, the recalculation) runs untimed.
+// --despejo ARQUIVO writes the movement and item totals after the recalculation, sorted,
+// so that two builds of the engine can be compared.
 #include "BenchFile.h"
 #include "MovementProfile.h"
 
 #include "backup/ZNBackup.h"
+#include "db/ZNData.h"
+#include "entry/LancamentoEdit.h"
 #include "framework/Errors.h"
 #include "framework/RegionalFormats.h"
 #include "framework/ZNApplication.h"
@@ -21,6 +28,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
+#include <QSet>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -54,7 +63,10 @@ struct Measurement {
 
 class Bench {
 public:
-    Bench(bench::Profile profile, QString folder) : FProfile(std::move(profile)), FFolder(std::move(folder)) {}
+    Bench(bench::Profile profile, QString folder, QSet<QString> steps, QString dump)
+        : FProfile(std::move(profile)), FFolder(std::move(folder)), FSteps(std::move(steps)), FDump(std::move(dump))
+    {
+    }
 
     void Prepare()
     {
@@ -75,41 +87,46 @@ public:
         bench::OpenBenchDataFile(file, FProfile);
 
         Time(QStringLiteral("F: inserir"), [&] { bench::InsertMovement(FRows, FProfile.trimestre); });
-        Time(QStringLiteral("ler todas as linhas"), [&] {
+        Step(QStringLiteral("ler"), QStringLiteral("ler todas as linhas"), [&] {
             if (bench::ReadMovement() != static_cast<qint64>(FRows.size()))
                 throw Error(QStringLiteral("Leitura incompleta"));
         });
-        Time(QStringLiteral("excluir"), [] { bench::DeleteMovement(); });
+        // Every later step starts from an empty movement table.
+        Step(QStringLiteral("excluir"), QStringLiteral("excluir"), [] { bench::DeleteMovement(); });
 
         // Pipeline.
-        Time(QStringLiteral("importação"), [&] {
+        Step(QStringLiteral("importacao"), QStringLiteral("importação"), [&] {
             TImportaMovimento importer;
             if (!importer.Importar(FImportFile) || importer.TotalErros() > 0)
                 throw Error(QStringLiteral("Importação recusada: %1 linhas com erro").arg(importer.TotalErros()));
         });
-        Time(QStringLiteral("recálculo"), [] {
+        Step(QStringLiteral("recalculo"), QStringLiteral("recálculo"), [] {
             TRecalculaTotais engine;
             engine.FAbaterTotais = true;
             if (!engine.Recalcular(true))
                 throw Error(QStringLiteral("Recálculo cancelado"));
         });
-        Time(QStringLiteral("validação"), [] {
+        if (!FDump.isEmpty() && (Selected(QStringLiteral("recalculo")) || Needed(QStringLiteral("recalculo"))))
+            Dump();
+        Step(QStringLiteral("validacao"), QStringLiteral("validação"), [] {
             TTabelaErros tabela;
             TValidaMovimento validacao(tabela);
             validacao.Validar();
             if (validacao.OcorreuErro())
                 throw Error(validacao.MensagemErro());
         });
-        Time(QStringLiteral("geração do XML"), [&] {
+        Step(QStringLiteral("xml"), QStringLiteral("geração do XML"), [&] {
             TGeraXml generation(FFolder + QStringLiteral("/rodada-%1.xsip").arg(repetition), repetition);
             if (generation.GerarArquivo() != TResultadoGeracao::Gerado)
                 throw Error(QStringLiteral("Geração cancelada"));
         });
-        Time(QStringLiteral("backup"), [&] {
+        Step(QStringLiteral("backup"), QStringLiteral("backup"), [&] {
             TZNBackup backup(file, FFolder + QStringLiteral("/rodada-%1.sipk").arg(repetition));
             if (!backup.Backup())
                 throw Error(QStringLiteral("Backup cancelado"));
         });
+        if (Selected(QStringLiteral("gravacao")))
+            TimeSaves();
         bench::CloseDataFile();
         QFile::remove(file);
     }
@@ -139,17 +156,102 @@ public:
                        .arg(m.peakMiB);
         }
         for (const QString &step : pipeline) {
-            if (!FResults.contains(step))
+            if (!FResults.contains(step) && FSteps.isEmpty())
                 out << QStringLiteral("| %1 | não disponível | | |\n").arg(step);
         }
         out << QStringLiteral("| pipeline (etapas disponíveis) | %1 | %2 | %3 |\n")
                    .arg(pipelineTotal, 0, 'f', 3)
                    .arg(pipelineTotal / floor, 0, 'f', 2)
                    .arg(PeakMemoryMiB());
+        if (!FSaves.empty()) {
+            out << QStringLiteral("\numa gravação no serviço de lançamentos (%1 gravações, %2): mediana %3 ms, "
+                                  "máxima %4 ms\n")
+                       .arg(FSaves.size())
+                       .arg(FSaveTarget)
+                       .arg(Median(FSaves) * 1000, 0, 'f', 1)
+                       .arg(*std::max_element(FSaves.begin(), FSaves.end()) * 1000, 0, 'f', 1);
+        }
         out.flush();
     }
 
 private:
+    bool Selected(const QString &key) const { return FSteps.isEmpty() || FSteps.contains(key); }
+
+    // Whether a chosen step comes after `key` and needs its result.
+    bool Needed(const QString &key) const
+    {
+        static const QStringList order = {QStringLiteral("excluir"),   QStringLiteral("importacao"),
+                                          QStringLiteral("recalculo"), QStringLiteral("validacao"),
+                                          QStringLiteral("xml"),       QStringLiteral("gravacao")};
+        const qsizetype from = order.indexOf(key);
+        for (qsizetype i = from + 1; i < order.size(); ++i) {
+            if (FSteps.contains(order.at(i)))
+                return true;
+        }
+        return false;
+    }
+
+    // Times the step when chosen; runs it untimed when a chosen step needs it.
+    void Step(const QString &key, const QString &name, const std::function<void()> &work)
+    {
+        if (Selected(key))
+            Time(name, work);
+        else if (Needed(key))
+            work();
+    }
+
+    void Dump() const
+    {
+        QFile file(FDump);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw Error(QStringLiteral("Não foi possível gravar ") + FDump);
+        QTextStream out(&file);
+        const QStringList statements = {
+            QStringLiteral("select * from assistencial_uf order by id_operadora, id_trimestre, id_tipo_contratacao, "
+                           "id_segmentacao, id_trimestre_ocorrencia, id_uf, id_item"),
+            QStringLiteral("select id_tipo_contratacao, id_segmentacao, id_item, total_evento_ocorrido, "
+                           "total_beneficiario_fora_periodo, total_despesa_liquida from assistencial order by "
+                           "id_tipo_contratacao, id_segmentacao, id_item")};
+        for (const QString &sql : statements) {
+            auto query = ZNData::CreateQuery(sql, nullptr, true);
+            const int columns = query->Raw().record().count();
+            while (query->Next()) {
+                QStringList values;
+                for (int i = 0; i < columns; ++i) {
+                    const QVariant value = query->Value(i);
+                    values << (value.isNull() ? QStringLiteral("null") : value.toString());
+                }
+                out << values.join(QLatin1Char(';')) << '\n';
+            }
+        }
+    }
+
+    // 100 saves of one row of a leaf item deep in the tree, each its own transaction with its
+    // roll-up, as the entry editor does them.
+    void TimeSaves()
+    {
+        const QString item = QStringLiteral("angiologia");
+        const QString uf = FProfile.ufs.size() > 1 ? QStringLiteral("SP") : FProfile.ufs.value(0);
+        TLancamentoEdit edit(FProfile.tipos.value(0), FProfile.segmentacoes.value(0), item);
+        std::optional<TLancamentoLinha> antiga = edit.Linha(FProfile.trimestre, uf);
+        FSaveTarget = QStringLiteral("%1 em %2 %3, %4 linhas no trimestre")
+                          .arg(item, uf, FProfile.trimestre)
+                          .arg(FRows.size());
+        for (int i = 0; i < 100; ++i) {
+            TLancamentoLinha nova = antiga ? *antiga : edit.NovaLinha();
+            nova.ocorrencia = FProfile.trimestre;
+            nova.uf = uf;
+            nova.eventos = nova.eventos.value_or(0) + (i % 2 ? -1 : 1) + (antiga ? 0 : 10);
+            QElapsedTimer timer;
+            timer.start();
+            if (const auto recusa = edit.Gravar(antiga, nova))
+                throw Error(QStringLiteral("Gravação recusada: ") + recusa->texto);
+            FSaves.push_back(timer.nsecsElapsed() / 1e9);
+            antiga = edit.Linha(FProfile.trimestre, uf);
+        }
+        std::fprintf(stderr, "  gravação: mediana %.1f ms\n", Median(FSaves) * 1000);
+    }
+
     void Time(const QString &step, const std::function<void()> &work)
     {
         QElapsedTimer timer;
@@ -168,8 +270,12 @@ private:
     QString FBase;
     QString FImportFile;
     std::vector<bench::MovementRow> FRows;
+    QSet<QString> FSteps;  // empty: every step
+    QString FDump;
     QMap<QString, Measurement> FResults;
     QStringList FOrder;
+    std::vector<double> FSaves;
+    QString FSaveTarget;
 };
 
 }  // namespace
@@ -183,17 +289,34 @@ int main(int argc, char *argv[])
 
     QString perfil = QStringLiteral("referencia");
     int repetitions = 3;
+    QSet<QString> steps;
+    QString dump;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args.at(i) == QLatin1String("--perfil"))
             perfil = args.at(i + 1);
         else if (args.at(i) == QLatin1String("--repeticoes"))
             repetitions = std::max(1, args.at(i + 1).toInt());
+        else if (args.at(i) == QLatin1String("--despejo"))
+            dump = args.at(i + 1);
+        else if (args.at(i) == QLatin1String("--passos"))
+            for (const QString &step : args.at(i + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                steps.insert(step.trimmed());
+    }
+    static const QSet<QString> known = {QStringLiteral("ler"),       QStringLiteral("excluir"),
+                                        QStringLiteral("importacao"), QStringLiteral("recalculo"),
+                                        QStringLiteral("validacao"), QStringLiteral("xml"),
+                                        QStringLiteral("backup"),    QStringLiteral("gravacao")};
+    for (const QString &step : steps) {
+        if (!known.contains(step)) {
+            std::fprintf(stderr, "passo desconhecido: %s\n", qPrintable(step));
+            return 2;
+        }
     }
     try {
         QTemporaryDir temp;
         qputenv("VELA_HOME", QFile::encodeName(temp.path()));
-        Bench bench(bench::ProfileByName(perfil), temp.path());
+        Bench bench(bench::ProfileByName(perfil), temp.path(), steps, dump);
         bench.Prepare();
         for (int i = 1; i <= repetitions; ++i) {
             std::fprintf(stderr, "rodada %d de %d\n", i, repetitions);

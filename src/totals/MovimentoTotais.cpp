@@ -104,43 +104,66 @@ int TMovimentoTotais::ExcluirSoBeneficiario()
     return count;
 }
 
-std::vector<TLinhaFaltante> TMovimentoTotais::Faltantes(const TItemTotalizador &item) const
+void TMovimentoTotais::IncluirFaltantes(const std::vector<TItemTotalizador> &items, bool semBeneficiarios,
+                                        const std::function<void(size_t)> &step)
 {
-    std::map<std::pair<QString, QString>, std::optional<Cents>> descendants;
-    std::set<std::pair<QString, QString>> own;
-    const qsizetype length = item.sequencia.size();
-    for (const TLinhaMovimento &row : FLinhas) {
-        if (row.excluida || row.tipo != item.tipo || row.segmentacao != item.segmentacao)
-            continue;
-        const std::pair<QString, QString> pair{row.ocorrencia, row.uf};
-        if (row.sequencia == item.sequencia) {
-            own.insert(pair);
-        } else if (row.sequencia.size() > length && row.sequencia.startsWith(item.sequencia)) {
-            std::optional<Cents> &largest = descendants[pair];
-            if (row.figuras.beneficiarios && (!largest || *row.figuras.beneficiarios > *largest))
+    using Par = std::pair<QString, QString>;  // quarter of occurrence, UF
+    struct Estrutura {
+        std::set<Par> own;
+        std::map<Par, std::optional<Cents>> descendants;  // with the largest beneficiary figure
+    };
+    // One entry per totalising item (contract type, segmentation, sequence); every row is
+    // filed under its own sequence and under each shorter prefix of it that is one of them.
+    std::map<std::tuple<int, int, QString>, Estrutura> structure;
+    for (const TItemTotalizador &item : items)
+        structure[{item.tipo, item.segmentacao, item.sequencia}];
+    const auto file = [&structure](const TLinhaMovimento &row) {
+        const Par pair{row.ocorrencia, row.uf};
+        if (auto found = structure.find({row.tipo, row.segmentacao, row.sequencia}); found != structure.end())
+            found->second.own.insert(pair);
+        for (qsizetype length = 0; length < row.sequencia.size(); ++length) {
+            auto found = structure.find({row.tipo, row.segmentacao, row.sequencia.left(length)});
+            if (found == structure.end())
+                continue;
+            auto [place, added] = found->second.descendants.try_emplace(pair, row.figuras.beneficiarios);
+            std::optional<Cents> &largest = place->second;
+            if (!added && row.figuras.beneficiarios && (!largest || *row.figuras.beneficiarios > *largest))
                 largest = row.figuras.beneficiarios;
         }
+    };
+    for (const TLinhaMovimento &row : FLinhas) {
+        if (!row.excluida)
+            file(row);
     }
-    std::vector<TLinhaFaltante> missing;
-    for (const auto &[pair, beneficiarios] : descendants) {
-        if (!own.contains(pair))
-            missing.push_back({pair.first, pair.second, beneficiarios});
+    for (size_t i = 0; i < items.size(); ++i) {
+        step(i);
+        const TItemTotalizador &item = items[i];
+        const Estrutura &entry = structure[{item.tipo, item.segmentacao, item.sequencia}];
+        std::vector<std::pair<Par, std::optional<Cents>>> missing;
+        for (const auto &[pair, beneficiarios] : entry.descendants) {
+            if (!entry.own.contains(pair))
+                missing.emplace_back(pair, semBeneficiarios ? std::nullopt : beneficiarios);
+        }
+        for (const auto &[pair, beneficiarios] : missing) {
+            Incluir(item, pair.first, pair.second, beneficiarios);
+            file(FLinhas.back());
+        }
     }
-    return missing;
 }
 
-void TMovimentoTotais::Incluir(const TItemTotalizador &item, const TLinhaFaltante &linha)
+void TMovimentoTotais::Incluir(const TItemTotalizador &item, const QString &ocorrencia, const QString &uf,
+                               const std::optional<Cents> &beneficiarios)
 {
     TLinhaMovimento row;
     row.tipo = item.tipo;
     row.segmentacao = item.segmentacao;
-    row.ocorrencia = linha.ocorrencia;
-    row.uf = linha.uf;
+    row.ocorrencia = ocorrencia;
+    row.uf = uf;
     row.item = item.item;
     row.sequencia = item.sequencia;
     row.sequenciaItem = item.sequencia;
     row.totalizador = true;
-    row.figuras.beneficiarios = linha.beneficiarios;
+    row.figuras.beneficiarios = beneficiarios;
     row.gravadas = row.figuras;
     row.nova = true;
     FLinhas.push_back(std::move(row));

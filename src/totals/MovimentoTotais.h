@@ -56,15 +56,6 @@ struct TItemTotalizador {
     QString sequencia;
 };
 
-// A row to insert for a totalising item: the pair (quarter of occurrence, UF) where a
-// descendant has rows and the item has none, with the descendants' largest beneficiary
-// figure.
-struct TLinhaFaltante {
-    QString ocorrencia;
-    QString uf;
-    std::optional<Cents> beneficiarios;
-};
-
 struct TSomaItem {
     qint64 eventos = 0;
     Cents beneficiarios = 0;
@@ -84,8 +75,12 @@ public:
     int ExcluirVazias();
     // Marks the rows that carry only beneficiaries as deleted.
     int ExcluirSoBeneficiario();
-    std::vector<TLinhaFaltante> Faltantes(const TItemTotalizador &item) const;
-    void Incluir(const TItemTotalizador &item, const TLinhaFaltante &linha);
+    // For each totalising item, in the given order, adds a new row at every pair (quarter of
+    // occurrence, UF) where a descendant has a row and the item has none, with the
+    // descendants' largest beneficiary figure (none when `semBeneficiarios`). Rows added for
+    // one item count as descendants of the items after it. Calls `step` with each item's index.
+    void IncluirFaltantes(const std::vector<TItemTotalizador> &items, bool semBeneficiarios,
+                          const std::function<void(size_t index)> &step);
     // `consultasMedicas` takes the beneficiaries of `consultasMedicasAmb`, and where that
     // gives 0 or there are no such rows, those of `consultaMedProntSoc`.
     void BeneficiariosConsultas();
@@ -103,6 +98,9 @@ public:
     void LimparBeneficiarios(const QSet<QString> &naoPreenche, const std::function<void(int count)> &step);
 
 private:
+    void Incluir(const TItemTotalizador &item, const QString &ocorrencia, const QString &uf,
+                 const std::optional<Cents> &beneficiarios);
+
     std::vector<TLinhaMovimento> FLinhas;
 };
 

@@ -15,9 +15,9 @@ namespace {
 struct TCancelamento {};
 
 const QString kDaChave = QStringLiteral(" where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre");
-const QString kVazia = QStringLiteral(
-    " and total_evento_ocorrido = 0 and total_despesa_liquida = 0 and sitotal_evento_ocorrido = 0 and "
-    "sitotal_despesa_liquida = 0 and tttotal_evento_ocorrido = 0 and tttotal_despesa_liquida = 0");
+const QString kDaLinha = QStringLiteral(
+    " and id_tipo_contratacao = :ptipo and id_segmentacao = :pseg and id_trimestre_ocorrencia = :pocorrencia and "
+    "id_uf = :puf and id_item = :pid_item");
 
 QString Falha(const QString &text, const std::exception &error)
 {
@@ -45,6 +45,56 @@ void BindOptCents(TZNQuery &query, const QString &name, const std::optional<Cent
         query.BindCents(name, *value);
     else
         query.BindNull(name);
+}
+
+std::optional<qint64> OptInteger(const QVariant &value)
+{
+    return value.isNull() ? std::nullopt : std::optional<qint64>(value.toLongLong());
+}
+
+std::optional<Cents> OptCents(const QVariant &value)
+{
+    return value.isNull() ? std::nullopt : std::optional<Cents>(CentsFromVariant(value));
+}
+
+// The key of one movement row.
+void BindLinha(TZNQuery &query, const QString &operadora, const QString &trimestre, const TLinhaMovimento &row)
+{
+    query.Bind(QStringLiteral("pid_operadora"), operadora);
+    query.Bind(QStringLiteral("pid_trimestre"), trimestre);
+    query.Bind(QStringLiteral("ptipo"), row.tipo);
+    query.Bind(QStringLiteral("pseg"), row.segmentacao);
+    query.Bind(QStringLiteral("pocorrencia"), row.ocorrencia);
+    query.Bind(QStringLiteral("puf"), row.uf);
+    query.Bind(QStringLiteral("pid_item"), row.item);
+}
+
+void BindFiguras(TZNQuery &query, const TFigurasMovimento &f)
+{
+    BindOpt(query, QStringLiteral("pev"), f.eventos);
+    BindOptCents(query, QStringLiteral("pbenef"), f.beneficiarios);
+    BindOptCents(query, QStringLiteral("pdesp"), f.despesa);
+    BindOpt(query, QStringLiteral("psiev"), f.siEventos);
+    BindOptCents(query, QStringLiteral("psidesp"), f.siDespesa);
+    BindOpt(query, QStringLiteral("pttev"), f.ttEventos);
+    BindOptCents(query, QStringLiteral("pttdesp"), f.ttDespesa);
+}
+
+QString FalhaInclusao(const QString &operadora, const QString &trimestre, const TLinhaMovimento &row)
+{
+    const QString lines[] = {
+        QStringLiteral("Operadora: ") + ZNString::FormatMask(operadora, TFormatMask::fmRegistroANS),
+        QStringLiteral("Trimestre: ") + ZNString::FormatMask(trimestre, TFormatMask::fmTrimestre),
+        QStringLiteral("UF: ") + row.uf,
+        QStringLiteral("Item: ") + row.item,
+        QStringLiteral("Sequência: ") + row.sequencia,
+        QStringLiteral("Trimestre Ocorrência: ") + ZNString::FormatMask(row.ocorrencia, TFormatMask::fmTrimestre),
+        QStringLiteral("Contratação ID: ") + QString::number(row.tipo),
+        QStringLiteral("Segmentação ID: ") + QString::number(row.segmentacao)};
+    QString text = QStringLiteral("Ocorreu um erro ao tentar inserir um registro na tabela Assistencial_UF") + kLineBreak;
+    for (const QString &line : lines)
+        text += kLineBreak + line;
+    return text;
 }
 
 // What the set-based update of rows of non-totalising items leaves in a row.
@@ -88,13 +138,14 @@ bool TRecalculaTotais::Recalcular(bool Corrigir)
         transaction.emplace(*FConnection);
     try {
         Notificar();
-        FMovimento.Carregar(*FConnection, FOperadora, FTrimestre);
+        Carregar();
         Pipeline(Corrigir);
         if (FAbaterTotais) {
-            Abater();
+            FMovimento.AbaterSubitens();
             FAbaterTotais = false;
             Pipeline(true);
         }
+        Gravar();
         FSubjectInfo.GlobalPosition++;
         if (transaction)
             transaction->Commit();
@@ -119,6 +170,53 @@ void TRecalculaTotais::Passo(const QString &text)
     Notificar();
 }
 
+// Reads the quarter once: the movement rows, the item rows with their stored totals, the
+// totalising items of the structure, the items that do not report beneficiaries and the
+// option that keeps rows carrying only beneficiaries.
+void TRecalculaTotais::Carregar()
+{
+    FMovimento.Carregar(*FConnection, FOperadora, FTrimestre);
+    FItensQuarter.clear();
+    auto items = ZNData::CreateQuery(QStringLiteral("select id_tipo_contratacao, id_segmentacao, id_item, "
+                                                    "total_evento_ocorrido, total_beneficiario_fora_periodo, "
+                                                    "total_despesa_liquida from assistencial") +
+                                         kDaChave,
+                                     FConnection);
+    items->Bind(QStringLiteral("pid_operadora"), FOperadora);
+    items->Bind(QStringLiteral("pid_trimestre"), FTrimestre);
+    items->Open();
+    while (items->Next()) {
+        FItensQuarter.push_back({items->Value(0).toInt(), items->Value(1).toInt(), items->Value(2).toString(),
+                                 OptInteger(items->Value(3)), OptInteger(items->Value(4)), OptCents(items->Value(5)),
+                                 {}});
+    }
+    items->Close();
+    if (!FItens) {
+        FItens = ZNData::CreateQuery(
+            QStringLiteral("select a.id_tipo_contratacao, a.id_segmentacao, a.id_item, a.id_sequencia from assistencial "
+                           "a join tb_item t on t.id_item = a.id_item where a.id_operadora = :pid_operadora and "
+                           "a.id_trimestre = :pid_trimestre and t.totalizador = \"S\" order by a.id_sequencia"),
+            FConnection);
+    }
+    FItens->Bind(QStringLiteral("pid_operadora"), FOperadora);
+    FItens->Bind(QStringLiteral("pid_trimestre"), FTrimestre);
+    FItens->Open();
+    FTotalizadores.clear();
+    while (FItens->Next())
+        FTotalizadores.push_back({FItens->Value(0).toInt(), FItens->Value(1).toInt(), FItens->Value(2).toString(),
+                                  FItens->Value(3).toString().trimmed()});
+    FItens->Close();
+    FNaoPreencheBeneficiario.clear();
+    auto naoPreenche = ZNData::CreateQuery(
+        QStringLiteral("select id_item from tb_assistencial where preenche_beneficiario = 0"), FConnection, true);
+    while (naoPreenche->Next())
+        FNaoPreencheBeneficiario.insert(naoPreenche->Value(0).toString());
+    naoPreenche->Close();
+    const QVariant expostos =
+        ZNData::Scalar(QStringLiteral("select gerarexpostos from opcao where opcaoid = 1"), {}, FConnection);
+    FGerarExpostos = expostos.isValid() && ZNString::ToBoolean(expostos.toString());
+}
+
 void TRecalculaTotais::Pipeline(bool corrigir)
 {
     FSubjectInfo.GlobalMax = 4;
@@ -126,7 +224,8 @@ void TRecalculaTotais::Pipeline(bool corrigir)
     FSubjectInfo.Max = 7;
     FSubjectInfo.Position = 0;
     Passo(QStringLiteral("Zerando Totais..."));
-    ZerarItens();
+    for (TItemQuarter &item : FItensQuarter)
+        item.calculado = {};
     FSubjectInfo.Position++;
     if (corrigir) {
         Passo(QStringLiteral("Corrigindo Estrutura..."));
@@ -149,7 +248,6 @@ void TRecalculaTotais::Pipeline(bool corrigir)
     FSubjectInfo.Position = before.Position + 1;
     Passo(QStringLiteral("Calculando Totais Ocorrências..."));
     FMovimento.CalcularTotaisOcorrencias();
-    GravarMovimento();
     FSubjectInfo.Position++;
     Passo(QStringLiteral("Calculando Totais Assistencial..."));
     CalcularTotaisItens();
@@ -161,93 +259,73 @@ void TRecalculaTotais::Pipeline(bool corrigir)
     Notificar();
 }
 
-void TRecalculaTotais::ZerarItens()
-{
-    Executar(QStringLiteral("update assistencial set total_evento_ocorrido = 0, total_beneficiario_fora_periodo = 0, "
-                            "total_despesa_liquida = 0") +
-                 kDaChave,
-             Chave(), FConnection, QStringLiteral("Ocorreu um erro ao tentar zerar os valores da tabela TBAssistencial"));
-}
-
 void TRecalculaTotais::CorrigirEstrutura()
 {
-    Executar(QStringLiteral("delete from assistencial_uf") + kDaChave + kVazia +
-                 QStringLiteral(" and total_beneficiario_fora_perio = 0"),
-             Chave(), FConnection,
-             QStringLiteral("Ocorreu um erro ao tentar excluir os lançamentos zerados da tabela Assistencial_UF"));
     FMovimento.ExcluirVazias();
-    if (!FItens) {
-        FItens = ZNData::CreateQuery(
-            QStringLiteral("select a.id_tipo_contratacao, a.id_segmentacao, a.id_item, a.id_sequencia from assistencial "
-                           "a join tb_item t on t.id_item = a.id_item where a.id_operadora = :pid_operadora and "
-                           "a.id_trimestre = :pid_trimestre and t.totalizador = \"S\" order by a.id_sequencia"),
-            FConnection);
-    }
-    FItens->Bind(QStringLiteral("pid_operadora"), FOperadora);
-    FItens->Bind(QStringLiteral("pid_trimestre"), FTrimestre);
-    FItens->Open();
-    std::vector<TItemTotalizador> items;
-    while (FItens->Next())
-        items.push_back({FItens->Value(0).toInt(), FItens->Value(1).toInt(), FItens->Value(2).toString(),
-                         FItens->Value(3).toString().trimmed()});
-    FItens->Close();
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i > 0 && i % 100 == 0)
+    FMovimento.IncluirFaltantes(FTotalizadores, FAutomatico, [this](size_t index) {
+        if (index > 0 && index % 100 == 0)
             Notificar();
-        IncluirFaltantes(items[i]);
-    }
+    });
     FMovimento.BeneficiariosConsultas();
 }
 
-void TRecalculaTotais::IncluirFaltantes(const TItemTotalizador &item)
+void TRecalculaTotais::CalcularTotaisItens()
 {
-    if (!FSubItens) {
-        FSubItens = ZNData::CreateQuery(
-            QStringLiteral("insert into assistencial_uf (id_operadora, id_trimestre, id_tipo_contratacao, "
-                           "id_segmentacao, id_trimestre_ocorrencia, id_uf, id_item, id_sequencia, "
-                           "total_beneficiario_fora_perio) values (:pid_operadora, :pid_trimestre, :ptipo, :pseg, "
-                           ":pocorrencia, :puf, :pid_item, :pid_sequencia, :pbenef)"),
-            FConnection);
-    }
-    for (TLinhaFaltante row : FMovimento.Faltantes(item)) {
-        if (FAutomatico)
-            row.beneficiarios.reset();
-        FSubItens->Bind(QStringLiteral("pid_operadora"), FOperadora);
-        FSubItens->Bind(QStringLiteral("pid_trimestre"), FTrimestre);
-        FSubItens->Bind(QStringLiteral("ptipo"), item.tipo);
-        FSubItens->Bind(QStringLiteral("pseg"), item.segmentacao);
-        FSubItens->Bind(QStringLiteral("pocorrencia"), row.ocorrencia);
-        FSubItens->Bind(QStringLiteral("puf"), row.uf);
-        FSubItens->Bind(QStringLiteral("pid_item"), item.item);
-        FSubItens->Bind(QStringLiteral("pid_sequencia"), item.sequencia);
-        BindOptCents(*FSubItens, QStringLiteral("pbenef"), row.beneficiarios);
-        try {
-            FSubItens->ExecSQL();
-        } catch (const DatabaseError &error) {
-            const QString lines[] = {
-                QStringLiteral("Operadora: ") + ZNString::FormatMask(FOperadora, TFormatMask::fmRegistroANS),
-                QStringLiteral("Trimestre: ") + ZNString::FormatMask(FTrimestre, TFormatMask::fmTrimestre),
-                QStringLiteral("UF: ") + row.uf,
-                QStringLiteral("Item: ") + item.item,
-                QStringLiteral("Sequência: ") + item.sequencia,
-                QStringLiteral("Trimestre Ocorrência: ") + ZNString::FormatMask(row.ocorrencia, TFormatMask::fmTrimestre),
-                QStringLiteral("Contratação ID: ") + QString::number(item.tipo),
-                QStringLiteral("Segmentação ID: ") + QString::number(item.segmentacao)};
-            QString text = QStringLiteral("Ocorreu um erro ao tentar inserir um registro na tabela Assistencial_UF") +
-                           kLineBreak;
-            for (const QString &line : lines)
-                text += kLineBreak + line;
-            throw DatabaseError(Falha(text, error));
+    const auto sums = FMovimento.SomasPorItem();
+    const int count = static_cast<int>(FItensQuarter.size());
+    for (int i = 0; i < count; ++i) {
+        if (FAutomatico) {
+            FSubjectInfo.GlobalMax = static_cast<quint32>(count);
+            FSubjectInfo.GlobalPosition = i + 1;
         }
-        FMovimento.Incluir(item, row);
+        if (i % 100 == 0)
+            Notificar();
+        TItemQuarter &item = FItensQuarter[static_cast<size_t>(i)];
+        const auto found = sums.find({item.tipo, item.segmentacao, item.item});
+        item.calculado = found == sums.end() ? TSomaItem{} : found->second;  // no movement: 0
     }
+    if (FAutomatico) {
+        FSubjectInfo.GlobalMax = 4;
+        FSubjectInfo.GlobalPosition = 3;
+    }
+    FMovimento.ExcluirVazias();
+    if (FAutomatico || !FGerarExpostos)
+        FMovimento.ExcluirSoBeneficiario();
 }
 
-// Writes the figures computed in memory: one set-based statement for the rows of items
-// without sub-items (their totals are their own figures), then the other rows that changed.
-void TRecalculaTotais::GravarMovimento()
+void TRecalculaTotais::LimparBeneficiarios()
 {
-    const QString failure = QStringLiteral("Ocorreu um erro ao tentar zerar os valores da tabela Assistencial_UF");
+    FMovimento.LimparBeneficiarios(FNaoPreencheBeneficiario, [this](int count) {
+        if (count % 50 == 0)
+            Notificar();
+    });
+}
+
+void TRecalculaTotais::Gravar()
+{
+    const QString zerar = QStringLiteral("Ocorreu um erro ao tentar zerar os valores da tabela Assistencial_UF");
+    // Rows removed by the run. A created row may take the key of a removed one: removals first.
+    auto remove = ZNData::CreateQuery(QStringLiteral("delete from assistencial_uf") + kDaChave + kDaLinha, FConnection);
+    int written = 0;
+    const auto progress = [this, &written] {
+        if (++written % 1000 == 0)
+            Notificar();
+    };
+    for (const TLinhaMovimento &row : FMovimento.Linhas()) {
+        if (!row.excluida || row.nova)
+            continue;
+        BindLinha(*remove, FOperadora, FTrimestre, row);
+        try {
+            remove->ExecSQL();
+        } catch (const DatabaseError &error) {
+            throw DatabaseError(Falha(
+                QStringLiteral("Ocorreu um erro ao tentar excluir os lançamentos zerados da tabela Assistencial_UF"),
+                error));
+        }
+        progress();
+    }
+    // Rows of items without sub-items end with totals equal to their own figures: one
+    // set-based statement brings the stored rows there, the loop below writes the others.
     Executar(QStringLiteral(
                  "update assistencial_uf set total_evento_ocorrido = coalesce(total_evento_ocorrido, 0), "
                  "total_beneficiario_fora_perio = coalesce(total_beneficiario_fora_perio, 0), total_despesa_liquida = "
@@ -261,147 +339,84 @@ void TRecalculaTotais::GravarMovimento()
                      "null or total_despesa_liquida is null or sitotal_evento_ocorrido is distinct from 0 or "
                      "sitotal_despesa_liquida is distinct from 0 or tttotal_evento_ocorrido is distinct from "
                      "total_evento_ocorrido or tttotal_despesa_liquida is distinct from total_despesa_liquida)"),
-             Chave(), FConnection, failure);
+             Chave(), FConnection, zerar);
+    if (!FSubItens) {
+        FSubItens = ZNData::CreateQuery(
+            QStringLiteral("insert into assistencial_uf (id_operadora, id_trimestre, id_tipo_contratacao, "
+                           "id_segmentacao, id_trimestre_ocorrencia, id_uf, id_item, id_sequencia, "
+                           "total_evento_ocorrido, total_beneficiario_fora_perio, total_despesa_liquida, "
+                           "sitotal_evento_ocorrido, sitotal_despesa_liquida, tttotal_evento_ocorrido, "
+                           "tttotal_despesa_liquida) values (:pid_operadora, :pid_trimestre, :ptipo, :pseg, "
+                           ":pocorrencia, :puf, :pid_item, :pid_sequencia, :pev, :pbenef, :pdesp, :psiev, :psidesp, "
+                           ":pttev, :pttdesp)"),
+            FConnection);
+    }
     auto update = ZNData::CreateQuery(
         QStringLiteral("update assistencial_uf set total_evento_ocorrido = :pev, total_beneficiario_fora_perio = "
                        ":pbenef, total_despesa_liquida = :pdesp, sitotal_evento_ocorrido = :psiev, "
                        "sitotal_despesa_liquida = :psidesp, tttotal_evento_ocorrido = :pttev, tttotal_despesa_liquida "
                        "= :pttdesp") +
-            kDaChave +
-            QStringLiteral(" and id_tipo_contratacao = :ptipo and id_segmentacao = :pseg and id_trimestre_ocorrencia "
-                           "= :pocorrencia and id_uf = :puf and id_item = :pid_item"),
+            kDaChave + kDaLinha,
         FConnection);
-    for (TLinhaMovimento &row : FMovimento.Linhas()) {
+    for (const TLinhaMovimento &row : FMovimento.Linhas()) {
         if (row.excluida)
             continue;
-        const TFigurasMovimento expected = row.totalizador ? row.gravadas : Simples(row.gravadas);
-        row.gravadas = row.figuras;
-        if (row.figuras == expected)
+        if (row.nova) {
+            BindLinha(*FSubItens, FOperadora, FTrimestre, row);
+            FSubItens->Bind(QStringLiteral("pid_sequencia"), row.sequencia);
+            BindFiguras(*FSubItens, row.figuras);
+            try {
+                FSubItens->ExecSQL();
+            } catch (const DatabaseError &error) {
+                throw DatabaseError(Falha(FalhaInclusao(FOperadora, FTrimestre, row), error));
+            }
+            progress();
             continue;
-        const TFigurasMovimento &f = row.figuras;
-        BindOpt(*update, QStringLiteral("pev"), f.eventos);
-        BindOptCents(*update, QStringLiteral("pbenef"), f.beneficiarios);
-        BindOptCents(*update, QStringLiteral("pdesp"), f.despesa);
-        BindOpt(*update, QStringLiteral("psiev"), f.siEventos);
-        BindOptCents(*update, QStringLiteral("psidesp"), f.siDespesa);
-        BindOpt(*update, QStringLiteral("pttev"), f.ttEventos);
-        BindOptCents(*update, QStringLiteral("pttdesp"), f.ttDespesa);
-        update->Bind(QStringLiteral("pid_operadora"), FOperadora);
-        update->Bind(QStringLiteral("pid_trimestre"), FTrimestre);
-        update->Bind(QStringLiteral("ptipo"), row.tipo);
-        update->Bind(QStringLiteral("pseg"), row.segmentacao);
-        update->Bind(QStringLiteral("pocorrencia"), row.ocorrencia);
-        update->Bind(QStringLiteral("puf"), row.uf);
-        update->Bind(QStringLiteral("pid_item"), row.item);
+        }
+        const TFigurasMovimento stored = row.totalizador ? row.gravadas : Simples(row.gravadas);
+        if (row.figuras == stored)
+            continue;
+        BindLinha(*update, FOperadora, FTrimestre, row);
+        BindFiguras(*update, row.figuras);
         try {
             update->ExecSQL();
         } catch (const DatabaseError &error) {
-            throw DatabaseError(Falha(failure, error));
+            throw DatabaseError(Falha(zerar, error));
         }
+        progress();
     }
+    GravarItens();
 }
 
-void TRecalculaTotais::CalcularTotaisItens()
+// Item totals: the computed sums (0 for items without movement), written where they differ
+// from the stored ones.
+void TRecalculaTotais::GravarItens()
 {
-    const auto sums = FMovimento.SomasPorItem();
-    std::vector<std::tuple<int, int, QString>> items;
-    auto read = ZNData::CreateQuery(
-        QStringLiteral("select id_tipo_contratacao, id_segmentacao, id_item from assistencial") + kDaChave, FConnection);
-    read->Bind(QStringLiteral("pid_operadora"), FOperadora);
-    read->Bind(QStringLiteral("pid_trimestre"), FTrimestre);
-    read->Open();
-    while (read->Next())
-        items.emplace_back(read->Value(0).toInt(), read->Value(1).toInt(), read->Value(2).toString());
-    read->Close();
     auto update = ZNData::CreateQuery(
         QStringLiteral("update assistencial set total_evento_ocorrido = :pev, total_beneficiario_fora_periodo = "
                        ":pbenef, total_despesa_liquida = :pdesp") +
             kDaChave + QStringLiteral(" and id_tipo_contratacao = :ptipo and id_segmentacao = :pseg and id_item = :pid_item"),
         FConnection);
-    const int count = static_cast<int>(items.size());
-    for (int i = 0; i < count; ++i) {
-        if (FAutomatico) {
-            FSubjectInfo.GlobalMax = static_cast<quint32>(count);
-            FSubjectInfo.GlobalPosition = i + 1;
-        }
-        if (i % 100 == 0)
-            Notificar();
-        const auto found = sums.find(items[static_cast<size_t>(i)]);
-        if (found == sums.end())
-            continue;  // no movement: the item row stays at 0
-        update->Bind(QStringLiteral("pev"), found->second.eventos);
-        update->Bind(QStringLiteral("pbenef"), Inteiro(found->second.beneficiarios));
-        update->BindCents(QStringLiteral("pdesp"), found->second.despesa);
+    for (const TItemQuarter &item : FItensQuarter) {
+        const qint64 beneficiarios = Inteiro(item.calculado.beneficiarios);
+        if (item.eventos == item.calculado.eventos && item.beneficiarios == beneficiarios &&
+            item.despesa == item.calculado.despesa)
+            continue;
+        update->Bind(QStringLiteral("pev"), item.calculado.eventos);
+        update->Bind(QStringLiteral("pbenef"), beneficiarios);
+        update->BindCents(QStringLiteral("pdesp"), item.calculado.despesa);
         update->Bind(QStringLiteral("pid_operadora"), FOperadora);
         update->Bind(QStringLiteral("pid_trimestre"), FTrimestre);
-        update->Bind(QStringLiteral("ptipo"), std::get<0>(found->first));
-        update->Bind(QStringLiteral("pseg"), std::get<1>(found->first));
-        update->Bind(QStringLiteral("pid_item"), std::get<2>(found->first));
-        update->ExecSQL();
+        update->Bind(QStringLiteral("ptipo"), item.tipo);
+        update->Bind(QStringLiteral("pseg"), item.segmentacao);
+        update->Bind(QStringLiteral("pid_item"), item.item);
+        try {
+            update->ExecSQL();
+        } catch (const DatabaseError &error) {
+            throw DatabaseError(
+                Falha(QStringLiteral("Ocorreu um erro ao tentar zerar os valores da tabela TBAssistencial"), error));
+        }
     }
-    if (FAutomatico) {
-        FSubjectInfo.GlobalMax = 4;
-        FSubjectInfo.GlobalPosition = 3;
-    }
-    ZNData::Execute(QStringLiteral("delete from assistencial_uf") + kDaChave + kVazia +
-                        QStringLiteral(" and total_beneficiario_fora_perio = 0"),
-                    Chave(), FConnection);
-    FMovimento.ExcluirVazias();
-    if (FAutomatico || !GerarExpostos()) {
-        ZNData::Execute(QStringLiteral("delete from assistencial_uf") + kDaChave + kVazia +
-                            QStringLiteral(" and total_beneficiario_fora_perio <> 0"),
-                        Chave(), FConnection);
-        FMovimento.ExcluirSoBeneficiario();
-    }
-}
-
-void TRecalculaTotais::LimparBeneficiarios()
-{
-    QSet<QString> naoPreenche;
-    auto read = ZNData::CreateQuery(QStringLiteral("select id_item from tb_assistencial where preenche_beneficiario = 0"),
-                                    FConnection, true);
-    while (read->Next())
-        naoPreenche.insert(read->Value(0).toString());
-    read->Close();
-    FMovimento.LimparBeneficiarios(naoPreenche, [this](int count) {
-        if (count % 50 == 0)
-            Notificar();
-    });
-    ZNData::Execute(QStringLiteral("update assistencial_uf set total_beneficiario_fora_perio = 0") + kDaChave +
-                        QStringLiteral(" and total_beneficiario_fora_perio > 0 and id_item in (select id_item from "
-                                       "tb_assistencial where preenche_beneficiario = 0)"),
-                    Chave(), FConnection);
-    for (TLinhaMovimento &row : FMovimento.Linhas())
-        row.gravadas.beneficiarios = row.figuras.beneficiarios;
-}
-
-void TRecalculaTotais::Abater()
-{
-    const QVariantMap key = Chave();
-    ZNData::Execute(QStringLiteral("update assistencial_uf set total_evento_ocorrido = total_evento_ocorrido - "
-                                   "coalesce(sitotal_evento_ocorrido, 0)") +
-                        kDaChave + QStringLiteral(" and total_evento_ocorrido > 0 and sitotal_evento_ocorrido <> 0"),
-                    key, FConnection);
-    ZNData::Execute(QStringLiteral("update assistencial_uf set total_evento_ocorrido = 0") + kDaChave +
-                        QStringLiteral(" and total_evento_ocorrido < 0"),
-                    key, FConnection);
-    ZNData::Execute(QStringLiteral("update assistencial_uf set total_despesa_liquida = total_despesa_liquida - "
-                                   "coalesce(sitotal_despesa_liquida, 0)") +
-                        kDaChave + QStringLiteral(" and total_despesa_liquida > 0 and sitotal_despesa_liquida <> 0"),
-                    key, FConnection);
-    ZNData::Execute(QStringLiteral("update assistencial_uf set total_despesa_liquida = 0") + kDaChave +
-                        QStringLiteral(" and total_despesa_liquida < 0"),
-                    key, FConnection);
-    FMovimento.AbaterSubitens();
-    for (TLinhaMovimento &row : FMovimento.Linhas())
-        row.gravadas = row.figuras;
-}
-
-bool TRecalculaTotais::GerarExpostos() const
-{
-    const QVariant value =
-        ZNData::Scalar(QStringLiteral("select gerarexpostos from opcao where opcaoid = 1"), {}, FConnection);
-    return value.isValid() && ZNString::ToBoolean(value.toString());
 }
 
 }  // namespace vela

@@ -4,6 +4,10 @@
 // structure the incremental roll-up relies on, and optionally turns imported figures of
 // totalising items that already include their sub-items into own figures.
 //
+// The quarter is read once; every step works on it in memory and at the end only the rows
+// that changed are written: removed rows, created rows, rows whose figures differ from the
+// stored ones and item rows whose totals differ.
+//
 // One run is one transaction: on an error or a cancel (an observer answering
 // UserCanceled) nothing of the run stays. When the connection is already inside a
 // transaction, the run joins it and the caller commits or rolls back.
@@ -11,9 +15,12 @@
 #include "totals/MovimentoTotais.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace vela {
 
@@ -39,23 +46,38 @@ public:
     bool FAutomatico = false;
 
 private:
+    // An item row of the quarter with its totals as stored.
+    struct TItemQuarter {
+        int tipo = 0;
+        int segmentacao = 0;
+        QString item;
+        std::optional<qint64> eventos;
+        std::optional<qint64> beneficiarios;
+        std::optional<Cents> despesa;
+        TSomaItem calculado;
+    };
+
+    void Carregar();
     void Pipeline(bool corrigir);
     void Notificar();
     void Passo(const QString &text);
-    void ZerarItens();
     void CorrigirEstrutura();
-    void IncluirFaltantes(const TItemTotalizador &item);
-    void GravarMovimento();
     void CalcularTotaisItens();
     void LimparBeneficiarios();
-    void Abater();
-    bool GerarExpostos() const;
+    // Writes what the run computed: removed rows, created rows, changed rows, item totals.
+    void Gravar();
+    void GravarItens();
     QVariantMap Chave() const;
 
     TZNConnection *FConnection = nullptr;
     QString FOperadora;
     QString FTrimestre;
     TMovimentoTotais FMovimento;
+    std::vector<TItemQuarter> FItensQuarter;
+    // The totalising items of the quarter structure, in sequence order.
+    std::vector<TItemTotalizador> FTotalizadores;
+    QSet<QString> FNaoPreencheBeneficiario;
+    bool FGerarExpostos = false;
     // The structure repair's queries: the totalising items and the insert of a missing row.
     std::unique_ptr<TZNQuery> FItens;
     std::unique_ptr<TZNQuery> FSubItens;
