@@ -1,42 +1,379 @@
 #include "app/MainView.h"
 
-#include "db/DataFileInfo.h"
-#include "db/DBConnection.h"
 #include "framework/Errors.h"
 #include "framework/ZNApplication.h"
+#include "framework/ui/ZNWindows.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QMessageBox>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace vela {
+
 namespace {
+
 TZNApplication &App() { return TZNApplication::GetInstance(); }
-QString Plain(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+
+struct TComando {
+    const char *name;
+    const char *category;  // empty: none
+    const char *caption;
+    QStyle::StandardPixmap icon;
+};
+
+// The command table: name, category, caption.
+const TComando kComandos[] = {
+    {"acNovo", "Arquivo", "&Novo...", QStyle::SP_FileIcon},
+    {"acAbrir", "Arquivo", "&Abrir...", QStyle::SP_DialogOpenButton},
+    {"acFechar", "Arquivo", "&Fechar", QStyle::SP_DialogCloseButton},
+    {"acSalvarComo", "Arquivo", "Salvar Como...", QStyle::SP_DialogSaveButton},
+    {"acSair", "Arquivo", "Sai&r", QStyle::SP_TitleBarCloseButton},
+    {"acSelecionarPeriodo", "Ferramenta", "Selecionar Operadora e Trimestre...", QStyle::SP_FileDialogDetailedView},
+    {"acValidaMovimento", "Ferramenta", "Validar o Movimento...", QStyle::SP_DialogApplyButton},
+    {"acGeraXML", "Ferramenta", "Gerar o Arquivo XML...", QStyle::SP_ArrowForward},
+    {"acOpcao", "Ferramenta", "&Opções...", QStyle::SP_FileDialogListView},
+    {"acBackup", "Ferramenta", "Backup", QStyle::SP_DriveHDIcon},
+    {"acBackupFazer", "Ferramenta", "Fazer Backup...", QStyle::SP_DriveHDIcon},
+    {"acBackupRestaurar", "Ferramenta", "Restaurar Backup...", QStyle::SP_BrowserReload},
+    {"acBackupConfigurar", "Ferramenta", "Configurar Backup...", QStyle::SP_FileDialogInfoView},
+    {"acManutencaoBanco", "Ferramenta", "Manutenção de Banco de Dados...", QStyle::SP_DriveFDIcon},
+    {"acImportaDados", "Dados", "Importar Movimento...", QStyle::SP_ArrowDown},
+    {"acExcluiMovimento", "Dados", "Excluir Movimentos...", QStyle::SP_TrashIcon},
+    {"acRecalcularTotais", "Dados", "&Recalcular Totais...", QStyle::SP_BrowserReload},
+    {"acRelatorioResumoTrimestre", "Relatorio", "&Resumo do Trimestre...", QStyle::SP_FileDialogContentsView},
+    {"acRelatorioTotaisItem", "Relatorio", "Totais dos Itens Assistenciais...", QStyle::SP_FileDialogContentsView},
+    {"acRelatorioAnalitico", "Relatorio", "Analítico de Movimentos...", QStyle::SP_FileDialogContentsView},
+    {"acAjuda", "Ajuda", "Aj&uda do <Aplicativo>", QStyle::SP_MessageBoxQuestion},
+    {"acFaleConosco", "Ajuda", "Fa&le conosco", QStyle::SP_MessageBoxInformation},
+    {"acSuporteRemoto", "Ajuda", "Suporte &Remoto...", QStyle::SP_ComputerIcon},
+    {"acSobre", "Ajuda", "&Sobre o <Aplicativo>", QStyle::SP_MessageBoxInformation},
+    {"acCalculadora", "", "Calculadora", QStyle::SP_ComputerIcon},
+};
+
+// Remote support and the calculator belong to the maker's online services: kept in the
+// table, never shown.
+bool Oculto(const QString &name)
+{
+    return name == QLatin1String("acSuporteRemoto") || name == QLatin1String("acCalculadora");
+}
+
 }  // namespace
 
 TMainView::TMainView(QWidget *parent) : QMainWindow(parent)
 {
+    setObjectName(QStringLiteral("TMainView"));
+    FControllerMain = std::make_unique<TControllerMain>(this);
+    CriarAcoes();
+    CriarMenus();
+    CriarToolBar();
+    CriarTreeView();
+
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("Splitter"));
+    splitter->addWidget(FTreeView);
+    FRight = new QStackedWidget(splitter);
+    FPVazio = new QWidget(FRight);
+    FPVazio->setObjectName(QStringLiteral("PVazio"));
+    FPVazio->setAutoFillBackground(true);
+    FPVazio->setBackgroundRole(QPalette::Dark);
+    FPMain = CriarPainelPrincipal();
+    FRight->addWidget(FPVazio);
+    FRight->addWidget(FPMain);
+    splitter->addWidget(FRight);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({230, 900});
+    setCentralWidget(splitter);
+    CriarStatusBar();
+
     setWindowTitle(App().ProductName() + QStringLiteral(" (") + App().ProductVersion() + QStringLiteral(")"));
-    FContent = new QLabel(this);
-    FContent->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    FContent->setMargin(16);
-    FContent->setTextFormat(Qt::PlainText);
-    setCentralWidget(FContent);
-    FUserPanel = new QLabel(App().UserLogin(), this);
-    FPathPanel = new QLabel(this);
-    statusBar()->addWidget(FUserPanel);
-    statusBar()->addWidget(FPathPanel, 1);
-    resize(1024, 700);
+    resize(1100, 720);
+    ZNWindows::SetMainWindow(this);
+    HabilitarInterface(false, false);
+}
+
+TMainView::~TMainView()
+{
+    if (ZNWindows::MainWindow() == this)
+        ZNWindows::SetMainWindow(nullptr);
+}
+
+void TMainView::CriarAcoes()
+{
+    for (const TComando &comando : kComandos) {
+        auto *action = new QAction(style()->standardIcon(comando.icon), QString::fromUtf8(comando.caption), this);
+        const QString name = QString::fromLatin1(comando.name);
+        action->setObjectName(name);
+        action->setProperty("category", QString::fromLatin1(comando.category));
+        action->setText(action->text().replace(QStringLiteral("<Aplicativo>"), App().ProductName()));
+        action->setVisible(!Oculto(name));
+        FActions.append(action);
+    }
+    const auto on = [this](const char *name, auto slot) {
+        connect(Action(QString::fromLatin1(name)), &QAction::triggered, this, slot);
+    };
+    on("acNovo", [this] { Executar([this] { NovoArquivo(); }); });
+    on("acAbrir", [this] { Executar([this] { AbrirArquivo(); }); });
+    on("acFechar", [this] { Executar([this] { FecharArquivo(); }); });
+    on("acSalvarComo", [this] { Executar([this] { SalvarComo(); }); });
+    on("acSair", [this] { acSairExecute(); });
+    on("acSelecionarPeriodo", [this] { Executar([this] { acSelecionarPeriodoExecute(); }); });
+    for (const char *name : {"acValidaMovimento", "acGeraXML", "acOpcao", "acExcluiMovimento",
+                             "acRelatorioResumoTrimestre", "acRelatorioTotaisItem", "acRelatorioAnalitico"})
+        on(name, &TMainView::acAllExecute);
+    on("acBackupFazer", [this] { Executar([this] { acBackupExecute(false); }); });
+    on("acBackupRestaurar", [this] { Executar([this] { acBackupExecute(true); }); });
+    on("acBackupConfigurar", [this] { Executar([this] { FControllerMain->ViewBackupConfigurar(); }); });
+    on("acManutencaoBanco", [this] { Executar([this] { FControllerMain->ViewManutencaoDB(); }); });
+    on("acImportaDados", [this] { Executar([this] { acImportaDadosExecute(); }); });
+    on("acRecalcularTotais", [this] { Executar([this] { acRecalcularTotaisExecute(); }); });
+    on("acAjuda", [this] { FControllerMain->ViewAjuda(); });
+    on("acFaleConosco", [this] { FControllerMain->ViewFaleConosco(); });
+    on("acSobre", [this] { FControllerMain->ViewSobre(); });
+}
+
+QAction *TMainView::Action(const QString &name) const
+{
+    for (QAction *action : FActions)
+        if (action->objectName() == name)
+            return action;
+    return nullptr;
+}
+
+void TMainView::CriarMenus()
+{
+    const auto add = [this](QMenu *menu, const char *name) { menu->addAction(Action(QString::fromLatin1(name))); };
+    QMenu *arquivo = menuBar()->addMenu(QStringLiteral("&Arquivo"));
+    add(arquivo, "acNovo");
+    add(arquivo, "acAbrir");
+    add(arquivo, "acFechar");
+    arquivo->addSeparator();
+    add(arquivo, "acSalvarComo");
+    arquivo->addSeparator();
+    add(arquivo, "acSair");
+
+    QMenu *ferramentas = menuBar()->addMenu(QStringLiteral("Ferra&mentas"));
+    add(ferramentas, "acSelecionarPeriodo");
+    ferramentas->addSeparator();
+    add(ferramentas, "acValidaMovimento");
+    add(ferramentas, "acGeraXML");
+    ferramentas->addSeparator();
+    add(ferramentas, "acOpcao");
+    // The sub-menu hangs from acBackup, so that the command's state is the sub-menu's.
+    auto *backup = new QMenu(QStringLiteral("Backup"), this);
+    backup->setObjectName(QStringLiteral("mnuBackup"));
+    Action(QStringLiteral("acBackup"))->setMenu(backup);
+    ferramentas->addAction(Action(QStringLiteral("acBackup")));
+    add(backup, "acBackupFazer");
+    add(backup, "acBackupRestaurar");
+    backup->addSeparator();
+    add(backup, "acBackupConfigurar");
+    add(ferramentas, "acManutencaoBanco");
+
+    QMenu *dados = menuBar()->addMenu(QStringLiteral("&Dados"));
+    add(dados, "acImportaDados");
+    add(dados, "acExcluiMovimento");
+    dados->addSeparator();
+    add(dados, "acRecalcularTotais");
+
+    QMenu *relatorios = menuBar()->addMenu(QStringLiteral("&Relatórios"));
+    add(relatorios, "acRelatorioResumoTrimestre");
+    add(relatorios, "acRelatorioTotaisItem");
+    add(relatorios, "acRelatorioAnalitico");
+
+    QMenu *ajuda = menuBar()->addMenu(QStringLiteral("Aj&uda"));
+    add(ajuda, "acAjuda");
+    add(ajuda, "acFaleConosco");
+    add(ajuda, "acSuporteRemoto");
+    ajuda->addSeparator();
+    add(ajuda, "acSobre");
+}
+
+void TMainView::CriarToolBar()
+{
+    QToolBar *bar = addToolBar(QStringLiteral("Comandos"));
+    bar->setObjectName(QStringLiteral("ToolBar"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bar->setIconSize(QSize(24, 24));
+    const auto add = [this, bar](const char *name, const QString &text) {
+        QAction *action = Action(QString::fromLatin1(name));
+        // Short captions under the icons; the full caption stays the tip.
+        action->setIconText(text);
+        action->setToolTip(QString(action->text()).remove(QLatin1Char('&')));
+        bar->addAction(action);
+    };
+    add("acNovo", QStringLiteral("Novo"));
+    add("acAbrir", QStringLiteral("Abrir"));
+    bar->addSeparator();
+    add("acSelecionarPeriodo", QStringLiteral("Selecionar"));
+    add("acGeraXML", QStringLiteral("Gerar XML"));
+    add("acValidaMovimento", QStringLiteral("Validar"));
+    bar->addSeparator();
+    add("acImportaDados", QStringLiteral("Importar"));
+    add("acExcluiMovimento", QStringLiteral("Excluir"));
+    add("acRecalcularTotais", QStringLiteral("Recalcular"));
+    bar->addSeparator();
+    add("acAjuda", QStringLiteral("Ajuda"));
+    add("acSuporteRemoto", QStringLiteral("Suporte"));
+    add("acCalculadora", QStringLiteral("Calculadora"));
+    add("acSair", QStringLiteral("Sair"));
+}
+
+void TMainView::CriarTreeView()
+{
+    FTreeView = new QTreeWidget(this);
+    FTreeView->setObjectName(QStringLiteral("TreeView"));
+    FTreeView->setHeaderHidden(true);
+    FTreeView->setColumnCount(1);
+    FTreeView->setIconSize(QSize(16, 16));
+    FTreeView->setMinimumWidth(190);
+    QFont bold = FTreeView->font();
+    bold.setBold(true);
+    const auto node = [&](QTreeWidgetItem *parent, const QString &text, QStyle::StandardPixmap icon) {
+        auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(FTreeView);
+        item->setText(0, text);
+        item->setIcon(0, style()->standardIcon(icon));
+        return item;
+    };
+    node(nullptr, QStringLiteral("Página Inicial"), QStyle::SP_DirHomeIcon);
+    QTreeWidgetItem *cadastral = node(nullptr, QStringLiteral("Cadastral"), QStyle::SP_DirIcon);
+    node(cadastral, QStringLiteral("Operadora e Trimestre"), QStyle::SP_FileDialogDetailedView);
+    QTreeWidgetItem *movimento = node(nullptr, QStringLiteral("Movimento"), QStyle::SP_DirIcon);
+    node(movimento, QStringLiteral("Individual ou Familiar"), QStyle::SP_FileIcon);
+    node(movimento, QStringLiteral("Coletivo Empresarial"), QStyle::SP_FileIcon);
+    node(movimento, QStringLiteral("Coletivo por Adesão"), QStyle::SP_FileIcon);
+    for (QTreeWidgetItem *parent : {cadastral, movimento})
+        parent->setFont(0, bold);
+    FTreeView->expandAll();
+    connect(FTreeView, &QTreeWidget::currentItemChanged, this, [this] { ControlarTreeview(); });
+}
+
+QWidget *TMainView::CriarBarraInformacao()
+{
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("PInformacao"));
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(6, 4, 6, 4);
+    const auto field = [&](const QString &label, const char *name, int chars, const QString &hint) {
+        if (!label.isEmpty()) {
+            auto *caption = new QLabel(label, bar);
+            caption->setToolTip(hint);
+            layout->addWidget(caption);
+        }
+        auto *edit = new QLineEdit(bar);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
+        edit->setToolTip(hint);
+        if (chars > 0)
+            edit->setFixedWidth(QFontMetrics(edit->font()).averageCharWidth() * chars + 14);
+        layout->addWidget(edit, chars > 0 ? 0 : 1);
+        return edit;
+    };
+    FlblRegistroANS = field(QStringLiteral("Registro ANS:"), "lblRegistroANS", 8, QString());
+    FlblNomeOperadora = field(QString(), "lblNomeOperadora", 0, QString());
+    FlblCNPJ = field(QStringLiteral("CNPJ:"), "lblCNPJ", 19, QString());
+    FlblTrimestre = field(QStringLiteral("Trimestre:"), "lblTrimestre", 8, QStringLiteral("Trimestre de Reconhecimento"));
+    FlblApontamento = field(QStringLiteral("Apontamento:"), "lblApontamento", 17, QString());
+    return bar;
+}
+
+QWidget *TMainView::CriarPainelPrincipal()
+{
+    auto *main = new QWidget;
+    main->setObjectName(QStringLiteral("PMain"));
+    auto *layout = new QVBoxLayout(main);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(CriarBarraInformacao());
+
+    auto *header = new QWidget(main);
+    header->setObjectName(QStringLiteral("PHeader"));
+    header->setAutoFillBackground(true);
+    header->setBackgroundRole(QPalette::Highlight);
+    auto *headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(8, 3, 8, 3);
+    FHeaderText = new QLabel(header);
+    FHeaderText->setObjectName(QStringLiteral("lblHeader"));
+    FHeaderText->setForegroundRole(QPalette::HighlightedText);
+    QFont font = FHeaderText->font();
+    font.setPointSize(9);
+    font.setBold(true);
+    FHeaderText->setFont(font);
+    FHeaderPicture = new QLabel(header);
+    headerLayout->addWidget(FHeaderText, 1);
+    headerLayout->addWidget(FHeaderPicture);
+    layout->addWidget(header);
+
+    FPform = new QWidget(main);
+    FPform->setObjectName(QStringLiteral("Pform"));
+    auto *formLayout = new QVBoxLayout(FPform);
+    formLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FPform, 1);
+    return main;
+}
+
+void TMainView::CriarStatusBar()
+{
+    FStatusUser = new QLabel(this);
+    FStatusUser->setObjectName(QStringLiteral("StatusUsuario"));
+    FStatusPath = new QLabel(this);
+    FStatusPath->setObjectName(QStringLiteral("StatusBanco"));
+    statusBar()->addWidget(FStatusUser);
+    statusBar()->addWidget(FStatusPath, 1);
+}
+
+QString TMainView::StatusUser() const { return FStatusUser->text(); }
+QString TMainView::StatusPath() const { return FStatusPath->text(); }
+QString TMainView::InfoRegistroANS() const { return FlblRegistroANS->text(); }
+QString TMainView::InfoTrimestre() const { return FlblTrimestre->text(); }
+
+void TMainView::SetStatusPath(const QString &path)
+{
+    FStatusPath->setText(path);
+    FStatusPath->setMinimumWidth(FStatusPath->fontMetrics().horizontalAdvance(path) + 35);
 }
 
 void TMainView::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (!lJaAtiva)
-        QTimer::singleShot(0, this, &TMainView::FormActivate);
+    if (lJaAtiva)
+        return;
+    FStatusUser->setText(App().UserLogin());
+    FStatusUser->setMinimumWidth(FStatusUser->fontMetrics().horizontalAdvance(App().UserLogin()) + 35);
+    FTreeView->expandAll();
+    // The first activation runs once the window is on screen.
+    QTimer::singleShot(0, this, [this] {
+        if (!lJaAtiva)
+            FormActivate();
+    });
+}
+
+void TMainView::closeEvent(QCloseEvent *event)
+{
+    if (FSaindo || Sair()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
 }
 
 void TMainView::RaiseFromOtherInstance()
@@ -47,77 +384,38 @@ void TMainView::RaiseFromOtherInstance()
     activateWindow();
 }
 
-bool TMainView::AbrirBancoDados()
+void TMainView::MostrarErro(const std::exception &error) { ZNWindows::Error(ErrorMessage(error), QString(), this); }
+
+void TMainView::Executar(const std::function<void()> &operation)
 {
     try {
-        if (!FMain.AbrirBancoDados()) {
-            QMessageBox::warning(this, FMain.RefusalTitle, Plain(FMain.RefusalText));
-            ShowDataFileState();
-            return false;
-        }
+        operation();
     } catch (const std::exception &error) {
-        QMessageBox::critical(this, QStringLiteral("Erro"), Plain(ErrorMessage(error)));
-        ShowDataFileState();
-        return false;
+        MostrarErro(error);
     }
-    ShowDataFileState();
-    return true;
 }
 
-void TMainView::FormActivate()
+void TMainView::HabilitarInterface(bool dbOpen, bool quarterOpen)
 {
-    if (lJaAtiva)
-        return;
-    lJaAtiva = true;
-    FMain.FecharArquivo();
-    try {
-        QStringList arguments = QCoreApplication::arguments().mid(1);
-        FMain.LerINI(arguments);
-        FBancoValido = !FMain.FHasError;
-        QString path = App().GetVar(QStringLiteral("nome_banco_dados")).toString();
-        if (FMain.FPrimeiroAcesso && !QFileInfo::exists(path)) {
-            FMain.CriarBancoDados(path);
-            FMain.SalvarINI();
-            FMain.LerINI(arguments);
-            path = App().GetVar(QStringLiteral("nome_banco_dados")).toString();
-        }
-        if (!FBancoValido) {
-            QMessageBox::warning(this, QStringLiteral("Banco de Dados inválido"), Plain(FMain.FErro));
-        } else if (QFileInfo::exists(path)) {
-            AbrirBancoDados();
-        } else {
-            QMessageBox::warning(this, QStringLiteral("Atenção"),
-                                 QStringLiteral("O último Banco de Dados utilizado do ") + App().ProductName() +
-                                     QStringLiteral("\"") + path + QStringLiteral("\" não foi encontrado.\n\n") +
-                                     QStringLiteral("O formulário para informar a localização será aberto "
-                                                    "automaticamente."));
-        }
-    } catch (const std::exception &error) {
-        QMessageBox::critical(this, QStringLiteral("Erro"), Plain(ErrorMessage(error)));
+    FBancoAberto = dbOpen;
+    FTrimestreAberto = quarterOpen;
+    FRight->setCurrentWidget(quarterOpen ? FPMain : FPVazio);
+    FPMain->setVisible(quarterOpen);
+    for (QAction *action : std::as_const(FActions)) {
+        const QString category = action->property("category").toString();
+        if (category == QLatin1String("Ferramenta") || category == QLatin1String("Relatorio") ||
+            category == QLatin1String("Dados"))
+            action->setEnabled(quarterOpen);
     }
-    ShowDataFileState();
-}
-
-void TMainView::ShowDataFileState()
-{
-    TZNConnection *connection = TZNDBConnection::GetInstance().GetConnection();
-    if (!connection->Connected()) {
-        FPathPanel->clear();
-        FContent->setText(QStringLiteral("Nenhum banco de dados aberto."));
-        return;
-    }
-    const QString path = App().GetVar(QStringLiteral("nome_banco_dados")).toString();
-    FPathPanel->setText(path.toLower());
-    try {
-        const TDataFileInfo info = ReadDataFileInfo(*connection);
-        QString text = QStringLiteral("Banco de dados: ") + path + QStringLiteral("\nVersão: ") + info.version +
-                       QStringLiteral("\n\n");
-        for (const auto &[name, rows] : info.tables)
-            text += name + QStringLiteral(": ") + QString::number(rows) + QLatin1Char('\n');
-        FContent->setText(text);
-    } catch (const std::exception &error) {
-        FContent->setText(ErrorMessage(error));
-    }
+    for (const char *name : {"acFechar", "acSelecionarPeriodo", "acSalvarComo", "acBackupRestaurar"})
+        Action(QString::fromLatin1(name))->setEnabled(dbOpen);
+    Action(QStringLiteral("acBackup"))->setEnabled(FKRMain.Conectado());
+    for (const char *name : {"acValidaMovimento", "acGeraXML", "acImportaDados", "acExcluiMovimento",
+                             "acRecalcularTotais"})
+        Action(QString::fromLatin1(name))->setEnabled(quarterOpen);
+    FTreeView->setEnabled(quarterOpen);
+    if (!dbOpen)
+        SetStatusPath(QStringLiteral("Não selecionado"));
 }
 
 }  // namespace vela

@@ -1,38 +1,145 @@
 #pragma once
-// The main window: on its first activation it reads the settings file and opens the last
-// data file, creating the default one on the first run.
+// The main window: menus and tool bar with the command table, the navigation tree, the
+// content panel with its header and information bar, and the status bar. It owns the data
+// file's life (new, open, close, save as, exit, first activation) and the opening of an
+// operator and quarter.
+#include "app/ControllerMain.h"
 #include "framework/KRMain.h"
 
-#include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace vela {
+
+// The outcome of the operator-and-quarter selection dialog.
+struct TResultadoSelecao {
+    bool ok = false;            // a registration was chosen (the application variables hold it)
+    bool excluiuAtual = false;  // the open registration was deleted meanwhile
+};
 
 class TMainView : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TMainView(QWidget *parent = nullptr);
+    // Runs the selection dialog; replaceable by tests and until the dialog exists.
+    using SelecaoHandler = std::function<TResultadoSelecao(QWidget *parent)>;
+    static void SetSelecaoHandler(SelecaoHandler handler);
 
-    // The first activation's work, callable directly (tests, start-up).
+    explicit TMainView(QWidget *parent = nullptr);
+    ~TMainView() override;
+
+    // The command line (without the program name); QCoreApplication's when never set.
+    void SetArguments(const QStringList &arguments);
+
+    // Data file.
     void FormActivate();
+    bool CriarBancoDados(const QString &path);
     bool AbrirBancoDados();
-    TKRMain &Main() { return FMain; }
+    void FecharArquivo();
+    bool NovoArquivo();
+    bool AbrirArquivo();
+    void SalvarComo();
+    // False when the user chose to stay (the backup reminder was cancelled).
+    bool Sair();
+
+    // Interface states and the open operator and quarter.
+    void HabilitarInterface(bool dbOpen, bool quarterOpen);
+    bool AbrirTrimestre();
+    bool SelecionarTrimestre();
+    void ControlarTreeview();
+    void MostrarPaginaAviso(const QString &text);
+    // Selects the tree node with this text (and so shows its screen).
+    bool SelecionarNo(const QString &text);
+    // Reopens the data file and the tree's current screen (after backup and restore).
+    void ReabrirBancoDados();
+
+    bool BancoAberto() const { return FBancoAberto; }
+    bool TrimestreAberto() const { return FTrimestreAberto; }
+    QAction *Action(const QString &name) const;
+    QList<QAction *> Actions() const { return FActions; }
+    QTreeWidget *TreeView() const { return FTreeView; }
+    QWidget *PMain() const { return FPMain; }
+    QWidget *Pform() const { return FPform; }
+    QLabel *HeaderLabel() const { return FHeaderText; }
+    QWidget *CurrentView() const { return FCurrentView; }
+    QString StatusUser() const;
+    QString StatusPath() const;
+    QString InfoRegistroANS() const;
+    QString InfoTrimestre() const;
+    TControllerMain &ControllerMain() { return *FControllerMain; }
+    TKRMain &Main() { return FKRMain; }
+    bool PrimeiroAcesso() const { return FPrimeiroAcesso; }
 
 public slots:
     void RaiseFromOtherInstance();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
-    void ShowDataFileState();
+    void CriarAcoes();
+    void CriarMenus();
+    void CriarToolBar();
+    void CriarTreeView();
+    QWidget *CriarPainelPrincipal();
+    QWidget *CriarBarraInformacao();
+    void CriarStatusBar();
 
-    TKRMain FMain;
+    void acAllExecute();
+    void acSelecionarPeriodoExecute();
+    void acRecalcularTotaisExecute();
+    void acImportaDadosExecute();
+    void acBackupExecute(bool restaurar);
+    void acSairExecute();
+
+    // Runs an operation of a command, showing an error it raises.
+    void Executar(const std::function<void()> &operation);
+    void MostrarErro(const std::exception &error);
+    void MostrarView(QWidget *view);
+    void MostrarPaginaInicial();
+    bool MarcouContratacao(const QString &contratacao);
+    bool PreencherBarraInformacao();
+    void MostrarListaLancamentos(int tipo, const QString &text);
+    void SetStatusPath(const QString &path);
+    // After a file was opened and accepted: status bar, theme, operator and quarter.
+    bool FinalizarAbertura();
+    void RefreshItemGrid();
+
+    TKRMain FKRMain;
+    std::unique_ptr<TControllerMain> FControllerMain;
     bool lJaAtiva = false;
+    bool FPrimeiroAcesso = false;
     bool FBancoValido = true;
-    QLabel *FContent = nullptr;
-    QLabel *FUserPanel = nullptr;
-    QLabel *FPathPanel = nullptr;
+    bool FBancoAberto = false;
+    bool FTrimestreAberto = false;
+    bool FSaindo = false;
+    QStringList FArguments;
+    bool FArgumentosDados = false;
+
+    QList<QAction *> FActions;
+    QTreeWidget *FTreeView = nullptr;
+    QStackedWidget *FRight = nullptr;
+    QWidget *FPMain = nullptr;
+    QWidget *FPVazio = nullptr;
+    QWidget *FPform = nullptr;
+    QLabel *FHeaderPicture = nullptr;
+    QLabel *FHeaderText = nullptr;
+    QLineEdit *FlblRegistroANS = nullptr;
+    QLineEdit *FlblNomeOperadora = nullptr;
+    QLineEdit *FlblCNPJ = nullptr;
+    QLineEdit *FlblTrimestre = nullptr;
+    QLineEdit *FlblApontamento = nullptr;
+    QLabel *FStatusUser = nullptr;
+    QLabel *FStatusPath = nullptr;
+    QPointer<QWidget> FCurrentView;
 };
 
 }  // namespace vela

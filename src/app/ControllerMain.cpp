@@ -1,0 +1,136 @@
+#include "app/ControllerMain.h"
+
+#include "backup/KRBackupLib.h"
+#include "db/DBConnection.h"
+#include "db/DatabaseUpdate.h"
+#include "db/ZNData.h"
+#include "framework/ZNApplication.h"
+#include "framework/ui/ZNViewRouter.h"
+#include "framework/ui/ZNWindows.h"
+#include "sip/KRLib.h"
+
+#include <QDesktopServices>
+
+namespace vela {
+
+namespace {
+
+TZNApplication &App() { return TZNApplication::GetInstance(); }
+
+QUrl Endereco(const char *variable, const QString &page)
+{
+    if (App().HasVar(QString::fromLatin1(variable))) {
+        const QString configured = App().GetVar(QString::fromLatin1(variable)).toString().trimmed();
+        if (!configured.isEmpty())
+            return QUrl(configured);
+    }
+    QString base = App().CompanyURL();
+    if (base.isEmpty())
+        return QUrl();
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    return QUrl(base + page);
+}
+
+}  // namespace
+
+TControllerMain::TControllerMain(QWidget *owner) : FOwner(owner) {}
+
+int TControllerMain::Modal(const QString &className)
+{
+    return TZNViewRouter::New()->ShowModal(className, FOwner);
+}
+
+int TControllerMain::ViewExcluirMovimento() { return Modal(QStringLiteral("TExcluiMovimentoView")); }
+int TControllerMain::ViewGeraEnviaXML() { return Modal(QStringLiteral("TGeraXmlView")); }
+int TControllerMain::ViewValidarDados() { return Modal(QStringLiteral("TValidaMovimentoView")); }
+int TControllerMain::ViewManutencaoDB() { return Modal(QStringLiteral("TKRFrmManutencaoDB")); }
+int TControllerMain::ViewBackupFazer() { return Modal(QStringLiteral("TKRFrmBackupFazer")); }
+int TControllerMain::ViewBackupRestaurar() { return Modal(QStringLiteral("TKRFrmBackupRestaurar")); }
+int TControllerMain::ViewBackupConfigurar() { return Modal(QStringLiteral("TKRFrmBackupConfig")); }
+
+bool TControllerMain::VerificarBackupAutomatico()
+{
+    // Without the reminder window there is nothing to ask: never keep the user from leaving.
+    if (!TZNViewRouter::IsRegistered(QStringLiteral("TKRFrmBackupConfirma")))
+        return true;
+    bool due = false;
+    try {
+        TKRBackupLib lib;
+        due = lib.VerificarDTBackupAutomatico();
+    } catch (const std::exception &) {
+        return true;
+    }
+    if (!due)
+        return true;
+    return Modal(QStringLiteral("TKRFrmBackupConfirma")) == QDialog::Accepted;
+}
+
+void TControllerMain::ViewSobre()
+{
+    ZNWindows::Information(App().ProductName() + QStringLiteral("\r\n\r\nVersão: ") + App().ProductVersion(),
+                           QStringLiteral("Sobre o ") + App().ProductName(), FOwner);
+}
+
+QUrl TControllerMain::EnderecoAjuda() { return Endereco("HelpURL", QStringLiteral("ajuda")); }
+QUrl TControllerMain::EnderecoFaleConosco() { return Endereco("ContactURL", QStringLiteral("contato")); }
+
+void TControllerMain::ViewAjuda()
+{
+    const QUrl url = EnderecoAjuda();
+    if (url.isValid() && !TZNDialogSeam::Installed())
+        QDesktopServices::openUrl(url);
+}
+
+void TControllerMain::ViewFaleConosco()
+{
+    const QUrl url = EnderecoFaleConosco();
+    if (url.isValid() && !TZNDialogSeam::Installed())
+        QDesktopServices::openUrl(url);
+}
+
+void TControllerMain::DatabaseUpdate() { TDatabaseUpdate().Execute(*TZNDBConnection::GetInstance().GetConnection()); }
+
+bool TControllerMain::MarcouContratacao(const QString &contratacao, bool individualFamiliar,
+                                        bool coletivoEmpresarial, bool coletivoPorAdesao)
+{
+    const QString texto = contratacao.toUpper();
+    bool result = true;
+    if (texto.contains(QStringLiteral("FAMILIAR")))
+        result = individualFamiliar;
+    if (texto.contains(QStringLiteral("EMPRESARIAL")))
+        result = result && coletivoEmpresarial;
+    if (texto.contains(QStringLiteral("ADESÃO")))
+        result = result && coletivoPorAdesao;
+    return result;
+}
+
+bool TControllerMain::MarcouContratacao(const QString &contratacao) const
+{
+    auto query = ZNData::CreateQuery(QStringList{
+        QStringLiteral("select INDIVIDUAL_FAMILIAR, COLETIVO_EMPRESARIAL, COLETIVO_POR_ADESAO from OPERADORA"),
+        QStringLiteral("where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre")});
+    TKRLib::AtribuiOperadoraTrimestre(*query);
+    query->Open();
+    bool individual = false, empresarial = false, adesao = false;
+    if (query->Next()) {
+        individual = query->Value(0).toInt() != 0;
+        empresarial = query->Value(1).toInt() != 0;
+        adesao = query->Value(2).toInt() != 0;
+    }
+    return MarcouContratacao(contratacao, individual, empresarial, adesao);
+}
+
+int TControllerMain::TipoContratacao(const QString &texto)
+{
+    const QString upper = texto.toUpper();
+    if (upper.contains(QStringLiteral("FAMILIAR")))
+        return 1;
+    if (upper.contains(QStringLiteral("EMPRESARIAL")))
+        return 2;
+    if (upper.contains(QStringLiteral("ADESÃO")))
+        return 3;
+    return 0;
+}
+
+}  // namespace vela

@@ -1,0 +1,51 @@
+#pragma once
+// Opens the tool windows of the main window's commands and holds the small rules the
+// window asks about (does the open registration report a contract type).
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+
+namespace vela {
+
+class TControllerMain {
+public:
+    explicit TControllerMain(QWidget *owner);
+
+    // Modal screens by class name through the view router; their result.
+    int ViewExcluirMovimento();
+    int ViewGeraEnviaXML();
+    int ViewValidarDados();
+    int ViewManutencaoDB();
+    int ViewBackupFazer();
+    int ViewBackupRestaurar();
+    int ViewBackupConfigurar();
+    // On exit with a file open: the automatic backup reminder when it is due. False when
+    // the user cancelled it (the program keeps running).
+    bool VerificarBackupAutomatico();
+    // About box with the product name and version.
+    void ViewSobre();
+    // Online pages: open the configured address in the browser.
+    void ViewAjuda();
+    void ViewFaleConosco();
+    static QUrl EnderecoAjuda();
+    static QUrl EnderecoFaleConosco();
+    // Remote support and the calculator are not part of this program.
+
+    // Schema upgrade of the open data file.
+    void DatabaseUpdate();
+
+    // Whether the open registration reports the contract type named in `contratacao`
+    // (a text containing "FAMILIAR", "EMPRESARIAL" or "ADESÃO").
+    bool MarcouContratacao(const QString &contratacao) const;
+    static bool MarcouContratacao(const QString &contratacao, bool individualFamiliar, bool coletivoEmpresarial,
+                                  bool coletivoPorAdesao);
+    // 1, 2 or 3 for a node text; 0 for none.
+    static int TipoContratacao(const QString &texto);
+
+private:
+    int Modal(const QString &className);
+    QWidget *FOwner;
+};
+
+}  // namespace vela

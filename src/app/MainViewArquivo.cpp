@@ -1,0 +1,191 @@
+// The main window's data-file operations: first activation, new, open, close, save as, exit.
+#include "app/MainView.h"
+
+#include "db/DBConnection.h"
+#include "framework/AppPaths.h"
+#include "framework/Errors.h"
+#include "framework/KRAppInfo.h"
+#include "framework/ZNApplication.h"
+#include "framework/ui/ZNThemes.h"
+#include "framework/ui/ZNWindows.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTreeWidget>
+
+namespace vela {
+
+namespace {
+
+TZNApplication &App() { return TZNApplication::GetInstance(); }
+
+QString NomeBancoDados() { return App().GetVar(QStringLiteral("nome_banco_dados")).toString(); }
+
+void SetNomeBancoDados(const QString &path) { App().SetVar(QStringLiteral("nome_banco_dados"), path); }
+
+QString Aspas(const QString &text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+
+}  // namespace
+
+void TMainView::SetArguments(const QStringList &arguments)
+{
+    FArguments = arguments;
+    FArgumentosDados = true;
+}
+
+void TMainView::FormActivate()
+{
+    if (lJaAtiva)
+        return;
+    HabilitarInterface(false, false);
+    FecharArquivo();
+    lJaAtiva = true;
+    try {
+        const QStringList arguments = FArgumentosDados ? FArguments : QCoreApplication::arguments().mid(1);
+        FKRMain.LerINI(arguments);
+        FPrimeiroAcesso = FKRMain.FPrimeiroAcesso;
+        FBancoValido = !FKRMain.FHasError;
+        QString path = NomeBancoDados();
+        if (FPrimeiroAcesso && !QFileInfo::exists(path)) {
+            CriarBancoDados(path);
+            FKRMain.SalvarINI();
+            FKRMain.LerINI(arguments);
+            path = NomeBancoDados();
+        }
+        if (!FBancoValido) {
+            ZNWindows::Warning(FKRMain.FErro, QStringLiteral("Banco de Dados inválido"), this);
+        } else if (QFileInfo::exists(path)) {
+            AbrirBancoDados();
+        } else {
+            ZNWindows::Warning(QStringLiteral("O último Banco de Dados utilizado do ") + App().ProductName() +
+                                   Aspas(path) + QStringLiteral(" não foi encontrado.") + kLineBreak + kLineBreak +
+                                   QStringLiteral("O formulário para informar a localização será aberto "
+                                                  "automaticamente."),
+                               QStringLiteral("Atenção"), this);
+            AbrirArquivo();
+        }
+    } catch (const std::exception &error) {
+        MostrarErro(error);
+    }
+}
+
+bool TMainView::CriarBancoDados(const QString &path) { return FKRMain.CriarBancoDados(path); }
+
+void TMainView::FecharArquivo()
+{
+    FKRMain.FecharArquivo();
+    HabilitarInterface(false, false);
+}
+
+bool TMainView::AbrirBancoDados()
+{
+    FecharArquivo();
+    const bool aceito = FKRMain.AbrirBancoDados();
+    if (FKRMain.Conectado())
+        SetStatusPath(NomeBancoDados().toLower());
+    if (!aceito) {
+        ZNWindows::Warning(FKRMain.RefusalText, FKRMain.RefusalTitle, this);
+        return false;
+    }
+    return FinalizarAbertura();
+}
+
+bool TMainView::FinalizarAbertura()
+{
+    SetStatusPath(NomeBancoDados().toLower());
+    ZNThemes::Apply(FKRMain.FTema);
+    AbrirTrimestre();
+    return true;
+}
+
+bool TMainView::NovoArquivo()
+{
+    const QString extension = TKRAppDBInfo().FDBDefaultExtension;
+    QString path = ZNWindows::GetSaveFileName(
+        QStringLiteral("Novo Banco de dados ") + App().ProductName(),
+        QDir(AppPaths::DataFolder()).filePath(App().ProductKey() + QLatin1Char('.') + extension),
+        App().ProductName() + QStringLiteral("|*.") + extension, this);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + extension;
+    try {
+        if (QFileInfo::exists(path)) {
+            if (!ZNWindows::Confirm(QStringLiteral("O arquivo ") + Aspas(path) + QStringLiteral(" já existe. Substitui ?"),
+                                    QStringLiteral("Arquivo já existe"), QMessageBox::No, this))
+                return false;
+            FecharArquivo();
+            if (!QFile::remove(path)) {
+                ZNWindows::Error(QStringLiteral("Não foi possível excluir o arquivo ") + path + kLineBreak +
+                                     QStringLiteral(" , verifique se o mesmo não está em uso."),
+                                 QStringLiteral("Erro"), this);
+                return false;
+            }
+        }
+        SetNomeBancoDados(QFileInfo(path).absoluteFilePath());
+    } catch (const std::exception &error) {
+        ZNWindows::Warning(ErrorMessage(error), QStringLiteral("Erro"), this);
+        return false;
+    }
+    if (CriarBancoDados(NomeBancoDados()) && AbrirBancoDados()) {
+        FKRMain.SalvarINI();
+        return true;
+    }
+    return false;
+}
+
+bool TMainView::AbrirArquivo()
+{
+    const QString path = ZNWindows::GetOpenFileName(QStringLiteral("Abrir"), AppPaths::DataFolder(),
+                                                    TKRAppInfo().GetFilterDBDialog(), this);
+    if (path.isEmpty())
+        return false;
+    SetNomeBancoDados(QFileInfo(path).absoluteFilePath());
+    return AbrirBancoDados();
+}
+
+void TMainView::SalvarComo()
+{
+    const QFileInfo atual(NomeBancoDados());
+    const QString path = ZNWindows::GetSaveFileName(
+        QStringLiteral("Salvar Como"), atual.absolutePath(),
+        App().ProductName() + QStringLiteral("|*.") + atual.suffix() + QStringLiteral("|Todos Arquivos|*.*"), this);
+    if (path.isEmpty())
+        return;
+    FKRMain.SalvarComo(path);
+    FinalizarAbertura();
+}
+
+bool TMainView::Sair()
+{
+    if (FKRMain.Conectado() && !FControllerMain->VerificarBackupAutomatico())
+        return false;
+    FecharArquivo();
+    return true;
+}
+
+void TMainView::acSairExecute()
+{
+    try {
+        if (!Sair())
+            return;
+    } catch (const std::exception &error) {
+        MostrarErro(error);
+        return;
+    }
+    FSaindo = true;
+    close();
+}
+
+void TMainView::ReabrirBancoDados()
+{
+    QString no;
+    if (FTreeView->currentItem())
+        no = FTreeView->currentItem()->text(0);
+    if (AbrirBancoDados() && !no.isEmpty())
+        SelecionarNo(no);
+}
+
+}  // namespace vela

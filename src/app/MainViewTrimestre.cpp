@@ -1,0 +1,292 @@
+// The main window's operator and quarter: opening it, the selection, the navigation tree
+// and the screens it docks in the content panel.
+#include "app/MainView.h"
+
+#include "app/RecalculaTotaisProcessaView.h"
+#include "backup/KRBackupLib.h"
+#include "db/ZNData.h"
+#include "framework/Errors.h"
+#include "framework/ZNApplication.h"
+#include "framework/ZNString.h"
+#include "framework/ui/ZNViewRouter.h"
+#include "framework/ui/ZNWindows.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vela {
+
+namespace {
+
+TZNApplication &App() { return TZNApplication::GetInstance(); }
+
+QString Var(const char *name)
+{
+    const QString key = QString::fromLatin1(name);
+    return App().HasVar(key) ? App().GetVar(key).toString() : QString();
+}
+
+QString Shown(QString text) { return text.replace(kLineBreak, QStringLiteral("\n")); }
+
+TMainView::SelecaoHandler &Handler()
+{
+    static TMainView::SelecaoHandler handler = [](QWidget *parent) {
+        TResultadoSelecao result;
+        result.ok = TZNViewRouter::New()->ShowModal(QStringLiteral("TKRFrmSelOperadoraCompetencia"), parent) ==
+                    QDialog::Accepted;
+        return result;
+    };
+    return handler;
+}
+
+// A page of text in the content panel (notices and the home page).
+QWidget *Pagina(const QString &objectName, const QString &text, const QPixmap &picture)
+{
+    auto *page = new QWidget;
+    page->setObjectName(objectName);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(24, 24, 24, 24);
+    if (!picture.isNull()) {
+        auto *icon = new QLabel(page);
+        icon->setPixmap(picture);
+        icon->setAlignment(Qt::AlignHCenter);
+        layout->addWidget(icon);
+    }
+    auto *label = new QLabel(Shown(text), page);
+    label->setObjectName(QStringLiteral("lblTexto"));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(label);
+    layout->addStretch(1);
+    return page;
+}
+
+}  // namespace
+
+void TMainView::SetSelecaoHandler(SelecaoHandler handler) { Handler() = std::move(handler); }
+
+bool TMainView::SelecionarTrimestre()
+{
+    const TResultadoSelecao result = Handler()(this);
+    if (result.excluiuAtual && !result.ok)
+        HabilitarInterface(true, false);
+    return result.ok;
+}
+
+bool TMainView::AbrirTrimestre()
+{
+    HabilitarInterface(true, false);
+    {
+        auto query = ZNData::CreateQuery(QStringLiteral("select * from opcao"), nullptr, true);
+        QString trimestre, operadora;
+        if (query->Next()) {
+            trimestre = query->AsString(QStringLiteral("ID_TRIMESTRE")).trimmed();
+            operadora = query->AsString(QStringLiteral("ID_OPERADORA")).trimmed();
+        }
+        App().SetVar(QStringLiteral("id_trimestre"), trimestre);
+        App().SetVar(QStringLiteral("id_operadora"), operadora);
+    }
+    const QString operadora = Var("id_operadora");
+    const QString trimestre = Var("id_trimestre");
+    const QVariantMap chave{{QStringLiteral("pid_operadora"), operadora}, {QStringLiteral("pid_trimestre"), trimestre}};
+    QString aviso;
+    const QString abertura = QStringLiteral("O formulário para selecionar a Operadora/Trimestre será aberto automaticamente.");
+    if (ZNData::Scalar(QStringLiteral("select count(*) from operadora")).toLongLong() == 0) {
+        aviso = QStringLiteral("Não existe nenhuma Operadora/Trimestre cadastrados para este banco de dados.") +
+                kLineBreak + kLineBreak + abertura;
+    } else if (ZNData::Scalar(QStringLiteral("select count(*) from operadora where id_operadora = :pid_operadora "
+                                             "and id_trimestre = :pid_trimestre"),
+                              chave)
+                   .toLongLong() == 0) {
+        aviso = QStringLiteral("Não foi possível abrir o Trimestre \"") +
+                ZNString::FormatMask(trimestre, TFormatMask::fmTrimestre) + QStringLiteral("\" da operadora \"") +
+                operadora + QStringLiteral("\".") + kLineBreak + abertura;
+    }
+    if (!aviso.isEmpty()) {
+        ZNWindows::Warning(aviso, App().ProductName(), this);
+        if (!SelecionarTrimestre())
+            return false;
+    }
+    if (!PreencherBarraInformacao())
+        return false;
+    HabilitarInterface(true, true);
+    TRecalculaTotaisProcessaView::Executar(this);
+    if (FTreeView->topLevelItemCount() > 0) {
+        if (FTreeView->currentItem() == FTreeView->topLevelItem(0))
+            ControlarTreeview();
+        else
+            FTreeView->setCurrentItem(FTreeView->topLevelItem(0));
+    }
+    try {
+        TKRBackupLib backup;
+        if (!backup.ExisteConfiguracao())
+            backup.CriarConfiguracao();
+    } catch (const std::exception &error) {
+        MostrarErro(error);
+    }
+    return true;
+}
+
+bool TMainView::PreencherBarraInformacao()
+{
+    auto query = ZNData::CreateQuery(QStringList{
+        QStringLiteral("select ID_OPERADORA, ID_TRIMESTRE, NOME, CNPJ, TIPO_APONTAMENTO from operadora"),
+        QStringLiteral("where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre")});
+    query->Bind(QStringLiteral("pid_operadora"), Var("id_operadora"));
+    query->Bind(QStringLiteral("pid_trimestre"), Var("id_trimestre"));
+    query->Open();
+    if (!query->Next())
+        return false;
+    const QString nome = query->Value(2).toString();
+    const QString cnpj = query->Value(3).toString();
+    FlblRegistroANS->setText(ZNString::FormatMaskText(query->Value(0).toString(), QStringLiteral("#####-#;0; ")));
+    FlblTrimestre->setText(ZNString::FormatMask(query->Value(1).toString(), TFormatMask::fmTrimestre));
+    FlblCNPJ->setText(ZNString::FormatMask(cnpj, TFormatMask::fmCNPJ));
+    FlblApontamento->setText(query->Value(4).toString());
+    FlblNomeOperadora->setText(nome);
+    FlblNomeOperadora->setCursorPosition(0);
+    App().SetVar(QStringLiteral("nome_operadora"), nome);
+    App().SetVar(QStringLiteral("cnpj_operadora"), cnpj);
+    return true;
+}
+
+void TMainView::acSelecionarPeriodoExecute()
+{
+    if (SelecionarTrimestre())
+        AbrirTrimestre();
+}
+
+bool TMainView::MarcouContratacao(const QString &contratacao)
+{
+    return FControllerMain->MarcouContratacao(contratacao);
+}
+
+bool TMainView::SelecionarNo(const QString &text)
+{
+    const QList<QTreeWidgetItem *> found = FTreeView->findItems(text, Qt::MatchFixedString | Qt::MatchRecursive);
+    if (found.isEmpty())
+        return false;
+    if (FTreeView->currentItem() == found.first())
+        ControlarTreeview();
+    else
+        FTreeView->setCurrentItem(found.first());
+    return true;
+}
+
+void TMainView::MostrarView(QWidget *view)
+{
+    if (FCurrentView) {
+        QWidget *old = FCurrentView;
+        old->hide();
+        old->deleteLater();
+    }
+    TZNViewRouter::Dock(view, FPform);
+    FCurrentView = view;
+}
+
+void TMainView::MostrarPaginaAviso(const QString &text)
+{
+    MostrarView(Pagina(QStringLiteral("PaginaAviso"), text,
+                       style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(48, 48)));
+}
+
+void TMainView::MostrarPaginaInicial()
+{
+    MostrarView(Pagina(QStringLiteral("PaginaInicial"),
+                       App().ProductName() + QStringLiteral("\r\nVersão ") + App().ProductVersion(), QPixmap()));
+}
+
+void TMainView::ControlarTreeview()
+{
+    QTreeWidgetItem *node = FTreeView->currentItem();
+    if (!node)
+        return;
+    const QString text = node->text(0).isEmpty() ? QStringLiteral("Página Inicial") : node->text(0);
+    const QString upper = text.toUpper();
+    FHeaderText->setText(QLatin1Char(' ') + text);
+    FHeaderPicture->setPixmap(node->icon(0).pixmap(16, 16));
+    try {
+        if (upper == QStringLiteral("OPERADORA E TRIMESTRE")) {
+            MostrarView(TZNViewRouter::Create(QStringLiteral("TCompetenciaListView"), FPform));
+        } else if (const int tipo = TControllerMain::TipoContratacao(upper);
+                   tipo != 0 && node->parent() != nullptr) {
+            if (!MarcouContratacao(upper)) {
+                MostrarPaginaAviso(QStringLiteral("O Tipo de Contratação \"") + text +
+                                   QStringLiteral("\" não está disponível, pois não foi parametrizado ") + kLineBreak +
+                                   kLineBreak +
+                                   QStringLiteral("para receber lançamentos neste Trimestre de Reconhecimento.") +
+                                   kLineBreak + kLineBreak +
+                                   QStringLiteral("Você pode habilitá-la para lançamentos em Cadastral / Operadora e "
+                                                  "Trimestre."));
+                return;
+            }
+            MostrarListaLancamentos(tipo, text);
+        } else {
+            MostrarPaginaInicial();
+        }
+    } catch (const std::exception &error) {
+        MostrarErro(error);
+    }
+}
+
+void TMainView::MostrarListaLancamentos(int tipo, const QString &text)
+{
+    const QString name = QStringLiteral("TLancamentoListView");
+    if (!TZNViewRouter::IsRegistered(name)) {
+        // Until the entry list exists, the contract type's page says so.
+        auto *page = Pagina(QStringLiteral("PaginaLancamentos"),
+                            QStringLiteral("Lançamentos de \"") + text + QStringLiteral("\"."), QPixmap());
+        page->setProperty("tipoContratacao", tipo);
+        MostrarView(page);
+        return;
+    }
+    QWidget *view = TZNViewRouter::Create(name, FPform);
+    // The list learns its contract type before it is shown.
+    view->setProperty("tipoContratacao", tipo);
+    if (view->metaObject()->indexOfMethod("SetTipoContratacao(int)") >= 0)
+        QMetaObject::invokeMethod(view, "SetTipoContratacao", Q_ARG(int, tipo));
+    MostrarView(view);
+}
+
+void TMainView::RefreshItemGrid()
+{
+    if (FCurrentView && FCurrentView->metaObject()->indexOfMethod("Atualizar()") >= 0)
+        QMetaObject::invokeMethod(FCurrentView, "Atualizar");
+}
+
+void TMainView::acAllExecute()
+{
+    auto *action = qobject_cast<QAction *>(sender());
+    if (!action)
+        return;
+    Executar([&] { TZNViewRouter::New()->ShowModal(TZNViewRouter::ViewNameForAction(action->objectName()), this); });
+}
+
+void TMainView::acRecalcularTotaisExecute()
+{
+    if (TZNViewRouter::New()->ShowModal(QStringLiteral("TRecalculaTotaisView"), this) != QDialog::Accepted)
+        return;
+    ZNWindows::Information(QStringLiteral("O Recálculo dos Totais foi concluído com sucesso."),
+                           QStringLiteral("Concluído"), this);
+    RefreshItemGrid();
+}
+
+void TMainView::acImportaDadosExecute()
+{
+    if (TZNViewRouter::New()->ShowModal(QStringLiteral("TImportaMovimentoView"), this) == QDialog::Accepted)
+        RefreshItemGrid();
+}
+
+void TMainView::acBackupExecute(bool restaurar)
+{
+    const int result = restaurar ? FControllerMain->ViewBackupRestaurar() : FControllerMain->ViewBackupFazer();
+    if (result == QDialog::Accepted)
+        ReabrirBancoDados();
+}
+
+}  // namespace vela

@@ -1,0 +1,64 @@
+#include "app/Startup.h"
+
+#include "app/RecalculaTotaisProcessaView.h"
+#include "framework/InstanceManager.h"
+#include "framework/ZNApplication.h"
+#include "framework/ui/ProcessandoView.h"
+#include "framework/ui/ZNViewRouter.h"
+#include "framework/ui/ZNWindows.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace vela {
+
+bool VerificarInstancia(TZNInstanceManager &instance)
+{
+    if (!instance.InstanceAlredyActive())
+        return true;
+    const QString product = TZNApplication::GetInstance().ProductName();
+    if (ZNWindows::Question(TZNInstanceManager::GetMsgAlert(product), TZNInstanceManager::GetTitleAlert(),
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)
+        return true;
+    instance.ReloadInstance();
+    return false;
+}
+
+void RegisterViews()
+{
+    TZNViewRouter::Register<TProcessandoView>();
+    TZNViewRouter::Register<TRecalculaTotaisProcessaView>();
+}
+
+TSplashView::TSplashView() : QSplashScreen(Picture(), Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("TSplashView"));
+}
+
+QPixmap TSplashView::Picture()
+{
+    const TZNApplication &app = TZNApplication::GetInstance();
+    QPixmap picture(460, 240);
+    QPainter painter(&picture);
+    QLinearGradient gradient(0, 0, 0, picture.height());
+    gradient.setColorAt(0, QColor(43, 87, 154));
+    gradient.setColorAt(1, QColor(22, 48, 92));
+    painter.fillRect(picture.rect(), gradient);
+    painter.setPen(Qt::white);
+    QFont title = painter.font();
+    title.setPointSize(26);
+    title.setBold(true);
+    painter.setFont(title);
+    painter.drawText(QRect(0, 60, picture.width(), 60), Qt::AlignCenter, app.ProductName());
+    QFont small = painter.font();
+    small.setPointSize(10);
+    small.setBold(false);
+    painter.setFont(small);
+    painter.drawText(QRect(0, 130, picture.width(), 30), Qt::AlignCenter,
+                     QStringLiteral("Versão ") + app.ProductVersion());
+    painter.drawText(QRect(0, 200, picture.width() - 16, 30), Qt::AlignRight | Qt::AlignVCenter,
+                     app.CompanyName());
+    return picture;
+}
+
+}  // namespace vela

@@ -1,0 +1,24 @@
+#pragma once
+// Start-up pieces of the desktop program, kept out of main() so that they can be tested.
+#include <QSplashScreen>
+
+namespace vela {
+
+class TZNInstanceManager;
+
+// The single-instance guard: with another instance running, asks whether to open another
+// one; on No asks the running one to come to the front. True when this process goes on.
+bool VerificarInstancia(TZNInstanceManager &instance);
+
+// Every screen the program opens by class name.
+void RegisterViews();
+
+// The splash window: borderless, on top, sized to its picture, centred.
+class TSplashView : public QSplashScreen {
+    Q_OBJECT
+public:
+    TSplashView();
+    static QPixmap Picture();
+};
+
+}  // namespace vela

@@ -1,0 +1,84 @@
+#include "MainViewFixture.h"
+
+#include "db/DBConnection.h"
+#include "framework/ZNApplication.h"
+#include "operators/CompetenciaEdit.h"
+#include "operators/RegrasOperadora.h"
+#include "operators/SelOperadoraCompetencia.h"
+
+#include <QAction>
+#include <QDate>
+
+namespace vela::test {
+
+void MainViewTest::SetUp()
+{
+    TZNApplication::GetInstance().SetVar(QStringLiteral("id_operadora"), QString());
+    TZNApplication::GetInstance().SetVar(QStringLiteral("id_trimestre"), QString());
+    TMainView::SetSelecaoHandler([this](QWidget *) {
+        ++selecoes;
+        TResultadoSelecao result;
+        if (escolhaOperadora.isEmpty())
+            return result;
+        TSelOperadoraCompetencia().Selecionar({escolhaOperadora, QString(), escolhaTrimestre, QString()});
+        result.ok = true;
+        return result;
+    });
+}
+
+void MainViewTest::TearDown()
+{
+    window.reset();
+    TMainView::SetSelecaoHandler({});
+    if (TZNConnection *connection = TZNDBConnection::GetInstance().GetConnection())
+        connection->Disconnect();
+}
+
+void MainViewTest::Ativar(const QStringList &arguments)
+{
+    window = std::make_unique<TMainView>();
+    window->SetArguments(arguments);
+    window->resize(1100, 700);
+    window->FormActivate();
+}
+
+void MainViewTest::Registrar(const QString &trimestre, const QList<int> &contratacoes)
+{
+    TZNApplication::GetInstance().SetVar(QStringLiteral("id_operadora"), QString());
+    TZNApplication::GetInstance().SetVar(QStringLiteral("id_trimestre"), QString());
+    TCompetenciaEdit edit;
+    edit.Carregar(QDate(2014, 12, 10));
+    TOperadoraModel &model = edit.Model();
+    model.Id_Trimestre = trimestre;
+    model.Id_Operadora = kRegistro;
+    model.CNPJ = kCNPJ;
+    model.Nome = QStringLiteral("Saúde Boa Ltda");
+    model.Quantidade_Beneficiarios = 1000;
+    for (int tipo : contratacoes) {
+        RegrasOperadora::MarcarContratacao(model, tipo, true);
+        RegrasOperadora::MarcarSegmentacao(model, tipo, RegrasOperadora::Ambulatorial, true);
+    }
+    ASSERT_TRUE(edit.Verificar()) << edit.Alertas().ToStringMessage().toStdString();
+    edit.SalvarNovo();
+}
+
+void MainViewTest::Escolher(const QString &operadora, const QString &trimestre)
+{
+    escolhaOperadora = operadora;
+    escolhaTrimestre = trimestre;
+}
+
+QStringList MainViewTest::Mensagens()
+{
+    QStringList texts;
+    for (const TMessageRecord &record : TZNDialogSeam::Messages())
+        texts << record.text;
+    return texts;
+}
+
+bool MainViewTest::Habilitado(const char *action) const
+{
+    return window->Action(QString::fromLatin1(action))->isEnabled();
+}
+
+}  // namespace vela::test

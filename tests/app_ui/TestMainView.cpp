@@ -1,0 +1,215 @@
+// The main window: first run, data-file states, the open operator and quarter, navigation.
+#include "MainViewFixture.h"
+#include "framework_ui/ScreenShot.h"
+
+#include "db/ZNData.h"
+#include "framework/KRMain.h"
+#include "framework/ZNApplication.h"
+#include "operators/SelOperadoraCompetencia.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSettings>
+#include <QTreeWidget>
+
+namespace vela::test {
+namespace {
+
+QString Produto() { return TZNApplication::GetInstance().ProductName(); }
+
+const char *const kSemBanco[] = {"acFechar", "acSelecionarPeriodo", "acSalvarComo", "acBackupRestaurar", "acBackup"};
+const char *const kComTrimestre[] = {"acValidaMovimento", "acGeraXML",         "acOpcao",
+                                     "acBackupFazer",     "acBackupConfigurar", "acManutencaoBanco",
+                                     "acImportaDados",    "acExcluiMovimento",  "acRecalcularTotais",
+                                     "acRelatorioResumoTrimestre", "acRelatorioTotaisItem", "acRelatorioAnalitico"};
+
+TEST_F(MainViewTest, FirstRunCreatesTheDefaultDataFileAndOffersTheSelection)
+{
+    Ativar();
+    const QString path = home.Path(QStringLiteral("vela.sipd"));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_TRUE(window->PrimeiroAcesso());
+    QSettings ini(home.Path(QStringLiteral("vela.ini")), QSettings::IniFormat);
+    EXPECT_EQ(QFileInfo(ini.value(QStringLiteral("Database/Database")).toString()).canonicalFilePath(),
+              QFileInfo(path).canonicalFilePath());
+    ASSERT_EQ(TZNDialogSeam::Messages().size(), 1);
+    const TMessageRecord &aviso = TZNDialogSeam::Messages().first();
+    EXPECT_EQ(aviso.kind, TMessageKind::Warning);
+    EXPECT_EQ(aviso.caption, Produto());
+    EXPECT_EQ(aviso.text, QStringLiteral("Não existe nenhuma Operadora/Trimestre cadastrados para este banco de "
+                                         "dados.\r\n\r\nO formulário para selecionar a Operadora/Trimestre será "
+                                         "aberto automaticamente."));
+    EXPECT_EQ(selecoes, 1);
+    EXPECT_TRUE(window->BancoAberto());
+    EXPECT_FALSE(window->TrimestreAberto());
+    EXPECT_EQ(window->StatusPath(), TZNApplication::GetInstance().GetVar(QStringLiteral("nome_banco_dados")).toString().toLower());
+    window->show();
+    SaveScreen(window.get(), QStringLiteral("TMainView_SemTrimestre"));
+}
+
+TEST_F(MainViewTest, TheThreeInterfaceStates)
+{
+    Ativar();
+    // A file open, no quarter.
+    for (const char *name : kSemBanco)
+        EXPECT_TRUE(Habilitado(name)) << name;
+    for (const char *name : kComTrimestre)
+        EXPECT_FALSE(Habilitado(name)) << name;
+    EXPECT_TRUE(window->PMain()->isHidden());
+
+    // Quarter open.
+    Registrar(QStringLiteral("201404"));
+    Escolher(kRegistro, QStringLiteral("201404"));
+    window->Action(QStringLiteral("acSelecionarPeriodo"))->trigger();
+    ASSERT_TRUE(window->TrimestreAberto());
+    for (const char *name : kSemBanco)
+        EXPECT_TRUE(Habilitado(name)) << name;
+    for (const char *name : kComTrimestre)
+        EXPECT_TRUE(Habilitado(name)) << name;
+    EXPECT_FALSE(window->PMain()->isHidden());
+    EXPECT_EQ(window->InfoRegistroANS(), QStringLiteral("00001-9"));
+    EXPECT_EQ(window->InfoTrimestre(), QStringLiteral("2014/04"));
+    EXPECT_EQ(TZNApplication::GetInstance().GetVar(QStringLiteral("nome_operadora")).toString(),
+              QStringLiteral("Saúde Boa Ltda"));
+    EXPECT_EQ(window->CurrentView()->objectName(), QStringLiteral("PaginaInicial"));
+    window->show();
+    SaveScreen(window.get(), QStringLiteral("TMainView"));
+
+    // No file.
+    window->Action(QStringLiteral("acFechar"))->trigger();
+    EXPECT_FALSE(window->Main().Conectado());
+    for (const char *name : kSemBanco)
+        EXPECT_FALSE(Habilitado(name)) << name;
+    for (const char *name : kComTrimestre)
+        EXPECT_FALSE(Habilitado(name)) << name;
+    EXPECT_TRUE(Habilitado("acNovo"));
+    EXPECT_TRUE(Habilitado("acAbrir"));
+    EXPECT_TRUE(Habilitado("acSair"));
+    EXPECT_TRUE(window->PMain()->isHidden());
+    EXPECT_EQ(window->StatusPath(), QStringLiteral("Não selecionado"));
+}
+
+TEST_F(MainViewTest, RememberedQuarterReopensWithoutNoticeAndRecalculatesOnce)
+{
+    Ativar();
+    Registrar(QStringLiteral("201404"));
+    Escolher(kRegistro, QStringLiteral("201404"));
+    window->Action(QStringLiteral("acSelecionarPeriodo"))->trigger();
+    ASSERT_TRUE(window->TrimestreAberto());
+    const QString marker = QStringLiteral("select conteudo_xml from envio where sequencial = 99999");
+    EXPECT_EQ(QString::fromUtf8(ZNData::Scalar(marker).toByteArray()).trimmed(), QStringLiteral("201404"));
+
+    // Reopening: the options row names the quarter; no notice, no second recalculation.
+    TZNDialogSeam::ClearRecords();
+    selecoes = 0;
+    ASSERT_TRUE(window->AbrirBancoDados());
+    EXPECT_TRUE(window->TrimestreAberto());
+    EXPECT_EQ(selecoes, 0);
+    EXPECT_TRUE(Mensagens().isEmpty()) << Mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(QString::fromUtf8(ZNData::Scalar(marker).toByteArray()).trimmed(), QStringLiteral("201404"));
+}
+
+TEST_F(MainViewTest, RememberedQuarterGoneShowsTheNoticeAndTheSelection)
+{
+    Ativar();
+    Registrar(QStringLiteral("201404"));
+    // The options row remembers a quarter that is not registered.
+    TSelOperadoraCompetencia().Selecionar({kRegistro, QString(), QStringLiteral("201303"), QString()});
+    TZNDialogSeam::ClearRecords();
+    selecoes = 0;
+    EXPECT_TRUE(window->AbrirBancoDados());
+    EXPECT_EQ(selecoes, 1);
+    ASSERT_FALSE(Mensagens().isEmpty());
+    EXPECT_EQ(Mensagens().first(), QStringLiteral("Não foi possível abrir o Trimestre \"2013/03\" da operadora "
+                                                  "\"000019\".\r\nO formulário para selecionar a "
+                                                  "Operadora/Trimestre será aberto automaticamente."));
+    EXPECT_FALSE(window->TrimestreAberto()) << "the selection was cancelled";
+}
+
+TEST_F(MainViewTest, InvalidCommandLineFileIsRefused)
+{
+    const QString argument = home.Path(QStringLiteral("movimento.txt"));
+    Ativar({argument});
+    ASSERT_EQ(TZNDialogSeam::Messages().size(), 1);
+    const TMessageRecord &aviso = TZNDialogSeam::Messages().first();
+    EXPECT_EQ(aviso.caption, QStringLiteral("Banco de Dados inválido"));
+    EXPECT_EQ(aviso.text, QStringLiteral("O arquivo de banco de dados informado não é válido para o ") + Produto() +
+                              QStringLiteral(".\r\n\r\nArquivo: ") + argument);
+    EXPECT_FALSE(window->Main().Conectado());
+    EXPECT_FALSE(window->BancoAberto());
+}
+
+TEST_F(MainViewTest, ContractTypeNotReportedShowsTheNoticePage)
+{
+    Ativar();
+    Registrar(QStringLiteral("201404"), {1});
+    Escolher(kRegistro, QStringLiteral("201404"));
+    window->Action(QStringLiteral("acSelecionarPeriodo"))->trigger();
+    ASSERT_TRUE(window->TrimestreAberto());
+
+    ASSERT_TRUE(window->SelecionarNo(QStringLiteral("Coletivo Empresarial")));
+    ASSERT_TRUE(window->CurrentView());
+    EXPECT_EQ(window->CurrentView()->objectName(), QStringLiteral("PaginaAviso"));
+    EXPECT_EQ(window->CurrentView()->findChild<QLabel *>(QStringLiteral("lblTexto"))->text(),
+              QStringLiteral("O Tipo de Contratação \"Coletivo Empresarial\" não está disponível, pois não foi "
+                             "parametrizado \n\npara receber lançamentos neste Trimestre de Reconhecimento.\n\nVocê "
+                             "pode habilitá-la para lançamentos em Cadastral / Operadora e Trimestre."));
+    EXPECT_EQ(window->HeaderLabel()->text(), QStringLiteral(" Coletivo Empresarial"));
+    window->show();
+    SaveScreen(window.get(), QStringLiteral("TMainView_PaginaAviso"));
+
+    ASSERT_TRUE(window->SelecionarNo(QStringLiteral("Individual ou Familiar")));
+    EXPECT_EQ(window->CurrentView()->objectName(), QStringLiteral("PaginaLancamentos"));
+    EXPECT_EQ(window->CurrentView()->property("tipoContratacao").toInt(), 1);
+}
+
+TEST_F(MainViewTest, CommandOfAnUnregisteredScreenShowsTheRoutersError)
+{
+    Ativar();
+    Registrar(QStringLiteral("201404"));
+    Escolher(kRegistro, QStringLiteral("201404"));
+    window->Action(QStringLiteral("acSelecionarPeriodo"))->trigger();
+    TZNDialogSeam::ClearRecords();
+    window->Action(QStringLiteral("acGeraXML"))->trigger();
+    ASSERT_EQ(TZNDialogSeam::Messages().size(), 1);
+    EXPECT_EQ(TZNDialogSeam::Messages().first().kind, TMessageKind::Error);
+    EXPECT_EQ(TZNDialogSeam::Messages().first().text, QStringLiteral("Não foi possível mostrar a View \"TGeraXMLView\""));
+    EXPECT_TRUE(window->TrimestreAberto()) << "nothing else changes";
+}
+
+TEST_F(MainViewTest, CommandTableCaptionsAndCategories)
+{
+    window = std::make_unique<TMainView>();
+    struct Row {
+        const char *name, *category, *caption;
+    };
+    const Row rows[] = {
+        {"acNovo", "Arquivo", "&Novo..."},
+        {"acSair", "Arquivo", "Sai&r"},
+        {"acSelecionarPeriodo", "Ferramenta", "Selecionar Operadora e Trimestre..."},
+        {"acManutencaoBanco", "Ferramenta", "Manutenção de Banco de Dados..."},
+        {"acRecalcularTotais", "Dados", "&Recalcular Totais..."},
+        {"acRelatorioAnalitico", "Relatorio", "Analítico de Movimentos..."},
+        {"acCalculadora", "", "Calculadora"},
+    };
+    for (const Row &row : rows) {
+        QAction *action = window->Action(QString::fromLatin1(row.name));
+        ASSERT_TRUE(action) << row.name;
+        EXPECT_EQ(action->property("category").toString(), QString::fromLatin1(row.category));
+        EXPECT_EQ(action->text(), QString::fromUtf8(row.caption));
+    }
+    EXPECT_EQ(window->Action(QStringLiteral("acSobre"))->text(), QStringLiteral("&Sobre o ") + Produto());
+    EXPECT_EQ(window->Actions().size(), 25);
+    EXPECT_FALSE(window->Action(QStringLiteral("acSuporteRemoto"))->isVisible());
+    QStringList nodes;
+    for (QTreeWidgetItemIterator it(window->TreeView()); *it; ++it)
+        nodes << (*it)->text(0);
+    EXPECT_EQ(nodes, QStringList({QStringLiteral("Página Inicial"), QStringLiteral("Cadastral"),
+                                  QStringLiteral("Operadora e Trimestre"), QStringLiteral("Movimento"),
+                                  QStringLiteral("Individual ou Familiar"), QStringLiteral("Coletivo Empresarial"),
+                                  QStringLiteral("Coletivo por Adesão")}));
+}
+
+}  // namespace
+}  // namespace vela::test
