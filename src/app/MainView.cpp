@@ -42,9 +42,9 @@ struct TComando {
 const TComando kComandos[] = {
     {"acNovo", "Arquivo", "&Novo...", QStyle::SP_FileIcon},
     {"acAbrir", "Arquivo", "&Abrir...", QStyle::SP_DialogOpenButton},
-    {"acFechar", "Arquivo", "&Fechar", QStyle::SP_DialogCloseButton},
+    {"acFechar", "Arquivo", "&Fechar", QStyle::SP_DirClosedIcon},
     {"acSalvarComo", "Arquivo", "Salvar Como...", QStyle::SP_DialogSaveButton},
-    {"acSair", "Arquivo", "Sai&r", QStyle::SP_TitleBarCloseButton},
+    {"acSair", "Arquivo", "Sai&r", QStyle::SP_DialogCloseButton},
     {"acSelecionarPeriodo", "Ferramenta", "Selecionar Operadora e Trimestre...", QStyle::SP_FileDialogDetailedView},
     {"acValidaMovimento", "Ferramenta", "Validar o Movimento...", QStyle::SP_DialogApplyButton},
     {"acGeraXML", "Ferramenta", "Gerar o Arquivo XML...", QStyle::SP_ArrowForward},
@@ -292,7 +292,7 @@ QWidget *TMainView::CriarBarraInformacao()
     FlblNomeOperadora = field(QString(), "lblNomeOperadora", 0, QString());
     FlblCNPJ = field(QStringLiteral("CNPJ:"), "lblCNPJ", 19, QString());
     FlblTrimestre = field(QStringLiteral("Trimestre:"), "lblTrimestre", 8, QStringLiteral("Trimestre de Reconhecimento"));
-    FlblApontamento = field(QStringLiteral("Apontamento:"), "lblApontamento", 17, QString());
+    FlblApontamento = field(QStringLiteral("Apontamento:"), "lblApontamento", 20, QString());
     return bar;
 }
 

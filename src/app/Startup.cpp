@@ -1,14 +1,20 @@
 #include "app/Startup.h"
 
 #include "app/RecalculaTotaisProcessaView.h"
+#include "framework/Errors.h"
 #include "framework/InstanceManager.h"
 #include "framework/ZNApplication.h"
 #include "framework/ui/ProcessandoView.h"
+#include "framework/ui/ZNFrmAlertList.h"
+#include "reports/ReportPainter.h"
+#include "reports/RptErrosAvisos.h"
 #include "framework/ui/ZNViewRouter.h"
 #include "framework/ui/ZNWindows.h"
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 
 namespace vela {
 
@@ -24,8 +30,31 @@ bool VerificarInstancia(TZNInstanceManager &instance)
     return false;
 }
 
+namespace {
+
+// "Imprimir" of the alert dialog: the alert-list report in a print preview.
+void PreviewAlertas(const TZNAlertList &lista, const QString &titulo, QWidget *parent)
+{
+    const TReportDocument document = TRptErrosAvisos::Imprimir(lista, titulo)->Prepare();
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, parent);
+    preview.setWindowTitle(TRptErrosAvisos::kTitulo);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&document](QPrinter *device) {
+                         try {
+                             TReportPainter::PrintDocument(*device, document);
+                         } catch (const std::exception &error) {
+                             ZNWindows::Error(ErrorMessage(error));
+                         }
+                     });
+    ZNWindows::ExecModal(preview);
+}
+
+}  // namespace
+
 void RegisterViews()
 {
+    TZNFrmAlertList::SetPrintHandler(PreviewAlertas);
     TZNViewRouter::Register<TProcessandoView>();
     TZNViewRouter::Register<TRecalculaTotaisProcessaView>();
 }

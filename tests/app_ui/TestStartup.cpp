@@ -4,6 +4,8 @@
 #include "framework_ui/ScreenShot.h"
 
 #include "framework/InstanceManager.h"
+#include "framework/ui/ZNFrmAlertList.h"
+#include <QPushButton>
 #include "framework/ZNApplication.h"
 
 #include <QAction>
@@ -122,6 +124,32 @@ TEST_F(MainViewTest, MissingLastFileShowsTheNoticeThenTheOpenDialog)
     ASSERT_EQ(TZNDialogSeam::FileDialogs().size(), 1);
     EXPECT_EQ(TZNDialogSeam::FileDialogs().first().caption, QStringLiteral("Abrir"));
     EXPECT_FALSE(window->Main().Conectado()) << "cancelling the dialog leaves no file open";
+}
+
+}  // namespace
+}  // namespace vela::test
+
+namespace vela::test {
+namespace {
+
+TEST(StartupTest, AlertDialogPrintsTheAlertListReportInAPreview)
+{
+    RegisterViews();
+    TZNDialogSeamScope seam;
+    TZNAlertList list;
+    list.AddError(QStringLiteral("Um erro"));
+    list.AddWarning(QStringLiteral("Um aviso"));
+    TZNDialogSeam::SetDialogHandler([](QDialog &dialog) {
+        if (auto *alerts = dynamic_cast<TZNFrmAlertList *>(&dialog)) {
+            alerts->Load();
+            alerts->ButtonImprimir()->click();
+        }
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(ZNWindows::AlertBox(list), QDialog::Rejected);
+    EXPECT_EQ(TZNDialogSeam::Dialogs(),
+              QStringList({QStringLiteral("TZNFrmAlertList"), QStringLiteral("QPrintPreviewDialog")}));
+    EXPECT_TRUE(TZNDialogSeam::Messages().isEmpty());
 }
 
 }  // namespace
