@@ -7,6 +7,7 @@
 #include "framework/ui/ZNThemes.h"
 
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char *argv[])
 {
@@ -33,6 +34,9 @@ int main(int argc, char *argv[])
                          &vela::TMainView::RaiseFromOtherInstance);
         splash->finish(&window);
         splash.reset();
+        // Maximised over the whole screen, also where no window manager maximises it.
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            window.setGeometry(screen->availableGeometry());
         window.showMaximized();
         result = app.exec();
     }

@@ -213,3 +213,29 @@ TEST_F(MainViewTest, CommandTableCaptionsAndCategories)
 
 }  // namespace
 }  // namespace vela::test
+
+namespace vela::test {
+namespace {
+
+TEST_F(MainViewTest, DeletingTheOpenRegistrationInTheSelectionLeavesTheFileOpenWithoutQuarter)
+{
+    Ativar();
+    Registrar(QStringLiteral("201404"));
+    Escolher(kRegistro, QStringLiteral("201404"));
+    window->Action(QStringLiteral("acSelecionarPeriodo"))->trigger();
+    ASSERT_TRUE(window->TrimestreAberto());
+    TMainView::SetSelecaoHandler([](QWidget *) {
+        TResultadoSelecao result;
+        result.excluiuAtual = true;
+        return result;
+    });
+    window->Action(QStringLiteral("acSelecionarPeriodo"))->trigger();
+    EXPECT_TRUE(window->BancoAberto());
+    EXPECT_FALSE(window->TrimestreAberto());
+    EXPECT_TRUE(window->PMain()->isHidden());
+    EXPECT_TRUE(Habilitado("acSelecionarPeriodo"));
+    EXPECT_FALSE(Habilitado("acOpcao"));
+}
+
+}  // namespace
+}  // namespace vela::test
