@@ -1,0 +1,390 @@
+#include "operators/ui/CompetenciaEditView.h"
+
+#include "db/dmdb.h"
+#include "framework/Errors.h"
+#include "framework/ZNString.h"
+#include "framework/ui/ZNWindows.h"
+#include "operators/CompetenciaEdit.h"
+#include "operators/ui/FrmPesquisa.h"
+#include "sip/CompetenciaTrimestral.h"
+#include "totals/RecalculaTotais.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vela {
+
+using namespace RegrasOperadora;
+
+namespace {
+
+const QString kHintTipoApontamento = QStringLiteral(
+    "Tipo Apontamento|Operadoras Médicas até 99.999 beneficiários podem declarar<br>Agregada Nacional ou por UF, "
+    "acima somente por UF.<br>Operadoras Exclusivamente Odontológicas até 49.999 podem declarar<br>Agregada "
+    "Nacional ou por UF, acima somente por UF.");
+const QString kHintNaoComercializa = QStringLiteral(
+    "Ativa, porém não comercializando Plano|Operadoras que tenham seu registro Ativo junto à ANS,<br>porém ainda não "
+    "estejam comercializando seus produtos");
+const QString kHintTrimestre = QStringLiteral(
+    "Trimestre de Reconhecimento|Indica quando a prestação do serviço foi reconhecida,  pode ser igual ou  "
+    "<br>diferente do Trimestre de Ocorrência que é quando ocorreu o fato");
+
+QString Digitos(const QString &text)
+{
+    QString digits;
+    for (const QChar c : text)
+        if (c.isDigit())
+            digits += c;
+    return digits;
+}
+
+// The recalculation after movement was removed, inside the save's transaction.
+bool RecalcularTotais()
+{
+    TRecalculaTotais recalculo;
+    return recalculo.Recalcular();
+}
+
+}  // namespace
+
+TCompetenciaEditView::TCompetenciaEditView(QWidget *parent) : TZNfrmDialog(parent)
+{
+    setObjectName(QStringLiteral("CompetenciaEditView"));
+    setWindowTitle(QStringLiteral("Nova Operadora e Trimestre"));
+    auto *layout = new QVBoxLayout(Body());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(CriarIdentificacao());
+    layout->addWidget(CriarContratacoes());
+}
+
+TCompetenciaEditView::~TCompetenciaEditView() = default;
+
+QLabel *TCompetenciaEditView::CriarDica(const QString &texto)
+{
+    auto *label = new QLabel(Body());
+    label->setPixmap(StandardPicture(QStyle::SP_MessageBoxInformation, 16));
+    const qsizetype bar = texto.indexOf(QLatin1Char('|'));
+    label->setToolTip(QStringLiteral("<b>") + texto.left(bar) + QStringLiteral("</b><br>") + texto.mid(bar + 1));
+    label->setProperty("hintTitle", texto.left(bar));
+    label->setProperty("hintText", texto.mid(bar + 1));
+    return label;
+}
+
+QWidget *TCompetenciaEditView::CriarIdentificacao()
+{
+    auto *box = new QWidget(Body());
+    auto *form = new QGridLayout(box);
+    form->setContentsMargins(0, 0, 0, 0);
+    int row = 0;
+    auto addRow = [&](const QString &caption, QWidget *field, QWidget *extra = nullptr) {
+        auto *label = new QLabel(caption, box);
+        label->setBuddy(field);
+        form->addWidget(label, row, 0);
+        form->addWidget(field, row, 1);
+        if (extra)
+            form->addWidget(extra, row, 2, Qt::AlignLeft);
+        ++row;
+    };
+
+    dbeId_Operadora = new QLineEdit(box);
+    dbeId_Operadora->setObjectName(QStringLiteral("dbeId_Operadora"));
+    dbeId_Operadora->setInputMask(QStringLiteral("99999-9"));
+    dbeId_Operadora->setMaximumWidth(90);
+    btnPesquisa = new QToolButton(box);
+    btnPesquisa->setObjectName(QStringLiteral("btnPesquisa"));
+    btnPesquisa->setText(QStringLiteral("..."));
+    btnPesquisa->setToolTip(QStringLiteral("Pesquisar"));
+    auto *registro = new QWidget(box);
+    auto *registroLayout = new QHBoxLayout(registro);
+    registroLayout->setContentsMargins(0, 0, 0, 0);
+    registroLayout->setSpacing(2);
+    registroLayout->addWidget(dbeId_Operadora);
+    registroLayout->addWidget(btnPesquisa);
+    registroLayout->addStretch();
+    addRow(QStringLiteral("Registro na ANS:"), registro);
+
+    dbeCNPJ = new QLineEdit(box);
+    dbeCNPJ->setObjectName(QStringLiteral("dbeCNPJ"));
+    dbeCNPJ->setInputMask(QStringLiteral("99.999.999/9999-99"));
+    dbeCNPJ->setMaximumWidth(150);
+    addRow(QStringLiteral("CNPJ:"), dbeCNPJ);
+
+    dbeNome = new QLineEdit(box);
+    dbeNome->setObjectName(QStringLiteral("dbeNome"));
+    dbeNome->setMaxLength(100);
+    dbeNome->setMinimumWidth(380);
+    addRow(QStringLiteral("Razão Social:"), dbeNome);
+
+    dbeQuantidade_Beneficiarios = new QSpinBox(box);
+    dbeQuantidade_Beneficiarios->setObjectName(QStringLiteral("dbeQuantidade_Beneficiarios"));
+    dbeQuantidade_Beneficiarios->setRange(-999999999, 999999999);
+    dbeQuantidade_Beneficiarios->setGroupSeparatorShown(true);
+    dbeQuantidade_Beneficiarios->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    dbeQuantidade_Beneficiarios->setAlignment(Qt::AlignRight);
+    dbeQuantidade_Beneficiarios->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    dbeQuantidade_Beneficiarios->setMaximumWidth(110);
+    addRow(QStringLiteral("Quantidade Beneficiários:"), dbeQuantidade_Beneficiarios);
+
+    dbcTipoPlanoAssistencia = new QComboBox(box);
+    dbcTipoPlanoAssistencia->setObjectName(QStringLiteral("dbcTipoPlanoAssistencia"));
+    dbcTipoPlanoAssistencia->addItems({kMedicoHospitalar, kExclusivamenteOdontologica});
+    addRow(QStringLiteral("Tipo Plano Assistência:"), dbcTipoPlanoAssistencia);
+
+    cbTipoApontamento = new QComboBox(box);
+    cbTipoApontamento->setObjectName(QStringLiteral("cbTipoApontamento"));
+    cbTipoApontamento->addItems({kAgregadaNacional, kPorUF});
+    FDicas[0] = CriarDica(kHintTipoApontamento);
+    addRow(QStringLiteral("Tipo Apontamento:"), cbTipoApontamento, FDicas[0]);
+
+    cbTrimestre = new QComboBox(box);
+    cbTrimestre->setObjectName(QStringLiteral("cbTrimestre"));
+    cbTrimestre->addItems(TCompetenciaTrimestral::GetLista(QStringLiteral("201001"), QStringLiteral("203004"), true));
+    cbTrimestre->setMaxVisibleItems(16);
+    FDicas[2] = CriarDica(kHintTrimestre);
+    addRow(QStringLiteral("Trimestre Reconhecimento:"), cbTrimestre, FDicas[2]);
+
+    dbckNao_Comercializa_Plano =
+        new QCheckBox(QStringLiteral("Operadora Ativa, porém não comercializando plano"), box);
+    dbckNao_Comercializa_Plano->setObjectName(QStringLiteral("dbckNao_Comercializa_Plano"));
+    FDicas[1] = CriarDica(kHintNaoComercializa);
+    auto *naoComercializa = new QWidget(box);
+    auto *naoLayout = new QHBoxLayout(naoComercializa);
+    naoLayout->setContentsMargins(0, 0, 0, 0);
+    naoLayout->addWidget(dbckNao_Comercializa_Plano);
+    naoLayout->addWidget(FDicas[1]);
+    naoLayout->addStretch();
+    form->addWidget(naoComercializa, row++, 1, 1, 2);
+    form->setColumnStretch(2, 1);
+
+    connect(dbeId_Operadora, &QLineEdit::editingFinished, this, &TCompetenciaEditView::SairRegistro);
+    connect(btnPesquisa, &QToolButton::clicked, this, &TCompetenciaEditView::PesquisarOperadora);
+    connect(dbeQuantidade_Beneficiarios, &QSpinBox::editingFinished, this, &TCompetenciaEditView::SairBeneficiarios);
+    connect(dbckNao_Comercializa_Plano, &QCheckBox::clicked, this, [this](bool checked) {
+        FEdit->Model().Nao_Comercializa_Plano = checked ? 1 : 0;
+        AplicarHabilitacao();
+    });
+    connect(dbcTipoPlanoAssistencia, &QComboBox::currentIndexChanged, this, [this] {
+        if (!FEdit)
+            return;
+        FEdit->Model().Tipo_Plano = dbcTipoPlanoAssistencia->currentText();
+        AplicarHabilitacao();
+    });
+    return box;
+}
+
+QWidget *TCompetenciaEditView::CriarContratacoes()
+{
+    auto *box = new QGroupBox(Body());
+    auto *grid = new QGridLayout(box);
+    const QStringList titulos = {QStringLiteral("Forma Contratação"), QStringLiteral("Ambulatorial"),
+                                 QStringLiteral("Hospitalar"), QStringLiteral("Hospitalar com Obstetrícia"),
+                                 QStringLiteral("Odontológica")};
+    for (int column = 0; column < titulos.size(); ++column) {
+        auto *titulo = new QLabel(QStringLiteral("<b>") + titulos[column] + QStringLiteral("</b>"), box);
+        grid->addWidget(titulo, 0, column, column == 0 ? Qt::AlignLeft : Qt::AlignHCenter);
+    }
+    const QStringList contratacoes = {QStringLiteral("Individual e Familiar"), QStringLiteral("Coletivo Empresarial"),
+                                      QStringLiteral("Coletivo por Adesão")};
+    const QStringList nomesContratacao = {QStringLiteral("Individual_familiar"),
+                                          QStringLiteral("Coletivo_empresarial"),
+                                          QStringLiteral("Coletivo_por_Adesao")};
+    const QStringList prefixos = {QStringLiteral("Individual_familiar"), QStringLiteral("coletivo_empresarial"),
+                                  QStringLiteral("coletivo_adesao")};
+    const QStringList segmentacoes = {QStringLiteral("ambulatorial"), QStringLiteral("hospitalar"),
+                                      QStringLiteral("hospitalar_obstetricia"), QStringLiteral("odontologica")};
+    for (int tipo = 1; tipo <= kTiposContratacao; ++tipo) {
+        QCheckBox *contratacao = new QCheckBox(contratacoes[tipo - 1], box);
+        contratacao->setObjectName(QStringLiteral("dbck") + nomesContratacao[tipo - 1]);
+        FContratacao[tipo - 1] = contratacao;
+        grid->addWidget(contratacao, tipo, 0);
+        connect(contratacao, &QCheckBox::clicked, this,
+                [this, tipo](bool checked) { ClicarContratacao(tipo, checked); });
+        for (int seg = 1; seg <= kSegmentacoes; ++seg) {
+            auto *caixa = new QCheckBox(box);
+            caixa->setObjectName(QStringLiteral("chk_") + prefixos[tipo - 1] + QLatin1Char('_') +
+                                 segmentacoes[seg - 1]);
+            caixa->setAccessibleName(contratacoes[tipo - 1] + QStringLiteral(" - ") + titulos[seg]);
+            FSegmentacao[tipo - 1][seg - 1] = caixa;
+            grid->addWidget(caixa, tipo, seg, Qt::AlignHCenter);
+            connect(caixa, &QCheckBox::clicked, this,
+                    [this, tipo, seg](bool checked) { ClicarSegmentacao(tipo, seg, checked); });
+        }
+    }
+    return box;
+}
+
+void TCompetenciaEditView::showEvent(QShowEvent *event)
+{
+    Preparar();
+    TZNfrmDialog::showEvent(event);
+}
+
+void TCompetenciaEditView::Preparar()
+{
+    if (FPreparado)
+        return;
+    FPreparado = true;
+    FEdit = std::make_unique<TCompetenciaEdit>(FAction);
+    FEdit->Carregar();
+    if (FEdit->Editando()) {
+        setWindowTitle(QStringLiteral("Editar Operadora e Trimestre"));
+        dbeId_Operadora->setReadOnly(true);
+        QPalette palette = dbeId_Operadora->palette();
+        palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+        dbeId_Operadora->setPalette(palette);
+        btnPesquisa->hide();
+        cbTrimestre->setEnabled(false);
+    }
+    MostrarModelo();
+    AplicarHabilitacao();
+    if (FEdit->Editando())
+        dbeCNPJ->setFocus();
+    else
+        dbeId_Operadora->setFocus();
+    LCarregou = true;
+}
+
+void TCompetenciaEditView::MostrarModelo()
+{
+    const TOperadoraModel &model = FEdit->Model();
+    const QSignalBlocker b1(dbcTipoPlanoAssistencia);
+    const QSignalBlocker b2(cbTipoApontamento);
+    const QSignalBlocker b3(cbTrimestre);
+    dbeId_Operadora->setText(ZNString::FormatMask(model.Id_Operadora, TFormatMask::fmRegistroANS));
+    dbeCNPJ->setText(ZNString::FormatMask(model.CNPJ, TFormatMask::fmCNPJ));
+    dbeNome->setText(model.Nome);
+    dbeQuantidade_Beneficiarios->setValue(model.Quantidade_Beneficiarios);
+    dbcTipoPlanoAssistencia->setCurrentIndex(dbcTipoPlanoAssistencia->findText(model.Tipo_Plano));
+    cbTipoApontamento->setCurrentIndex(cbTipoApontamento->findText(model.Tipo_Apontamento, Qt::MatchFixedString));
+    cbTrimestre->setCurrentIndex(
+        cbTrimestre->findText(TCompetenciaTrimestral::MostrarFormatado(model.Id_Trimestre)));
+    MostrarCaixas();
+}
+
+void TCompetenciaEditView::MostrarCaixas()
+{
+    const TOperadoraModel &model = FEdit->Model();
+    dbckNao_Comercializa_Plano->setChecked(RegrasOperadora::NaoComercializa(model));
+    for (int tipo = 1; tipo <= kTiposContratacao; ++tipo) {
+        Contratacao(tipo)->setChecked(ContratacaoMarcada(model, tipo));
+        for (int seg = 1; seg <= kSegmentacoes; ++seg)
+            Segmentacao(tipo, seg)->setChecked(SegmentacaoMarcada(model, tipo, seg));
+    }
+}
+
+void TCompetenciaEditView::AplicarHabilitacao()
+{
+    const THabilitacao habilitacao = FEdit->AplicarHabilitacao();
+    for (int tipo = 1; tipo <= kTiposContratacao; ++tipo) {
+        Contratacao(tipo)->setEnabled(habilitacao.contratacao[tipo - 1]);
+        for (int seg = 1; seg <= kSegmentacoes; ++seg)
+            Segmentacao(tipo, seg)->setEnabled(habilitacao.segmentacao[tipo - 1][seg - 1]);
+    }
+    MostrarCaixas();
+}
+
+void TCompetenciaEditView::LerControles()
+{
+    TOperadoraModel &model = FEdit->Model();
+    if (!FEdit->Editando())
+        model.Id_Operadora = Digitos(dbeId_Operadora->text());
+    model.CNPJ = Digitos(dbeCNPJ->text());
+    model.Nome = dbeNome->text();
+    dbeQuantidade_Beneficiarios->interpretText();
+    model.Quantidade_Beneficiarios = dbeQuantidade_Beneficiarios->value();
+    model.Tipo_Plano = dbcTipoPlanoAssistencia->currentText();
+    model.Tipo_Apontamento = cbTipoApontamento->currentText();
+    model.Nao_Comercializa_Plano = dbckNao_Comercializa_Plano->isChecked() ? 1 : 0;
+    if (!FEdit->Editando())
+        model.Id_Trimestre = TCompetenciaTrimestral::ExcluirBarra(cbTrimestre->currentText());
+}
+
+void TCompetenciaEditView::SairRegistro()
+{
+    if (!FEdit || FEdit->Editando())
+        return;
+    LerControles();
+    FEdit->InformarRegistro(dbeId_Operadora->text());
+    MostrarModelo();
+    AplicarHabilitacao();
+}
+
+void TCompetenciaEditView::PesquisarOperadora()
+{
+    if (!FEdit || FEdit->Editando())
+        return;
+    const QString registro = TfrmPesquisa::Pesquisa(Tdmdb::Pesquisa_Operadora(), this);
+    if (registro.isEmpty())
+        return;
+    dbeId_Operadora->setText(ZNString::FormatMask(registro, TFormatMask::fmRegistroANS));
+    SairRegistro();
+}
+
+void TCompetenciaEditView::SairBeneficiarios()
+{
+    if (!FEdit || !FEdit->Editando())
+        return;
+    LerControles();
+    FEdit->AjustarTipoApontamento();
+    const QSignalBlocker blocker(cbTipoApontamento);
+    cbTipoApontamento->setCurrentIndex(
+        cbTipoApontamento->findText(FEdit->Model().Tipo_Apontamento, Qt::MatchFixedString));
+}
+
+void TCompetenciaEditView::ClicarContratacao(int tipo, bool marcado)
+{
+    MarcarContratacao(FEdit->Model(), tipo, marcado);
+    AplicarHabilitacao();
+}
+
+void TCompetenciaEditView::ClicarSegmentacao(int tipo, int segmentacao, bool marcado)
+{
+    const bool conflito = AlterarSegmentacao(FEdit->Model(), tipo, segmentacao, marcado);
+    MostrarCaixas();
+    if (conflito && LCarregou)
+        ZNWindows::Warning(MensagemHospitalarObstetricia(), kTituloHospitalarObstetricia, this);
+}
+
+void TCompetenciaEditView::accept()
+{
+    try {
+        if (Salvar())
+            TZNfrmDialog::accept();
+    } catch (const Error &error) {
+        ZNWindows::Error(error.message(), QString(), this);
+    } catch (const std::exception &error) {
+        ZNWindows::Error(QString::fromUtf8(error.what()), QString(), this);
+    }
+}
+
+bool TCompetenciaEditView::Salvar()
+{
+    Preparar();
+    LerControles();
+    if (!FEdit->Verificar()) {
+        ZNWindows::AlertBox(FEdit->Alertas(), QString(), ZNWindows::DefaultAlertHeader(),
+                            QStringLiteral("Informações inválidas"));
+        return false;
+    }
+    if (!FEdit->Editando()) {
+        FEdit->SalvarNovo();
+        return true;
+    }
+    const TAlteracaoRegistro alteracao = FEdit->AnalisarAlteracao();
+    if (alteracao.PrecisaConfirmar() &&
+        !ZNWindows::Confirm(alteracao.Pergunta(), alteracao.Titulo(), QMessageBox::No, this))
+        return false;
+    return FEdit->SalvarAlteracao(alteracao, RecalcularTotais);
+}
+
+}  // namespace vela

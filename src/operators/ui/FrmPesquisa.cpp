@@ -1,0 +1,176 @@
+#include "operators/ui/FrmPesquisa.h"
+
+#include "db/ZNData.h"
+#include "framework/ZNString.h"
+#include "framework/ui/ZNGrid.h"
+#include "framework/ui/ZNWindows.h"
+#include "operators/ui/LarguraTitulos.h"
+#include "operators/ui/ZNFrmDBLocate.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QSqlRecord>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace vela {
+
+TfrmPesquisa::TfrmPesquisa(const QString &titulo, const QString &sql, const QString &campoRetorno,
+                           const QString &campoPesquisa, const std::vector<TColunaLista> &colunas, QWidget *parent)
+    : TZNfrmDialog(parent), FCampoRetorno(campoRetorno), FCampoPesquisa(campoPesquisa)
+{
+    setObjectName(QStringLiteral("frmPesquisa"));
+    setWindowTitle(QStringLiteral("Pesquisar - ") + titulo);
+    FModel = new QStandardItemModel(this);
+    FFiltro = new QSortFilterProxyModel(this);
+    FFiltro->setSourceModel(FModel);
+    FFiltro->setFilterCaseSensitivity(Qt::CaseInsensitive);
+
+    TZNQuery query;
+    query.SetSQL(sql);
+    query.Open();
+    const QSqlRecord record = query.Raw().record();
+    FModel->setColumnCount(record.count());
+    for (int column = 0; column < record.count(); ++column) {
+        FModel->setHeaderData(column, Qt::Horizontal, record.fieldName(column));
+        FModel->setHeaderData(column, Qt::Horizontal, record.fieldName(column), kZNFieldNameRole);
+    }
+    while (query.Next()) {
+        QList<QStandardItem *> items;
+        for (int column = 0; column < record.count(); ++column)
+            items << new QStandardItem(query.Value(column).toString().trimmed());
+        FModel->appendRow(items);
+    }
+
+    FGrid = new QTableView(Body());
+    FGrid->setObjectName(QStringLiteral("grdPesquisa"));
+    FGrid->setModel(FFiltro);
+    ZNGrid::SetDefaultGridLayout(FGrid);
+    ZNGrid::ConfGridFromColunas(FGrid, colunas);
+    AjustarLarguraTitulos(FGrid);
+    // Fields without a width take their text's.
+    int largura = FGrid->verticalHeader()->width();
+    for (int column = 0; column < FModel->columnCount(); ++column) {
+        const bool semLargura = std::none_of(colunas.begin(), colunas.end(), [&](const TColunaLista &c) {
+            return c.largura > 0 && ZNString::Equals(c.campo, record.fieldName(column));
+        });
+        if (semLargura)
+            FGrid->resizeColumnToContents(column);
+        if (!FGrid->isColumnHidden(column))
+            largura += FGrid->columnWidth(column);
+    }
+    FGrid->horizontalHeader()->setStretchLastSection(true);
+    FGrid->installEventFilter(this);
+
+    FStatus = new QLabel(Body());
+    FStatus->setObjectName(QStringLiteral("lblRegistros"));
+    FStatus->setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QVBoxLayout(Body());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FGrid, 1);
+    layout->addWidget(FStatus);
+
+    auto *localizar = Buttons()->addButton(QStringLiteral("&Localizar"), QDialogButtonBox::ActionRole);
+    auto *filtrar = Buttons()->addButton(QStringLiteral("F&iltrar"), QDialogButtonBox::ActionRole);
+    localizar->setAutoDefault(false);
+    filtrar->setAutoDefault(false);
+    ButtonOK()->setText(QStringLiteral("&Selecionar"));
+    ButtonCancelar()->setText(QStringLiteral("&Fechar"));
+    connect(localizar, &QPushButton::clicked, this, [this] { Localizar(); });
+    connect(filtrar, &QPushButton::clicked, this, &TfrmPesquisa::AbrirFiltro);
+    connect(FGrid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            accept();
+    });
+    if (FFiltro->rowCount() > 0)
+        FGrid->selectRow(0);
+    AtualizarStatus();
+    // As wide as the columns plus a margin, and never narrower than high.
+    const int altura = 420;
+    resize(std::max(largura + 40, altura), altura);
+}
+
+int TfrmPesquisa::Coluna(const QString &campo) const
+{
+    for (int column = 0; column < FModel->columnCount(); ++column)
+        if (ZNString::Equals(FModel->headerData(column, Qt::Horizontal, kZNFieldNameRole).toString(), campo))
+            return column;
+    return -1;
+}
+
+QString TfrmPesquisa::Valor() const
+{
+    const int column = Coluna(FCampoRetorno);
+    const QModelIndex current = FGrid->currentIndex();
+    if (column < 0 || !current.isValid())
+        return QString();
+    return FFiltro->index(current.row(), column).data().toString();
+}
+
+void TfrmPesquisa::AtualizarStatus()
+{
+    FStatus->setText(ZNNumber::FormatInteger(QStringLiteral("###,###,##0"), FFiltro->rowCount()));
+}
+
+void TfrmPesquisa::Localizar(const QString &textoInicial)
+{
+    TZNFrmDBLocate locate(FGrid, FCampoPesquisa, textoInicial, this);
+    ZNWindows::ExecModal(locate);
+}
+
+void TfrmPesquisa::Filtrar(const QString &campo, const QString &texto)
+{
+    FFiltro->setFilterKeyColumn(std::max(Coluna(campo), 0));
+    FFiltro->setFilterFixedString(texto.trimmed());
+    if (FFiltro->rowCount() > 0)
+        FGrid->selectRow(0);
+    AtualizarStatus();
+}
+
+void TfrmPesquisa::AbrirFiltro()
+{
+    TZNfrmDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("frmFiltro"));
+    dialog.setWindowTitle(QStringLiteral("Filtrar"));
+    auto *campos = new QComboBox(dialog.Body());
+    for (int column = 0; column < FModel->columnCount(); ++column)
+        if (!FGrid->isColumnHidden(column))
+            campos->addItem(FModel->headerData(column, Qt::Horizontal).toString(),
+                            FModel->headerData(column, Qt::Horizontal, kZNFieldNameRole));
+    campos->setCurrentIndex(std::max(campos->findData(FCampoPesquisa, kZNFieldNameRole, Qt::MatchFixedString), 0));
+    auto *texto = new QLineEdit(dialog.Body());
+    auto *form = new QFormLayout(dialog.Body());
+    form->addRow(QStringLiteral("Campo:"), campos);
+    form->addRow(QStringLiteral("Contém:"), texto);
+    if (ZNWindows::ExecModal(dialog) == QDialog::Accepted)
+        Filtrar(campos->currentData().toString(), texto->text());
+}
+
+bool TfrmPesquisa::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FGrid && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            accept();
+            return true;
+        }
+        // A printable character starts a search with it.
+        const QString text = key->text();
+        if (text.size() == 1 && text.at(0).unicode() >= 32 && text.at(0).unicode() <= 8364 && text.at(0).isPrint() &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            Localizar(text);
+            return true;
+        }
+    }
+    return TZNfrmDialog::eventFilter(watched, event);
+}
+
+}  // namespace vela

@@ -1,0 +1,53 @@
+#pragma once
+// The look-up window: the rows of a statement in a grid, searched with the locate dialog
+// and filtered by a text; confirming returns one field of the chosen row.
+#include "framework/ui/ZNForms.h"
+#include "operators/ColunaLista.h"
+
+#include <vector>
+
+class QLabel;
+class QSortFilterProxyModel;
+class QStandardItemModel;
+class QTableView;
+
+namespace vela {
+
+struct TPesquisaInfo;
+
+class TfrmPesquisa : public TZNfrmDialog {
+    Q_OBJECT
+public:
+    // `colunas`: labels, widths and masks of the statement's fields (matched by name).
+    TfrmPesquisa(const QString &titulo, const QString &sql, const QString &campoRetorno,
+                 const QString &campoPesquisa, const std::vector<TColunaLista> &colunas, QWidget *parent = nullptr);
+
+    // Opens the statement, shows the window ("Pesquisar - " + title) and returns the
+    // returned field of the chosen row; empty when the user closes it.
+    static QString Pesquisa(const TPesquisaInfo &info, QWidget *parent = nullptr);
+
+    QString Valor() const;
+    QTableView *Grid() const { return FGrid; }
+    QLabel *Status() const { return FStatus; }
+    // "Localizar": the locate dialog on the default search field, with an initial text.
+    void Localizar(const QString &textoInicial = QString());
+    // "Filtrar": rows whose field contains the text, ignoring case; an empty text shows all.
+    void Filtrar(const QString &campo, const QString &texto);
+    void AbrirFiltro();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    int Coluna(const QString &campo) const;
+    void AtualizarStatus();
+
+    QString FCampoRetorno;
+    QString FCampoPesquisa;
+    QTableView *FGrid;
+    QStandardItemModel *FModel;
+    QSortFilterProxyModel *FFiltro;
+    QLabel *FStatus;
+};
+
+}  // namespace vela

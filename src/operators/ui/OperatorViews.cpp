@@ -1,0 +1,15 @@
+#include "operators/ui/OperatorViews.h"
+
+#include "framework/ui/ZNViewRouter.h"
+#include "operators/ui/CompetenciaEditView.h"
+#include "operators/ui/CompetenciaListView.h"
+
+namespace vela {
+
+void RegistrarViewsOperadora()
+{
+    TZNViewRouter::Register<TCompetenciaEditView>();
+    TZNViewRouter::Register<TCompetenciaListView>();
+}
+
+}  // namespace vela

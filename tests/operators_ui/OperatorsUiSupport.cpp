@@ -1,0 +1,79 @@
+#include "OperatorsUiSupport.h"
+
+#include "db/OperadoraDAL.h"
+#include "db/ZNData.h"
+#include "framework/ZNApplication.h"
+#include "operators/ui/OperatorViews.h"
+#include "sip/CriarTrimestre.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace vela::test {
+
+void OperatorScreenTest::SetUp()
+{
+    OpenFreshDataFile();
+    Abrir(QString(), QString());
+    RegistrarViewsOperadora();
+    TZNDialogSeam::ClearRecords();
+    TZNDialogSeam::SetDialogHandler({});
+}
+
+void OperatorScreenTest::TearDown()
+{
+    TZNDialogSeam::SetDialogHandler({});
+    DataFileTest::TearDown();
+}
+
+void OperatorScreenTest::Abrir(const QString &operadora, const QString &trimestre)
+{
+    TZNApplication::GetInstance().SetVar(QStringLiteral("id_operadora"), operadora);
+    TZNApplication::GetInstance().SetVar(QStringLiteral("id_trimestre"), trimestre);
+}
+
+void OperatorScreenTest::Registrar(const QString &operadora, const QString &trimestre, const QString &nome,
+                                   bool estrutura, const QString &cnpj)
+{
+    TOperadoraModel model;
+    model.Id_Operadora = operadora;
+    model.Id_Trimestre = trimestre;
+    model.Nome = nome;
+    model.CNPJ = cnpj;
+    model.Tipo_Plano = QStringLiteral("Assistência médico-hospitalar");
+    model.Tipo_Apontamento = QStringLiteral("Agregada-nacional");
+    model.Quantidade_Beneficiarios = 1000;
+    model.Individual_Familiar = 1;
+    model.Individual_Familiar_Segmentacao = QStringLiteral("SNNN");
+    model.Coletivo_Empresarial_Segmentaca = QStringLiteral("NNNN");
+    model.Coletivo_Por_Adesao_Segmentacao = QStringLiteral("NNNN");
+    TOperadoraDAL().Insert(model);
+    if (estrutura)
+        TVELALib::CriarTrimestre(operadora, trimestre);
+}
+
+qint64 OperatorScreenTest::Contar(const QString &sql, const QVariantMap &params)
+{
+    return ZNData::Scalar(sql, params).toLongLong();
+}
+
+QStringList OperatorScreenTest::Mensagens()
+{
+    QStringList texts;
+    for (const TMessageRecord &record : TZNDialogSeam::Messages())
+        texts << record.text;
+    return texts;
+}
+
+void SalvarTela(QWidget &widget, const QString &name)
+{
+    widget.show();
+    QApplication::processEvents();
+    const QByteArray buildDir = qgetenv("VELA_BUILD_DIR");
+    const QString folder =
+        (buildDir.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(buildDir)) + QStringLiteral("/screens");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+}
+
+}  // namespace vela::test
