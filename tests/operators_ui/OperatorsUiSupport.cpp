@@ -1,5 +1,7 @@
 #include "OperatorsUiSupport.h"
 
+#include "framework_ui/ScreenShot.h"
+
 #include "db/OperadoraDAL.h"
 #include "db/ZNData.h"
 #include "framework/ZNApplication.h"
@@ -7,7 +9,7 @@
 #include "sip/CriarTrimestre.h"
 
 #include <QApplication>
-#include <QDir>
+#include <QFileInfo>
 
 namespace vela::test {
 
@@ -69,11 +71,7 @@ void SalvarTela(QWidget &widget, const QString &name)
 {
     widget.show();
     QApplication::processEvents();
-    const QByteArray buildDir = qgetenv("VELA_BUILD_DIR");
-    const QString folder =
-        (buildDir.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(buildDir)) + QStringLiteral("/screens");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+    EXPECT_TRUE(QFileInfo(SaveScreen(&widget, name)).size() > 0) << name.toStdString();
 }
 
 }  // namespace vela::test

@@ -1,8 +1,10 @@
 #include "operators/ui/CompetenciaEditView.h"
 
+#include "app/RecalculaTotaisProcessaView.h"
 #include "db/dmdb.h"
 #include "framework/Errors.h"
 #include "framework/ZNString.h"
+#include "framework/ui/ProcessandoView.h"
 #include "framework/ui/ZNWindows.h"
 #include "operators/CompetenciaEdit.h"
 #include "operators/ui/FrmPesquisa.h"
@@ -48,11 +50,17 @@ QString Digitos(const QString &text)
     return digits;
 }
 
-// The recalculation after movement was removed, inside the save's transaction.
-bool RecalcularTotais()
+// The recalculation after movement was removed, inside the save's transaction, in the
+// automatic recalculation window (the run of the quarter's opening: it cannot be cancelled).
+bool RecalcularTotais(QWidget *parent)
 {
+    TRecalculaTotaisProcessaView janela(parent);
     TRecalculaTotais recalculo;
-    return recalculo.Recalcular();
+    recalculo.FAutomatico = true;
+    recalculo.AddObserver(&janela);
+    const bool concluido = recalculo.Recalcular();
+    janela.hide();
+    return concluido;
 }
 
 }  // namespace
@@ -377,14 +385,17 @@ bool TCompetenciaEditView::Salvar()
         return false;
     }
     if (!FEdit->Editando()) {
-        FEdit->SalvarNovo();
+        TProcessandoView processando(this);
+        processando.SetAcao(QStringLiteral("Criando estrutura de dados"));
+        processando.show();
+        FEdit->SalvarNovo(&processando);
         return true;
     }
     const TAlteracaoRegistro alteracao = FEdit->AnalisarAlteracao();
     if (alteracao.PrecisaConfirmar() &&
         !ZNWindows::Confirm(alteracao.Pergunta(), alteracao.Titulo(), QMessageBox::No, this))
         return false;
-    return FEdit->SalvarAlteracao(alteracao, RecalcularTotais);
+    return FEdit->SalvarAlteracao(alteracao, [this] { return RecalcularTotais(this); });
 }
 
 }  // namespace vela

@@ -3,6 +3,7 @@
 #include "framework/ui/ZNViewRouter.h"
 #include "operators/ui/CompetenciaEditView.h"
 #include "operators/ui/CompetenciaListView.h"
+#include "operators/ui/KRFrmSelOperadoraCompetencia.h"
 
 namespace vela {
 
@@ -10,6 +11,7 @@ void RegistrarViewsOperadora()
 {
     TZNViewRouter::Register<TCompetenciaEditView>();
     TZNViewRouter::Register<TCompetenciaListView>();
+    TZNViewRouter::Register<TKRFrmSelOperadoraCompetencia>();
 }
 
 }  // namespace vela
