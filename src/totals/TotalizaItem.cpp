@@ -240,17 +240,28 @@ void AtualizaItem(const TChave &k, const QString &item)
                              {QStringLiteral("pid_item"), item}};
     const QString where = QStringLiteral(" where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre and "
                                          "id_tipo_contratacao = :ptipo and id_segmentacao = :pseg and id_item = :pid_item");
-    auto sums = ZNData::CreateQuery(QStringLiteral("select tttotal_evento_ocorrido, tttotal_despesa_liquida from "
+    // One read gives the event and expense sums and the beneficiary total, which counts the
+    // figure of one row per quarter of occurrence (as ObterQuantidadeBeneficiario does).
+    auto sums = ZNData::CreateQuery(QStringLiteral("select id_trimestre_ocorrencia, tttotal_evento_ocorrido, "
+                                                   "tttotal_despesa_liquida, tttotal_beneficiario_fora_per from "
                                                    "assistencial_uf") +
-                                    where);
+                                    where + QStringLiteral(" order by id_trimestre_ocorrencia, id_uf"));
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         sums->Bind(it.key(), it.value());
     sums->Open();
     qint64 eventos = 0;
     Cents despesa = 0;
+    qint64 beneficiarios = 0;
+    QString previous;
+    bool first = true;
     while (sums->Next()) {
-        eventos += sums->Value(0).toLongLong();
-        despesa += CentsFromVariant(sums->Value(1));
+        eventos += sums->Value(1).toLongLong();
+        despesa += CentsFromVariant(sums->Value(2));
+        const QString ocorrencia = sums->Value(0).toString();
+        if (first || ocorrencia != previous)
+            beneficiarios += sums->Value(3).toLongLong();
+        first = false;
+        previous = ocorrencia;
     }
     auto update = ZNData::CreateQuery(QStringLiteral("update assistencial set total_evento_ocorrido = :peventos, "
                                                      "total_beneficiario_fora_periodo = :pbenef, total_despesa_liquida = "
@@ -259,8 +270,7 @@ void AtualizaItem(const TChave &k, const QString &item)
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         update->Bind(it.key(), it.value());
     update->Bind(QStringLiteral("peventos"), eventos);
-    update->Bind(QStringLiteral("pbenef"),
-                 ObterQuantidadeBeneficiario(k.operadora, k.trimestre, k.tipo, k.segmentacao, item));
+    update->Bind(QStringLiteral("pbenef"), beneficiarios);
     update->BindCents(QStringLiteral("pdespesa"), despesa);
     update->ExecSQL();
 }
