@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 namespace vela {
 
@@ -70,6 +71,16 @@ TZNFrmDBLocate::TZNFrmDBLocate(QTableView *grid, const QString &defaultField, co
     FTexto->setFocus();
     ButtonOK()->setDefault(true);
     resize(320, sizeHint().height());
+}
+
+void TZNFrmDBLocate::showEvent(QShowEvent *event)
+{
+    TZNfrmDialog::showEvent(event);
+    // The typed character stays unselected, so that the next one adds to it.
+    QTimer::singleShot(0, FTexto, [this] {
+        FTexto->deselect();
+        FTexto->setCursorPosition(static_cast<int>(FTexto->text().size()));
+    });
 }
 
 int TZNFrmDBLocate::Localizar(int column, const QString &text) const

@@ -31,6 +31,9 @@ public:
 public slots:
     void accept() override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QTableView *FGrid;
     QListWidget *FCampos;
