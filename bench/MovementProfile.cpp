@@ -27,9 +27,21 @@ struct Figures {
 };
 
 // A stable random stream per key, so that any row can be regenerated on its own.
+// FNV-1a over the key's UTF-16 units: the same stream in every process (qHash is
+// salted per process, which made two runs generate different figures).
+quint64 StableHash(const QString &key)
+{
+    quint64 hash = 14695981039346656037ULL;
+    for (const QChar unit : key) {
+        hash ^= unit.unicode();
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
 std::mt19937_64 Stream(quint64 seed, const QString &key)
 {
-    return std::mt19937_64(seed ^ qHash(key, 0x5eed));
+    return std::mt19937_64(seed ^ StableHash(key));
 }
 
 std::vector<CatalogueItem> LoadItems(const QString &operadora, const QString &trimestre, int tipo, int segmentacao)

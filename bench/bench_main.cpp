@@ -8,8 +8,7 @@
 // Steps: ler, excluir, importacao, recalculo, validacao, xml, backup, gravacao. F is always
 // timed; a step the chosen ones need (the import, the recalculation) runs untimed.
 // --despejo ARQUIVO writes the movement and item totals after the recalculation, sorted,
-// so that two builds of the engine can be compared. The generated movement follows the
-// iteration order of hashed containers: run both builds with QT_HASH_SEED=0 to compare them.
+// so that two builds of the engine can be compared.
 #include "BenchFile.h"
 #include "MovementProfile.h"
 
