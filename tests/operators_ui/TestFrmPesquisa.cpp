@@ -32,19 +32,12 @@ protected:
 
     static QString Atual(const TfrmPesquisa &window) { return window.Valor(); }
 
-    static TfrmPesquisa *Janela()
-    {
-        const TPesquisaInfo info = Tdmdb::Pesquisa_Operadora();
-        std::vector<TColunaLista> colunas;
-        for (const TZNField &field : Tdmdb::ColunasPesquisa(info.Colunas))
-            colunas.push_back({field.FieldName, field.DisplayLabel, field.DisplayWidth, field.EditMask});
-        return new TfrmPesquisa(info.Titulo, info.SQL, info.CampoRetorno, info.CampoPesquisa, colunas);
-    }
+    static std::unique_ptr<TfrmPesquisa> Janela() { return TfrmPesquisa::Criar(Tdmdb::Pesquisa_Operadora()); }
 };
 
 TEST_F(FrmPesquisaTest, OneRowPerOperatorByNameWithItsColumnsAndCount)
 {
-    std::unique_ptr<TfrmPesquisa> window(Janela());
+    const std::unique_ptr<TfrmPesquisa> window = Janela();
     QTableView *grid = window->Grid();
     ASSERT_EQ(grid->model()->rowCount(), 3);
     EXPECT_EQ(grid->model()->index(0, 1).data().toString(), QStringLiteral("Dente Feliz Ltda"));
@@ -57,7 +50,7 @@ TEST_F(FrmPesquisaTest, OneRowPerOperatorByNameWithItsColumnsAndCount)
 
 TEST_F(FrmPesquisaTest, TypingInTheGridOpensTheLocateDialogOnTheNameWithThatCharacter)
 {
-    std::unique_ptr<TfrmPesquisa> window(Janela());
+    const std::unique_ptr<TfrmPesquisa> window = Janela();
     window->show();
     QString campo;
     QString texto;
@@ -85,7 +78,7 @@ TEST_F(FrmPesquisaTest, TypingInTheGridOpensTheLocateDialogOnTheNameWithThatChar
 
 TEST_F(FrmPesquisaTest, LocateOptionsAndTheNotFoundMessage)
 {
-    std::unique_ptr<TfrmPesquisa> window(Janela());
+    const std::unique_ptr<TfrmPesquisa> window = Janela();
     TZNFrmDBLocate locate(window->Grid(), QStringLiteral("nome"), QStringLiteral("saude"));
     EXPECT_EQ(locate.Campos()->count(), 3);
     EXPECT_EQ(locate.Campos()->item(0)->text(), QStringLiteral("CNPJ"));  // sorted
@@ -111,7 +104,7 @@ TEST_F(FrmPesquisaTest, LocateOptionsAndTheNotFoundMessage)
 
 TEST_F(FrmPesquisaTest, FilterKeepsRowsContainingTheTextIgnoringCase)
 {
-    std::unique_ptr<TfrmPesquisa> window(Janela());
+    const std::unique_ptr<TfrmPesquisa> window = Janela();
     window->Filtrar(QStringLiteral("nome"), QStringLiteral("LTDA"));
     EXPECT_EQ(window->Grid()->model()->rowCount(), 2);
     EXPECT_EQ(window->Status()->text(), QStringLiteral("2"));

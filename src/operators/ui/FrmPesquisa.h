@@ -4,6 +4,7 @@
 #include "framework/ui/ZNForms.h"
 #include "operators/ColunaLista.h"
 
+#include <memory>
 #include <vector>
 
 class QLabel;
@@ -25,6 +26,8 @@ public:
     // Opens the statement, shows the window ("Pesquisar - " + title) and returns the
     // returned field of the chosen row; empty when the user closes it.
     static QString Pesquisa(const TPesquisaInfo &info, QWidget *parent = nullptr);
+    // The window of a search, not yet shown.
+    static std::unique_ptr<TfrmPesquisa> Criar(const TPesquisaInfo &info, QWidget *parent = nullptr);
 
     QString Valor() const;
     QTableView *Grid() const { return FGrid; }

@@ -6,15 +6,21 @@
 
 namespace vela {
 
-QString TfrmPesquisa::Pesquisa(const TPesquisaInfo &info, QWidget *parent)
+std::unique_ptr<TfrmPesquisa> TfrmPesquisa::Criar(const TPesquisaInfo &info, QWidget *parent)
 {
     std::vector<TColunaLista> colunas;
     for (const TZNField &field : Tdmdb::ColunasPesquisa(info.Colunas))
         colunas.push_back({field.FieldName, field.DisplayLabel, field.DisplayWidth, field.EditMask});
-    TfrmPesquisa window(info.Titulo, info.SQL, info.CampoRetorno, info.CampoPesquisa, colunas, parent);
-    if (ZNWindows::ExecModal(window) != QDialog::Accepted)
+    return std::make_unique<TfrmPesquisa>(info.Titulo, info.SQL, info.CampoRetorno, info.CampoPesquisa, colunas,
+                                          parent);
+}
+
+QString TfrmPesquisa::Pesquisa(const TPesquisaInfo &info, QWidget *parent)
+{
+    const std::unique_ptr<TfrmPesquisa> window = Criar(info, parent);
+    if (ZNWindows::ExecModal(*window) != QDialog::Accepted)
         return QString();
-    return window.Valor();
+    return window->Valor();
 }
 
 }  // namespace vela
