@@ -28,7 +28,7 @@ struct TResultadoSelecao {
 class TMainView : public QMainWindow {
     Q_OBJECT
 public:
-    // Runs the selection dialog; replaceable by tests and until the dialog exists.
+    // Replaces the selection dialog (tests); an empty handler gives the dialog back.
     using SelecaoHandler = std::function<TResultadoSelecao(QWidget *parent)>;
     static void SetSelecaoHandler(SelecaoHandler handler);
 

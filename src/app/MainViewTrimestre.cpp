@@ -10,6 +10,7 @@
 #include "framework/ZNString.h"
 #include "framework/ui/ZNViewRouter.h"
 #include "framework/ui/ZNWindows.h"
+#include "operators/ui/KRFrmSelOperadoraCompetencia.h"
 
 #include <QAction>
 #include <QLabel>
@@ -32,14 +33,10 @@ QString Var(const char *name)
 
 QString Shown(QString text) { return text.replace(kLineBreak, QStringLiteral("\n")); }
 
+// A replacement of the selection dialog (tests); empty: the dialog itself.
 TMainView::SelecaoHandler &Handler()
 {
-    static TMainView::SelecaoHandler handler = [](QWidget *parent) {
-        TResultadoSelecao result;
-        result.ok = TZNViewRouter::New()->ShowModal(QStringLiteral("TKRFrmSelOperadoraCompetencia"), parent) ==
-                    QDialog::Accepted;
-        return result;
-    };
+    static TMainView::SelecaoHandler handler;
     return handler;
 }
 
@@ -72,7 +69,13 @@ void TMainView::SetSelecaoHandler(SelecaoHandler handler) { Handler() = std::mov
 
 bool TMainView::SelecionarTrimestre()
 {
-    const TResultadoSelecao result = Handler()(this);
+    TResultadoSelecao result;
+    if (Handler()) {
+        result = Handler()(this);
+    } else {
+        const TSelecaoOperadora selecao = TKRFrmSelOperadoraCompetencia::Executar(this);
+        result = {selecao.resultado == QDialog::Accepted, selecao.excluiuAtual};
+    }
     if (result.excluiuAtual && !result.ok)
         HabilitarInterface(true, false);
     return result.ok;

@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/RecalculaTotaisProcessaView.h"
+#include "db/DBUpdate.h"
 #include "framework/Errors.h"
 #include "framework/InstanceManager.h"
 #include "framework/ZNApplication.h"
@@ -10,6 +11,7 @@
 #include "reports/RptErrosAvisos.h"
 #include "framework/ui/ZNViewRouter.h"
 #include "framework/ui/ZNWindows.h"
+#include "operators/ui/OperatorViews.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -55,6 +57,9 @@ void PreviewAlertas(const TZNAlertList &lista, const QString &titulo, QWidget *p
 void RegisterViews()
 {
     TZNFrmAlertList::SetPrintHandler(PreviewAlertas);
+    TZNDBUpdate::SetErrorWindow(
+        [](const QString &title, const QString &text) { ZNWindows::Error(text, title); });
+    RegistrarViewsOperadora();
     TZNViewRouter::Register<TProcessandoView>();
     TZNViewRouter::Register<TRecalculaTotaisProcessaView>();
 }

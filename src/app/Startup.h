@@ -10,7 +10,7 @@ class TZNInstanceManager;
 // one; on No asks the running one to come to the front. True when this process goes on.
 bool VerificarInstancia(TZNInstanceManager &instance);
 
-// Every screen the program opens by class name.
+// Every screen the program opens by class name, and the windows the core reports through.
 void RegisterViews();
 
 // The splash window: borderless, on top, sized to its picture, centred.

@@ -239,3 +239,47 @@ TEST_F(MainViewTest, DeletingTheOpenRegistrationInTheSelectionLeavesTheFileOpenW
 
 }  // namespace
 }  // namespace vela::test
+
+#include "app/Startup.h"
+#include "framework/ui/ZNViewRouter.h"
+#include "operators/ui/KRFrmSelOperadoraCompetencia.h"
+
+namespace vela::test {
+namespace {
+
+TEST_F(MainViewTest, SelectionDialogChoosesARegistrationAndTheOperatorNodeDocksItsView)
+{
+    RegisterViews();
+    // A data file with one registration, none remembered.
+    Ativar();
+    Registrar(QStringLiteral("201404"), {1, 2});
+    window->FecharArquivo();
+    TZNDialogSeam::ClearRecords();
+
+    // The real dialog, driven through the seam.
+    TMainView::SetSelecaoHandler({});
+    TZNDialogSeam::SetDialogHandler([](QDialog &dialog) {
+        auto &selecao = dynamic_cast<TKRFrmSelOperadoraCompetencia &>(dialog);
+        EXPECT_EQ(selecao.Exibidos().size(), 1u);
+        SaveScreen(&selecao, QStringLiteral("TKRFrmSelOperadoraCompetencia_Inicio"));
+        return selecao.Selecionar() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(window->AbrirBancoDados());
+    EXPECT_EQ(TZNDialogSeam::Dialogs(), QStringList{QStringLiteral("TKRFrmSelOperadoraCompetencia")});
+    ASSERT_TRUE(window->TrimestreAberto());
+    EXPECT_EQ(window->InfoTrimestre(), QStringLiteral("2014/04"));
+
+    ASSERT_TRUE(window->SelecionarNo(QStringLiteral("Operadora e Trimestre")));
+    ASSERT_TRUE(window->CurrentView());
+    EXPECT_EQ(TZNViewRouter::ClassNameOf(window->CurrentView()->metaObject()->className()),
+              QStringLiteral("TCompetenciaListView"));
+    window->show();
+    SaveScreen(window.get(), QStringLiteral("TMainView_Operadora"));
+
+    ASSERT_TRUE(window->SelecionarNo(QStringLiteral("Coletivo Empresarial")));
+    EXPECT_EQ(window->CurrentView()->objectName(), QStringLiteral("PaginaLancamentos"));
+    EXPECT_EQ(window->CurrentView()->property("tipoContratacao").toInt(), 2);
+}
+
+}  // namespace
+}  // namespace vela::test

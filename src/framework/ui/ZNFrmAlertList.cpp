@@ -1,6 +1,7 @@
 #include "framework/ui/ZNFrmAlertList.h"
 
 #include "framework/ZNString.h"
+#include "framework/ui/ZNWindows.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -39,7 +40,7 @@ TZNFrmAlertList::TZNFrmAlertList(QWidget *parent) : TZNfrmDialogWH(parent)
     setObjectName(QStringLiteral("TZNFrmAlertList"));
     setWindowTitle(QStringLiteral("Erros e Avisos"));
     SetHeaderPicture(StandardPicture(QStyle::SP_MessageBoxCritical, 32));
-    SetHeaderText(ZNWindowsDefaultHeader());
+    SetHeaderText(ZNWindows::DefaultAlertHeader());
 
     auto *layout = new QVBoxLayout(Body());
     layout->setContentsMargins(9, 0, 9, 0);
@@ -78,12 +79,6 @@ TZNFrmAlertList::TZNFrmAlertList(QWidget *parent) : TZNfrmDialogWH(parent)
     FButtonImprimir->setAutoDefault(false);
     connect(FButtonImprimir, &QPushButton::clicked, this, &TZNFrmAlertList::Imprimir);
     resize(640, 420);
-}
-
-QString TZNFrmAlertList::ZNWindowsDefaultHeader()
-{
-    return QStringLiteral(
-        "Os erros são impeditivos de continuar, os aviso apenas alertam para uma possível situação de erro");
 }
 
 void TZNFrmAlertList::SetHeaderText(const QString &text)

@@ -40,7 +40,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    static QString ZNWindowsDefaultHeader();
     void Imprimir();
 
     const TZNAlertList *FAlertList = nullptr;
