@@ -283,3 +283,68 @@ TEST_F(MainViewTest, SelectionDialogChoosesARegistrationAndTheOperatorNodeDocksI
 
 }  // namespace
 }  // namespace vela::test
+
+#include "framework/ui/ZNFrmAlertList.h"
+#include "operators/ui/CompetenciaEditView.h"
+
+#include <QTableWidget>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace vela::test {
+namespace {
+
+// What a person does on a fresh machine: the program creates its data file, offers the
+// selection, "Novo" registers an operator and quarter in the editor, the selection
+// chooses it, and the main window opens the quarter.
+TEST_F(MainViewTest, FirstRunRegisterAnOperatorInTheEditorAndOpenIt)
+{
+    RegisterViews();
+    TMainView::SetSelecaoHandler({});
+    QString trimestre;
+    QStringList alertas;
+    TZNDialogSeam::SetDialogHandler([&trimestre, &alertas](QDialog &dialog) {
+        if (auto *lista = dynamic_cast<TZNFrmAlertList *>(&dialog)) {
+            lista->Load();
+            for (int row = 0; row < lista->Grid()->rowCount(); ++row)
+                alertas << lista->Grid()->item(row, 1)->text();
+            return int(QDialog::Rejected);
+        }
+        if (auto *editor = dynamic_cast<TCompetenciaEditView *>(&dialog)) {
+            editor->Preparar();
+            editor->Registro()->setText(kRegistro);
+            editor->CNPJ()->setText(kCNPJ);
+            editor->Nome()->setText(QStringLiteral("Saúde Boa Ltda"));
+            editor->Beneficiarios()->setValue(1000);
+            trimestre = editor->Trimestre()->currentText();
+            editor->Contratacao(1)->click();
+            editor->Segmentacao(1, 1)->click();
+            SaveScreen(editor, QStringLiteral("TCompetenciaEditView_PrimeiroAcesso"));
+            editor->ButtonOK()->click();
+            return editor->result();
+        }
+        auto &selecao = dynamic_cast<TKRFrmSelOperadoraCompetencia &>(dialog);
+        selecao.BotaoNovo()->click();
+        return selecao.Selecionar() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    Ativar();
+    EXPECT_EQ(TZNDialogSeam::Dialogs(),
+              QStringList({QStringLiteral("TKRFrmSelOperadoraCompetencia"), QStringLiteral("TCompetenciaEditView")}));
+    QStringList erros;
+    for (const TMessageRecord &record : TZNDialogSeam::Messages())
+        if (record.kind == TMessageKind::Error)
+            erros << record.text;
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(alertas.isEmpty()) << alertas.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(window->TrimestreAberto());
+    EXPECT_EQ(window->InfoRegistroANS(), QStringLiteral("00001-9"));
+    EXPECT_EQ(window->InfoTrimestre(), trimestre);
+    EXPECT_TRUE(Habilitado("acGeraXML"));
+}
+
+}  // namespace
+}  // namespace vela::test
