@@ -73,6 +73,11 @@ TEST_F(MainViewTest, TheThreeInterfaceStates)
     EXPECT_EQ(TZNApplication::GetInstance().GetVar(QStringLiteral("nome_operadora")).toString(),
               QStringLiteral("Saúde Boa Ltda"));
     EXPECT_EQ(window->CurrentView()->objectName(), QStringLiteral("PaginaInicial"));
+    EXPECT_EQ(ZNData::Scalar(QStringLiteral("select count(*) from backupconfig where operadoraid = :p"),
+                             {{QStringLiteral("p"), kRegistro}})
+                  .toInt(),
+              1)
+        << "the operator gets its default backup settings";
     window->show();
     SaveScreen(window.get(), QStringLiteral("TMainView"));
 
@@ -344,6 +349,22 @@ TEST_F(MainViewTest, FirstRunRegisterAnOperatorInTheEditorAndOpenIt)
     EXPECT_EQ(window->InfoRegistroANS(), QStringLiteral("00001-9"));
     EXPECT_EQ(window->InfoTrimestre(), trimestre);
     EXPECT_TRUE(Habilitado("acGeraXML"));
+}
+
+}  // namespace
+}  // namespace vela::test
+
+namespace vela::test {
+namespace {
+
+TEST_F(MainViewTest, ExitClosesTheDataFileAndTheWindow)
+{
+    Ativar();
+    window->show();
+    ASSERT_TRUE(window->Main().Conectado());
+    window->Action(QStringLiteral("acSair"))->trigger();
+    EXPECT_FALSE(window->Main().Conectado());
+    EXPECT_FALSE(window->isVisible());
 }
 
 }  // namespace
