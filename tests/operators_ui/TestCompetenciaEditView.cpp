@@ -301,4 +301,18 @@ TEST_F(CompetenciaEditViewTest, LeavingTheBeneficiariesWhileEditingSetsTheRequir
     EXPECT_EQ(TOperadoraDAL().Get(kRegistro, QStringLiteral("201404"))->Tipo_Apontamento, kPorUF);
 }
 
+TEST_F(CompetenciaEditViewTest, EditingWithoutAnOpenRegistrationShowsTheErrorAndCloses)
+{
+    TCompetenciaEditView view;
+    view.SetAction(QStringLiteral("EDITAR"));
+    view.show();
+    QTest::qWait(20);
+    ASSERT_EQ(TZNDialogSeam::Messages().size(), 1);
+    EXPECT_EQ(TZNDialogSeam::Messages().front().kind, TMessageKind::Error);
+    EXPECT_EQ(TZNDialogSeam::Messages().front().text,
+              QStringLiteral("Selecione a Operadora e o trimestre. com os quais deseja Trabalhar !"));
+    EXPECT_FALSE(view.isVisible());
+    EXPECT_EQ(view.result(), QDialog::Rejected);
+}
+
 }  // namespace

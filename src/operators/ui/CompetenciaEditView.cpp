@@ -8,6 +8,7 @@
 #include "framework/ui/ZNWindows.h"
 #include "operators/CompetenciaEdit.h"
 #include "operators/ui/FrmPesquisa.h"
+#include "operators/ui/TratarErro.h"
 #include "sip/CompetenciaTrimestral.h"
 #include "totals/RecalculaTotais.h"
 
@@ -178,6 +179,8 @@ QWidget *TCompetenciaEditView::CriarIdentificacao()
     connect(btnPesquisa, &QToolButton::clicked, this, &TCompetenciaEditView::PesquisarOperadora);
     connect(dbeQuantidade_Beneficiarios, &QSpinBox::editingFinished, this, &TCompetenciaEditView::SairBeneficiarios);
     connect(dbckNao_Comercializa_Plano, &QCheckBox::clicked, this, [this](bool checked) {
+        if (!FEdit)
+            return;
         FEdit->Model().Nao_Comercializa_Plano = checked ? 1 : 0;
         AplicarHabilitacao();
     });
@@ -233,8 +236,10 @@ QWidget *TCompetenciaEditView::CriarContratacoes()
 
 void TCompetenciaEditView::showEvent(QShowEvent *event)
 {
-    Preparar();
     TZNfrmDialog::showEvent(event);
+    // A registration that cannot be read leaves nothing to edit.
+    if (!TratarErro(this, [this] { Preparar(); }))
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
 }
 
 void TCompetenciaEditView::Preparar()
@@ -242,8 +247,9 @@ void TCompetenciaEditView::Preparar()
     if (FPreparado)
         return;
     FPreparado = true;
-    FEdit = std::make_unique<TCompetenciaEdit>(FAction);
-    FEdit->Carregar();
+    auto edit = std::make_unique<TCompetenciaEdit>(FAction);
+    edit->Carregar();
+    FEdit = std::move(edit);
     if (FEdit->Editando()) {
         setWindowTitle(QStringLiteral("Editar Operadora e Trimestre"));
         dbeId_Operadora->setReadOnly(true);
@@ -322,7 +328,7 @@ void TCompetenciaEditView::SairRegistro()
     if (!FEdit || FEdit->Editando())
         return;
     LerControles();
-    FEdit->InformarRegistro(dbeId_Operadora->text());
+    TratarErro(this, [this] { FEdit->InformarRegistro(dbeId_Operadora->text()); });
     MostrarModelo();
     AplicarHabilitacao();
 }
@@ -331,8 +337,9 @@ void TCompetenciaEditView::PesquisarOperadora()
 {
     if (!FEdit || FEdit->Editando())
         return;
-    const QString registro = TfrmPesquisa::Pesquisa(Tdmdb::Pesquisa_Operadora(), this);
-    if (registro.isEmpty())
+    QString registro;
+    if (!TratarErro(this, [&] { registro = TfrmPesquisa::Pesquisa(Tdmdb::Pesquisa_Operadora(), this); }) ||
+        registro.isEmpty())
         return;
     dbeId_Operadora->setText(ZNString::FormatMask(registro, TFormatMask::fmRegistroANS));
     SairRegistro();
@@ -351,12 +358,16 @@ void TCompetenciaEditView::SairBeneficiarios()
 
 void TCompetenciaEditView::ClicarContratacao(int tipo, bool marcado)
 {
+    if (!FEdit)
+        return;
     MarcarContratacao(FEdit->Model(), tipo, marcado);
     AplicarHabilitacao();
 }
 
 void TCompetenciaEditView::ClicarSegmentacao(int tipo, int segmentacao, bool marcado)
 {
+    if (!FEdit)
+        return;
     const bool conflito = AlterarSegmentacao(FEdit->Model(), tipo, segmentacao, marcado);
     MostrarCaixas();
     if (conflito && LCarregou)
@@ -365,19 +376,16 @@ void TCompetenciaEditView::ClicarSegmentacao(int tipo, int segmentacao, bool mar
 
 void TCompetenciaEditView::accept()
 {
-    try {
-        if (Salvar())
-            TZNfrmDialog::accept();
-    } catch (const Error &error) {
-        ZNWindows::Error(error.message(), QString(), this);
-    } catch (const std::exception &error) {
-        ZNWindows::Error(QString::fromUtf8(error.what()), QString(), this);
-    }
+    bool salvou = false;
+    if (TratarErro(this, [&] { salvou = Salvar(); }) && salvou)
+        TZNfrmDialog::accept();
 }
 
 bool TCompetenciaEditView::Salvar()
 {
     Preparar();
+    if (!FEdit)
+        return false;
     LerControles();
     if (!FEdit->Verificar()) {
         ZNWindows::AlertBox(FEdit->Alertas(), QString(), ZNWindows::DefaultAlertHeader(),

@@ -3,6 +3,7 @@
 #include "framework/ui/ZNGrid.h"
 #include "framework/ui/ZNWindows.h"
 #include "operators/ui/LarguraTitulos.h"
+#include "operators/ui/TratarErro.h"
 #include "operators/CompetenciaList.h"
 #include "operators/ui/CompetenciaEditView.h"
 
@@ -64,9 +65,11 @@ void TCompetenciaListView::Atualizar()
     FModel->setColumnCount(static_cast<int>(colunas.size()));
     for (int column = 0; column < static_cast<int>(colunas.size()); ++column)
         FModel->setHeaderData(column, Qt::Horizontal, colunas[column].campo);
-    if (const std::optional<TOperadoraAberta> aberta = TCompetenciaList::Abrir())
-        FModel->appendRow({new QStandardItem(aberta->ID_Operadora), new QStandardItem(aberta->Nome),
-                           new QStandardItem(aberta->CNPJ)});
+    TratarErro(this, [this] {
+        if (const std::optional<TOperadoraAberta> aberta = TCompetenciaList::Abrir())
+            FModel->appendRow({new QStandardItem(aberta->ID_Operadora), new QStandardItem(aberta->Nome),
+                               new QStandardItem(aberta->CNPJ)});
+    });
     ZNGrid::ConfGridFromColunas(cxGridOperadoraView, colunas);
     AjustarLarguraTitulos(cxGridOperadoraView);
     if (FModel->rowCount() > 0)

@@ -5,6 +5,7 @@
 #include "framework/ui/ZNViewRouter.h"
 #include "framework/ui/ZNWindows.h"
 #include "operators/ui/LarguraTitulos.h"
+#include "operators/ui/TratarErro.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -128,8 +129,9 @@ TSelecaoOperadora TKRFrmSelOperadoraCompetencia::Executar(QWidget *parent, const
 {
     TKRFrmSelOperadoraCompetencia dialog(parent);
     dialog.SetFrmNovo(frmNovo);
-    dialog.Preparar();
     TSelecaoOperadora result;
+    if (!TratarErro(parent, [&] { dialog.Preparar(); }))
+        return result;
     result.resultado = ZNWindows::ExecModal(dialog);
     result.excluiuAtual = dialog.ExcluiuAtual();
     if (result.resultado == QDialog::Accepted) {
@@ -141,8 +143,8 @@ TSelecaoOperadora TKRFrmSelOperadoraCompetencia::Executar(QWidget *parent, const
 
 void TKRFrmSelOperadoraCompetencia::showEvent(QShowEvent *event)
 {
-    Preparar();
     TZNfrmDialogWH::showEvent(event);
+    TratarErro(this, [this] { Preparar(); });
 }
 
 void TKRFrmSelOperadoraCompetencia::Preparar()
@@ -253,8 +255,7 @@ bool TKRFrmSelOperadoraCompetencia::Selecionar()
         ZNWindows::Warning(TSelOperadoraCompetencia::AvisoSelecionarVazio(), QStringLiteral("Atenção"), this);
         return false;
     }
-    FSel.Selecionar(*row);
-    return true;
+    return TratarErro(this, [&] { FSel.Selecionar(*row); });
 }
 
 void TKRFrmSelOperadoraCompetencia::accept()
@@ -271,11 +272,16 @@ void TKRFrmSelOperadoraCompetencia::Recarregar()
 
 void TKRFrmSelOperadoraCompetencia::Novo()
 {
-    std::unique_ptr<QWidget> form(TZNViewRouter::Create(FFrmNovo, this));
-    auto *dialog = qobject_cast<QDialog *>(form.get());
-    if (!dialog || ZNWindows::ExecModal(*dialog) != QDialog::Accepted)
+    bool salvou = false;
+    TratarErro(this, [&] {
+        std::unique_ptr<QWidget> form(TZNViewRouter::Create(FFrmNovo, this));
+        auto *dialog = qobject_cast<QDialog *>(form.get());
+        salvou = dialog && ZNWindows::ExecModal(*dialog) == QDialog::Accepted;
+        if (salvou)
+            Recarregar();
+    });
+    if (!salvou)
         return;
-    Recarregar();
     // The first row becomes the current one, then the filter applies.
     MostrarLinhas(FLista.empty() ? QString() : Chave(FLista.front()));
 }
@@ -293,10 +299,13 @@ void TKRFrmSelOperadoraCompetencia::Excluir()
     if (!ZNWindows::Confirm(TSelOperadoraCompetencia::PerguntaExcluir(row), QStringLiteral("Excluir"),
                             QMessageBox::No, this))
         return;
-    FSel.Excluir(row);
+    if (!TratarErro(this, [&] {
+            FSel.Excluir(row);
+            Recarregar();
+        }))
+        return;
     if (FSel.ExcluiuAtual())
         emit ExcluiuRegistroAtual();
-    Recarregar();
     // The row that took the deleted one's place stays current.
     MostrarLinhas(QString());
     if (!FExibidos.empty())
