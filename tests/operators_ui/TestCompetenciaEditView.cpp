@@ -315,4 +315,36 @@ TEST_F(CompetenciaEditViewTest, EditingWithoutAnOpenRegistrationShowsTheErrorAnd
     EXPECT_EQ(view.result(), QDialog::Rejected);
 }
 
+TEST_F(CompetenciaEditViewTest, AShortRegistrationIsPaddedWhenTheFieldIsLeft)
+{
+    TCompetenciaEditView view;
+    view.Preparar();
+    view.Registro()->setText(QStringLiteral("19"));
+    emit view.Registro()->editingFinished();
+    EXPECT_EQ(view.Registro()->text(), QStringLiteral("00001-9"));
+    EXPECT_EQ(view.Edit().Model().Id_Operadora, kRegistro);
+}
+
+TEST_F(CompetenciaEditViewTest, AChangedReportingKindAsksAndRebuildsTheQuarter)
+{
+    Registrar(kRegistro, QStringLiteral("201404"), QStringLiteral("Saude Boa Ltda"), true);
+    Lancar(1);
+    Abrir(kRegistro, QStringLiteral("201404"));
+    TCompetenciaEditView view;
+    view.SetAction(QStringLiteral("EDITAR"));
+    view.Preparar();
+    view.TipoApontamento()->setCurrentText(kPorUF);
+    TZNDialogSeam::SetNextAnswer(QMessageBox::Yes);
+    view.ButtonOK()->click();
+    ASSERT_EQ(TZNDialogSeam::Messages().size(), 1);
+    EXPECT_EQ(TZNDialogSeam::Messages().front().caption, QStringLiteral("Alteração do Tipo de Apontamento"));
+    EXPECT_EQ(TZNDialogSeam::Messages().front().text,
+              QStringLiteral("Você alterou o tipo de Apontamento.\r\n\r\nAnterior: Agregada-nacional\r\nAtual: POR UF"
+                             "\r\n\r\nTodos as ocorrências apontadadas anteriormente serão excluídas. Confirma ?"));
+    EXPECT_EQ(view.result(), QDialog::Accepted);
+    EXPECT_EQ(Movimento(1), 0);
+    EXPECT_EQ(TOperadoraDAL().Get(kRegistro, QStringLiteral("201404"))->Tipo_Apontamento, kPorUF);
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from assistencial where id_operadora = \"000019\"")), 504);
+}
+
 }  // namespace
