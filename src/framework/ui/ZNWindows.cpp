@@ -268,7 +268,11 @@ int ZNWindows::ExecModal(QDialog &dialog)
 {
     if (TZNDialogSeam::Installed())
         return TZNDialogSeam::RunDialog(dialog);
-    return dialog.exec();
+    const int result = dialog.exec();
+    // Give the keyboard back to the window underneath (without a window manager nobody does).
+    if (QWidget *owner = dialog.parentWidget(); owner && owner->window()->isVisible())
+        owner->window()->activateWindow();
+    return result;
 }
 
 void ZNWindows::CenterOnScreen(QWidget *window)
