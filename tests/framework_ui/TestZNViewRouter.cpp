@@ -63,6 +63,28 @@ TEST(ZNViewRouterTest, DockedScreenFillsItsContainerWithoutBorder)
     TZNViewRouter::Unregister(QStringLiteral("TLabelView"));
 }
 
+TEST(ZNViewRouterTest, ScreenThatIsNotADialogRunsModallyInsideOne)
+{
+    static int destroyed = 0;
+    destroyed = 0;
+    TZNViewRouter::Register(QStringLiteral("TPlainView"), [](QWidget *parent) {
+        auto *label = new QLabel(QStringLiteral("tela"), parent);
+        QObject::connect(label, &QObject::destroyed, [] { ++destroyed; });
+        return label;
+    });
+    TZNDialogSeamScope seam;
+    QString shown;
+    TZNDialogSeam::SetDialogHandler([&shown](QDialog &dialog) {
+        if (auto *label = dialog.findChild<QLabel *>())
+            shown = label->text();
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(TZNViewRouter::New()->ShowModal(QStringLiteral("TPlainView")), QDialog::Accepted);
+    EXPECT_EQ(shown, QStringLiteral("tela"));
+    EXPECT_EQ(destroyed, 1);
+    TZNViewRouter::Unregister(QStringLiteral("TPlainView"));
+}
+
 }  // namespace
 }  // namespace vela
 

@@ -100,9 +100,13 @@ int TZNViewRouter::ShowModal(const QString &className, QWidget *parent)
     view->setWindowFlags(Qt::Widget);
     layout->addWidget(guard.release());
     // A screen that closes itself ends the run.
-    QObject::connect(view, &QObject::destroyed, &holder, &QDialog::reject);
+    QPointer<QWidget> alive(view);
+    const auto ended = QObject::connect(view, &QObject::destroyed, &holder, &QDialog::reject);
     holder.resize(view->sizeHint().expandedTo(view->size()));
-    return ZNWindows::ExecModal(holder);
+    const int result = ZNWindows::ExecModal(holder);
+    QObject::disconnect(ended);
+    delete alive.data();
+    return result;
 }
 
 void TZNViewRouter::Dock(QWidget *view, QWidget *container)
