@@ -68,6 +68,13 @@ void MainViewTest::Escolher(const QString &operadora, const QString &trimestre)
     escolhaTrimestre = trimestre;
 }
 
+void MainViewTest::SelecionarRegistro(const QString &trimestre)
+{
+    Registrar(trimestre);
+    Escolher(kRegistro, trimestre);
+    window->Action(QStringLiteral("acSelecionarPeriodo"))->trigger();
+}
+
 QStringList MainViewTest::Mensagens()
 {
     QStringList texts;

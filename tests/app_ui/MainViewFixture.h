@@ -27,6 +27,8 @@ protected:
     static void Registrar(const QString &trimestre, const QList<int> &contratacoes = {1});
     // The selection dialog chooses this registration (empty: the dialog is cancelled).
     void Escolher(const QString &operadora, const QString &trimestre);
+    // Registers the quarter (individual plans only) and chooses it with the selection command.
+    void SelecionarRegistro(const QString &trimestre);
     // Texts of the recorded message boxes.
     static QStringList Mensagens();
     bool Habilitado(const char *action) const;

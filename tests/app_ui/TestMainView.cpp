@@ -59,9 +59,7 @@ TEST_F(MainViewTest, TheThreeInterfaceStates)
     EXPECT_TRUE(window->PMain()->isHidden());
 
     // Quarter open.
-    Registrar(QStringLiteral("201404"));
-    Escolher(kRegistro, QStringLiteral("201404"));
-    window->Action(QStringLiteral("acSelecionarPeriodo"))->trigger();
+    SelecionarRegistro(QStringLiteral("201404"));
     ASSERT_TRUE(window->TrimestreAberto());
     for (const char *name : kSemBanco)
         EXPECT_TRUE(Habilitado(name)) << name;
@@ -98,9 +96,7 @@ TEST_F(MainViewTest, TheThreeInterfaceStates)
 TEST_F(MainViewTest, RememberedQuarterReopensWithoutNoticeAndRecalculatesOnce)
 {
     Ativar();
-    Registrar(QStringLiteral("201404"));
-    Escolher(kRegistro, QStringLiteral("201404"));
-    window->Action(QStringLiteral("acSelecionarPeriodo"))->trigger();
+    SelecionarRegistro(QStringLiteral("201404"));
     ASSERT_TRUE(window->TrimestreAberto());
     const QString marker = QStringLiteral("select conteudo_xml from envio where sequencial = 99999");
     EXPECT_EQ(QString::fromUtf8(ZNData::Scalar(marker).toByteArray()).trimmed(), QStringLiteral("201404"));
@@ -148,9 +144,7 @@ TEST_F(MainViewTest, InvalidCommandLineFileIsRefused)
 TEST_F(MainViewTest, ContractTypeNotReportedShowsTheNoticePage)
 {
     Ativar();
-    Registrar(QStringLiteral("201404"), {1});
-    Escolher(kRegistro, QStringLiteral("201404"));
-    window->Action(QStringLiteral("acSelecionarPeriodo"))->trigger();
+    SelecionarRegistro(QStringLiteral("201404"));
     ASSERT_TRUE(window->TrimestreAberto());
 
     ASSERT_TRUE(window->SelecionarNo(QStringLiteral("Coletivo Empresarial")));
@@ -172,9 +166,7 @@ TEST_F(MainViewTest, ContractTypeNotReportedShowsTheNoticePage)
 TEST_F(MainViewTest, CommandOfAnUnregisteredScreenShowsTheRoutersError)
 {
     Ativar();
-    Registrar(QStringLiteral("201404"));
-    Escolher(kRegistro, QStringLiteral("201404"));
-    window->Action(QStringLiteral("acSelecionarPeriodo"))->trigger();
+    SelecionarRegistro(QStringLiteral("201404"));
     TZNDialogSeam::ClearRecords();
     window->Action(QStringLiteral("acGeraXML"))->trigger();
     ASSERT_EQ(TZNDialogSeam::Messages().size(), 1);
@@ -225,9 +217,7 @@ namespace {
 TEST_F(MainViewTest, DeletingTheOpenRegistrationInTheSelectionLeavesTheFileOpenWithoutQuarter)
 {
     Ativar();
-    Registrar(QStringLiteral("201404"));
-    Escolher(kRegistro, QStringLiteral("201404"));
-    window->Action(QStringLiteral("acSelecionarPeriodo"))->trigger();
+    SelecionarRegistro(QStringLiteral("201404"));
     ASSERT_TRUE(window->TrimestreAberto());
     TMainView::SetSelecaoHandler([](QWidget *) {
         TResultadoSelecao result;
