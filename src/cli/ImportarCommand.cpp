@@ -8,6 +8,8 @@
 #include "framework/Subject.h"
 #include "framework/ZNApplication.h"
 #include "framework/ZNString.h"
+#include "framework/ZNTextFile.h"
+#include "import/ImportaMovimento.h"
 #include "import/ImportacaoExecucao.h"
 #include "import/ImportaMovimentoValidacao.h"
 
@@ -105,6 +107,9 @@ int Importar(Context &context, Args &args)
         // A line that cannot be processed refuses the file like a line with errors.
         context.Error(error.message());
         return Refused;
+    } catch (const TLinhaLongaError &error) {
+        context.Error(error.message());
+        return Refused;
     } catch (const std::exception &error) {
         context.Error(ErrorMessage(error));
         return Failure;
@@ -127,8 +132,10 @@ int Importar(Context &context, Args &args)
     }
     for (const QString &mensagem : execucao.Mensagens())
         context.Error(mensagem);
-    // A submission file of another operator or kind is refused; an unreadable file is a failure.
-    return execucao.FXML ? Refused : Failure;
+    // A submission file of another operator or kind, or a file without movement, is refused;
+    // an unreadable file is a failure.
+    const bool vazio = execucao.Mensagens().contains(TImportaMovimento::MensagemArquivoVazio());
+    return execucao.FXML || vazio ? Refused : Failure;
 }
 
 }  // namespace

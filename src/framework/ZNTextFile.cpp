@@ -257,9 +257,13 @@ QString TZNTextFile::Decode(const QByteArray &bytes) const
 
 QString TZNTextFile::ReadPhysicalLine()
 {
-    QByteArray bytes = FFile.readLine();
+    // Room for the longest line and its CR LF: a read that stops short of a line break
+    // before the end of the file met a longer line.
+    QByteArray bytes = FFile.readLine(kMaxLineBytes + 2);
     if (FFile.error() != QFileDevice::NoError)
         throw FileError(FFile.errorString(), QStringLiteral("EInOutError"));
+    if (!bytes.endsWith('\n') && !FFile.atEnd())
+        throw TLinhaLongaError(FCurrentLineNumber + 1);
     if (bytes.endsWith('\n'))
         bytes.chop(1);
     if (bytes.endsWith('\r'))

@@ -2,6 +2,7 @@
 // Line reader and writer for plain text files, with the layout of a delimited record
 // and its validation. Files are UTF-8 (with or without byte-order mark) or Windows-1252.
 #include "framework/AlertList.h"
+#include "framework/Errors.h"
 
 #include <QFile>
 #include <QString>
@@ -14,6 +15,25 @@ namespace vela {
 enum class TTextFieldType { ftString = 0, ftDate = 1, ftDecimal = 2, ftInteger = 3 };
 enum class TModeFile { tmfOpenRead = 0, tmfOpenWrite = 1, tmfOpenReadWrite = 2 };
 enum class TTextEncoding { teAnsi, teUtf8 };
+
+// A line longer than TZNTextFile::kMaxLineBytes: no text file of this program has one, so
+// the file is refused instead of being loaded whole.
+class TLinhaLongaError : public FileError {
+public:
+    explicit TLinhaLongaError(int line)
+        : FileError(QStringLiteral("A linha ") + QString::number(line) +
+                        QStringLiteral(" do arquivo é longa demais (mais de ") +
+                        QString::number(TLinhaLongaLimite) + QStringLiteral(" bytes); o arquivo não foi lido."),
+                    QStringLiteral("EInOutError")),
+          FLine(line)
+    {
+    }
+    int Line() const { return FLine; }
+    static constexpr qint64 TLinhaLongaLimite = 1 << 20;
+
+private:
+    int FLine;
+};
 
 // One column of a delimited layout.
 class TTextField {
@@ -89,6 +109,10 @@ public:
     // decimal separator, at most two decimals are kept (cut, not rounded); "0" when the
     // result is not a number.
     static QString CorrectDecimal(const QString &value);
+
+    // Longest physical line read, in bytes. A longer line stops the reading with
+    // TLinhaLongaError before more than this much of it is held in memory.
+    static constexpr qint64 kMaxLineBytes = TLinhaLongaError::TLinhaLongaLimite;
 
 protected:
     QString FLine;

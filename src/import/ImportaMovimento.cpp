@@ -105,6 +105,11 @@ bool TImportaMovimento::Ler(const QString &nomeArquivo)
     if (FSubjectInfo.UserCanceled)
         return false;
     transaction.Commit();
+    // A file without a single movement line would only wipe the stored movement.
+    if (FLinhas.empty()) {
+        FErroAbertura = MensagemArquivoVazio();
+        return false;
+    }
     FSubjectInfo.GlobalPosition = 1;
     NotifyObservers();
     return FTotalErros == 0 && !FSubjectInfo.UserCanceled;

@@ -40,8 +40,13 @@ public:
 
     int TotalErros() const { return FTotalErros; }
     bool Cancelado() const { return FSubjectInfo.UserCanceled; }
-    // The reader's text when the file could not be opened.
+    // Why the file was not read: the reader's text when it could not be opened, or
+    // MensagemArquivoVazio() when it holds no movement line.
     const QString &ErroAbertura() const { return FErroAbertura; }
+    static QString MensagemArquivoVazio()
+    {
+        return QStringLiteral("O arquivo não contém nenhuma linha de movimento; nada foi importado.");
+    }
 
     bool FPrimeiraLinhaCabecalho = false;
     bool FExcluirLancamentoZerado = false;

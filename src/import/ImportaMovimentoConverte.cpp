@@ -1,6 +1,5 @@
 #include "import/ImportaMovimentoConverte.h"
 
-#include "db/ZNData.h"
 #include "framework/Errors.h"
 #include "framework/ZNTextFile.h"
 
@@ -128,15 +127,6 @@ struct TImportaMovimentoConverte::State {
 };
 
 TImportaMovimentoConverte::TImportaMovimentoConverte(QSet<QString> itemNames) : FItems(std::move(itemNames)) {}
-
-QSet<QString> TImportaMovimentoConverte::LoadItemNames()
-{
-    QSet<QString> names;
-    auto query = ZNData::CreateQuery(QStringLiteral("select id_item from tb_item"), nullptr, true);
-    while (query->Next())
-        names.insert(query->AsString(QStringLiteral("id_item")).trimmed().toLower());
-    return names;
-}
 
 QString TImportaMovimentoConverte::OutputFileName(const QString &xmlFileName)
 {

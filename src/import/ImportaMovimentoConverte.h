@@ -16,8 +16,6 @@ class TImportaMovimentoConverte : public TSubject {
 public:
     // `itemNames`: the item codes of the catalogue, in lower case.
     explicit TImportaMovimentoConverte(QSet<QString> itemNames);
-    // The item codes of tb_item on the default connection, in lower case.
-    static QSet<QString> LoadItemNames();
     // The movement file written for a submission file: every "xsip" of its name becomes
     // "csv"; a name without it gets ".csv" added. The folder is kept.
     static QString OutputFileName(const QString &xmlFileName);

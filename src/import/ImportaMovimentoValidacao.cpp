@@ -116,6 +116,10 @@ void TImportaMovimentoValidacao::Verificar(const QStringList &values, TLinhaImpo
     if (values.size() < 8)
         throw TErroConversao(QStringLiteral("A linha contém ") + QString::number(values.size()) +
                              QStringLiteral(" campos; são necessários 8."));
+    // Values past the eighth column would be lost without a word: the line is refused.
+    if (values.size() > 8)
+        linha.Erros << QStringLiteral("A linha contém ") + QString::number(values.size()) +
+                           QStringLiteral(" campos; o layout tem 8.");
     VerificarTipo(values.at(0).trimmed(), linha);
     VerificarSegmentacao(values.at(1).trimmed(), linha);
     VerificarItem(values.at(2).trimmed(), linha);

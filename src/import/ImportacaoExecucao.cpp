@@ -36,6 +36,16 @@ private:
     IObserver *FObserver;
 };
 
+// The item codes of tb_item, in lower case, for the converter.
+QSet<QString> NomesDosItens()
+{
+    QSet<QString> names;
+    auto query = ZNData::CreateQuery(QStringLiteral("select id_item from tb_item"), nullptr, true);
+    while (query->Next())
+        names.insert(query->AsString(QStringLiteral("id_item")).trimmed().toLower());
+    return names;
+}
+
 }  // namespace
 
 QString TImportacaoExecucao::ConferirCabecalho(const QString &nomeArquivo, const QString &operadora)
@@ -55,6 +65,11 @@ TResultadoImportacao TImportacaoExecucao::Executar()
     FTotalErros = 0;
     FNomeArquivo = FNomeArquivo.trimmed();
     if (FXML) {
+        const QString estrutura = TLeCabecalhoArquivoConferencia::ConferirXMLBemFormado(FNomeArquivo);
+        if (!estrutura.isEmpty()) {
+            FMensagens << estrutura;
+            return TResultadoImportacao::ArquivoInvalido;
+        }
         const QString aviso = ConferirCabecalho(
             FNomeArquivo, TZNApplication::GetInstance().GetVar(QStringLiteral("id_operadora")).toString());
         if (!aviso.isEmpty()) {
@@ -69,7 +84,7 @@ TResultadoImportacao TImportacaoExecucao::Executar()
 
 bool TImportacaoExecucao::Converter()
 {
-    TImportaMovimentoConverte conversor(TImportaMovimentoConverte::LoadItemNames());
+    TImportaMovimentoConverte conversor(NomesDosItens());
     TObservando observando(conversor, FObserver);
     conversor.FNomeArquivo = FNomeArquivo;
     if (!conversor.ConverterXML()) {

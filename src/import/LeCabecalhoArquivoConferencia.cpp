@@ -101,4 +101,30 @@ bool TLeCabecalhoArquivoConferencia::LerCabecalhoXML(const QString &nomeArquivo,
     return status >= 0;
 }
 
+QString TLeCabecalhoArquivoConferencia::ConferirXMLBemFormado(const QString &nomeArquivo)
+{
+    if (!QFileInfo::exists(nomeArquivo))
+        throw FileError(QStringLiteral("O arquivo não existe ") + nomeArquivo, QStringLiteral("Exception"));
+    QFile file(nomeArquivo);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("Não foi possível abrir o arquivo. Verifique se ele não está aberto.") + kLineBreak +
+               kLineBreak + QStringLiteral("Arquivo: ") + nomeArquivo + kLineBreak + file.errorString();
+    file.close();
+    xmlInitParser();
+    std::unique_ptr<xmlTextReader, ReaderDeleter> reader(
+        xmlReaderForFile(QFile::encodeName(nomeArquivo).constData(), nullptr, XML_PARSE_NONET));
+    QString reason;
+    if (reader) {
+        xmlTextReaderSetStructuredErrorHandler(reader.get(), KeepFirstError, &reason);
+        int status = 0;
+        while ((status = xmlTextReaderRead(reader.get())) == 1) {
+        }
+        if (status == 0 && reason.isEmpty())
+            return {};
+    }
+    if (reason.isEmpty())
+        reason = QStringLiteral("Não foi possível ler o arquivo ") + nomeArquivo;
+    return QStringLiteral("O arquivo não é um XML bem formado.") + kLineBreak + reason;
+}
+
 }  // namespace vela

@@ -31,6 +31,11 @@ public:
     QString Value(const QString &name) const;
     const QString &ErrorText() const { return FErrorText; }
 
+    // Reads the whole file with the streaming parser: empty when it is well-formed XML,
+    // otherwise "O arquivo não é um XML bem formado." and the parser's first reason with
+    // its line. A cut or damaged file is refused before anything is converted.
+    static QString ConferirXMLBemFormado(const QString &nomeArquivo);
+
 private:
     void SetValue(const QString &name, const QString &text);
 

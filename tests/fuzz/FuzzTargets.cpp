@@ -10,11 +10,18 @@
 namespace vela::fuzz {
 namespace {
 
-QString WriteInput(const QTemporaryDir &folder, const QString &name, const uint8_t *data, size_t size)
+// One folder for the whole run: the inputs are written over the same files.
+const QTemporaryDir &Folder()
 {
-    const QString path = QDir(folder.path()).filePath(name);
+    static const QTemporaryDir folder;
+    return folder;
+}
+
+QString WriteInput(const QString &name, const uint8_t *data, size_t size)
+{
+    const QString path = QDir(Folder().path()).filePath(name);
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size));
     return path;
 }
@@ -23,8 +30,7 @@ QString WriteInput(const QTemporaryDir &folder, const QString &name, const uint8
 
 void DelimitedReader(const uint8_t *data, size_t size)
 {
-    QTemporaryDir folder;
-    TZNDelimitedTextFile reader(WriteInput(folder, QStringLiteral("movimento.txt"), data, size), TModeFile::tmfOpenRead);
+    TZNDelimitedTextFile reader(WriteInput(QStringLiteral("movimento.txt"), data, size), TModeFile::tmfOpenRead);
     reader.SetFieldsCount(8);
     reader.SetSkipBlankLines(true);
     if (!reader.Open())
@@ -41,11 +47,10 @@ void DelimitedReader(const uint8_t *data, size_t size)
 
 void SubmissionConverter(const uint8_t *data, size_t size)
 {
-    QTemporaryDir folder;
     static const QSet<QString> items{QStringLiteral("consultasmedicas"), QStringLiteral("exames"),
                                      QStringLiteral("hospitalar"), QStringLiteral("partonormal")};
     TImportaMovimentoConverte converter(items);
-    converter.FNomeArquivo = WriteInput(folder, QStringLiteral("envio.xsip"), data, size);
+    converter.FNomeArquivo = WriteInput(QStringLiteral("envio.xsip"), data, size);
     converter.ConverterXML();
 }
 

@@ -199,13 +199,19 @@ TEST_F(ImportaMovimentoTest, MissingFileRaisesTheReadersMessage)
     }
 }
 
-TEST_F(ImportaMovimentoTest, EmptyFilesTransferNothing)
+// A file without a single movement line would only wipe the stored movement: it is refused.
+TEST_F(ImportaMovimentoTest, EmptyFilesAreRefusedAndKeepTheMovement)
 {
     Inserir(Em(QStringLiteral("angiologia")), 99, 0, 999);
     for (const QStringList &linhas : {QStringList(), QStringList({QString(), QStringLiteral(";;;;;;;"), QString()})}) {
-        ASSERT_EQ(Importar(Arquivo(linhas)), TResultadoImportacao::Concluida);
+        TImportacaoExecucao execucao;
+        execucao.FNomeArquivo = Arquivo(linhas);
+        execucao.FContinuacao = false;
+        ASSERT_EQ(execucao.Executar(), TResultadoImportacao::ArquivoInvalido);
+        EXPECT_EQ(execucao.Mensagens(), QStringList({TImportaMovimento::MensagemArquivoVazio()}));
         EXPECT_TRUE(Trabalho().empty());
-        EXPECT_FALSE(Linha(Em(QStringLiteral("angiologia"))).has_value());
+        ASSERT_TRUE(Linha(Em(QStringLiteral("angiologia"))).has_value());
+        EXPECT_EQ(Linha(Em(QStringLiteral("angiologia")))->eventos, 99);
     }
 }
 
