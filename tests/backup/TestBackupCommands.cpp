@@ -1,52 +1,31 @@
 // The backup, restore and maintenance commands of `vela`, run as a user would run them.
 #include "common/TestSupport.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 using namespace Qt::StringLiterals;
+using vela::test::CliRun;
 using vela::test::FileBytes;
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
 
 class BackupCommands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The test program lives in <build>/tests; VELA_BUILD_DIR names another build.
-        const QString build = qEnvironmentVariable("VELA_BUILD_DIR",
-                                                   QCoreApplication::applicationDirPath() + u"/.."_s);
-        program = QFileInfo(build + u"/src/cli/vela"_s).absoluteFilePath();
-        if (!QFileInfo(program).isExecutable())
-            GTEST_SKIP() << "the vela program is not built: " << program.toStdString();
         dataFile = home.Path(u"dados.sipd"_s);
         ASSERT_EQ(Vela({u"banco"_s, u"criar"_s, dataFile, u"--silencioso"_s}).status, 0);
     }
 
-    CliRun Vela(const QStringList &arguments)
+    vela::test::CliRun Vela(const QStringList &arguments)
     {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"VELA_HOME"_s, home.Dir().path());
-        process.setProcessEnvironment(environment);
-        process.start(program, QStringList{u"--banco"_s, dataFile, u"--operadora"_s, u"123456"_s} + arguments);
-        EXPECT_TRUE(process.waitForFinished(120000));
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return vela::test::RunVela(home, QStringList{u"--banco"_s, dataFile, u"--operadora"_s, u"123456"_s} + arguments);
     }
 
     vela::test::TempHome home;
-    QString program;
     QString dataFile;
 };
 
@@ -94,8 +73,9 @@ TEST_F(BackupCommands, BackupRestoreAndTheirRefusals)
         const CliRun run = Vela(c.arguments);
         EXPECT_EQ(run.status, c.status);
         EXPECT_TRUE(run.err.contains(c.err)) << run.err.toStdString();
-        if (!c.opensTheFile)
+        if (!c.opensTheFile) {
             EXPECT_EQ(FileBytes(dataFile), before);
+        }
     }
 
     const CliRun restored = Vela({u"restaurar"_s, backup, u"--confirmar"_s});

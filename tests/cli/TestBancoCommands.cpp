@@ -11,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRandomGenerator>
 
 using namespace vela;
@@ -19,25 +18,9 @@ using namespace vela::test;
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
 class BancoCommands : public DataFileTest {
 protected:
-    CliRun Vela(const QStringList &arguments)
-    {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("VELA_HOME"), home.Dir().path());
-        process.setProcessEnvironment(environment);
-        process.start(VelaProgram(), arguments);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
-    }
+    CliRun Vela(const QStringList &arguments) { return RunVela(home, arguments); }
 };
 
 }  // namespace

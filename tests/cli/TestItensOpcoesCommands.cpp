@@ -8,21 +8,15 @@
 #include "options/OpcaoDAL.h"
 #include "sip/CriarTrimestre.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 using namespace vela;
+using test::CliRun;
+using test::RunVela;
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
 
 class ItensOpcoesCommands : public test::DataFileTest {
 protected:
@@ -46,23 +40,9 @@ protected:
     static void Fechar() { TZNDBConnection::GetInstance().GetConnection()->Disconnect(); }
 
     // The engine serves a file to one process at a time: the caller closes it first.
-    CliRun Vela(QStringList arguments, const QByteArray &input = {})
+    CliRun Vela(const QStringList &arguments, const QByteArray &input = {})
     {
-        arguments.prepend(path);
-        arguments.prepend(QStringLiteral("--banco"));
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("VELA_HOME"), home.Dir().path());
-        process.setProcessEnvironment(environment);
-        // The test program lives in <build>/tests when VELA_BUILD_DIR does not name the build.
-        const QString build =
-            qEnvironmentVariable("VELA_BUILD_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
-        process.start(build + QStringLiteral("/src/cli/vela"), arguments);
-        process.write(input);
-        process.closeWriteChannel();
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return RunVela(home, QStringList{QStringLiteral("--banco"), path} + arguments, input);
     }
 
     QVariant Coluna(const QString &column)

@@ -7,21 +7,15 @@
 #include "db/ZNData.h"
 #include "sip/CriarTrimestre.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 using namespace vela;
+using test::CliRun;
+using test::RunVela;
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
 
 // Events of one item as `lancamento listar --json` shows them.
 struct Eventos {
@@ -66,21 +60,9 @@ protected:
     }
 
     // The engine serves a file to one process at a time: the caller closes it first.
-    CliRun Vela(QStringList arguments)
+    CliRun Vela(const QStringList &arguments)
     {
-        arguments.prepend(path);
-        arguments.prepend(QStringLiteral("--banco"));
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("VELA_HOME"), home.Dir().path());
-        process.setProcessEnvironment(environment);
-        const QString build =
-            qEnvironmentVariable("VELA_BUILD_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
-        process.start(build + QStringLiteral("/src/cli/vela"), arguments);
-        process.closeWriteChannel();
-        EXPECT_TRUE(process.waitForFinished(120000));
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return RunVela(home, QStringList{QStringLiteral("--banco"), path} + arguments);
     }
 
     static QStringList Item(const QString &comando, const QString &item, int segmentacao = 1)

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QProcess>
 
 namespace vela::test {
 
@@ -52,6 +53,20 @@ QString DataFileTest::OpenFreshDataFile(const QString &name)
 QString VelaProgram()
 {
     return QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/cli/vela")).absoluteFilePath();
+}
+
+CliRun RunVela(const TempHome &home, const QStringList &arguments, const QByteArray &input)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VELA_HOME"), home.Dir().path());
+    process.setProcessEnvironment(environment);
+    process.start(VelaProgram(), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(120000)) << process.errorString().toStdString();
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
 }
 
 QByteArray FileBytes(const QString &path)

@@ -2,6 +2,7 @@
 // Fixtures shared by the tests: a private home folder and fresh data files.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -37,5 +38,16 @@ QByteArray FileBytes(const QString &path);
 
 // The `vela` program of the build that holds this test program (<build>/tests/...).
 QString VelaProgram();
+
+// How a run of `vela` ended and what it printed.
+struct CliRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// Runs `vela` with VELA_HOME at `home` and `input` on its standard input, and waits for it.
+// The engine serves a data file to one process at a time: callers close theirs first.
+CliRun RunVela(const TempHome &home, const QStringList &arguments, const QByteArray &input = {});
 
 }  // namespace vela::test

@@ -3,18 +3,11 @@
 
 #include "db/DBConnection.h"
 
-#include <QProcess>
 
 using namespace vela;
 using namespace vela::test;
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
 
 class ImportarCommand : public ImportaMovimentoTest {
 protected:
@@ -25,21 +18,13 @@ protected:
     }
 
     // The engine serves a file to one process at a time: ours is closed while vela runs.
-    CliRun Vela(QStringList arguments)
+    CliRun Vela(const QStringList &arguments)
     {
         TZNConnection *connection = TZNDBConnection::GetInstance().GetConnection();
         connection->Disconnect();
-        arguments.prepend(path);
-        arguments.prepend(QStringLiteral("--banco"));
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("VELA_HOME"), home.Dir().path());
-        process.setProcessEnvironment(environment);
-        process.start(qEnvironmentVariable("VELA_BUILD_DIR") + QStringLiteral("/src/cli/vela"), arguments);
-        EXPECT_TRUE(process.waitForFinished(120000));
+        const CliRun run = RunVela(home, QStringList{QStringLiteral("--banco"), path} + arguments);
         connection->Connect();
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return run;
     }
 
     QString path;

@@ -7,18 +7,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 using namespace vela;
 using namespace vela::test;
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
 
 class ValidarCommand : public ValidacaoTest {
 protected:
@@ -32,19 +25,10 @@ protected:
     }
 
     // The engine serves a file to one process at a time: the test's connection closes first.
-    CliRun Vela(QStringList arguments)
+    CliRun Vela(const QStringList &arguments)
     {
         TZNDBConnection::GetInstance().GetConnection()->Disconnect();
-        arguments.prepend(path);
-        arguments.prepend(QStringLiteral("--banco"));
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("VELA_HOME"), home.Dir().path());
-        process.setProcessEnvironment(environment);
-        process.start(qEnvironmentVariable("VELA_BUILD_DIR") + QStringLiteral("/src/cli/vela"), arguments);
-        EXPECT_TRUE(process.waitForFinished(120000));
-        CliRun run{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                   QString::fromUtf8(process.readAllStandardError())};
+        const CliRun run = RunVela(home, QStringList{QStringLiteral("--banco"), path} + arguments);
         TZNDBConnection::GetInstance().GetConnection()->Connect();
         return run;
     }
