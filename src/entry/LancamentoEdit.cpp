@@ -45,6 +45,23 @@ TLancamentoLinha LerLinha(const TZNQuery &query)
 
 }  // namespace
 
+QVariantMap TLancamentoEdit::ChaveLinha(const QString &ocorrencia, const QString &uf) const
+{
+    return {{QStringLiteral("pop"), FOperadora},       {QStringLiteral("ptri"), FTrimestre},
+            {QStringLiteral("ptipo"), FId_Tipo_Contratacao}, {QStringLiteral("pseg"), FId_Segmentacao},
+            {QStringLiteral("pitem"), FId_Item},       {QStringLiteral("pocor"), ocorrencia},
+            {QStringLiteral("puf"), uf}};
+}
+
+void TLancamentoEdit::BindChave(TZNQuery &query) const
+{
+    query.Bind(QStringLiteral("pop"), FOperadora);
+    query.Bind(QStringLiteral("ptri"), FTrimestre);
+    query.Bind(QStringLiteral("ptipo"), FId_Tipo_Contratacao);
+    query.Bind(QStringLiteral("pseg"), FId_Segmentacao);
+    query.Bind(QStringLiteral("pitem"), FId_Item);
+}
+
 TLancamentoEdit::TLancamentoEdit(int idTipoContratacao, int idSegmentacao, const QString &idItem)
     : FId_Tipo_Contratacao(idTipoContratacao), FId_Segmentacao(idSegmentacao), FId_Item(idItem)
 {
@@ -69,11 +86,7 @@ TLancamentoEdit::TLancamentoEdit(int idTipoContratacao, int idSegmentacao, const
         "select id_sequencia, descricao, preenche_evento_ocorrido, preenche_beneficiario, preenche_despesa_liquida, "
         "aceita_apontamento from assistencial where id_operadora = :pop and id_trimestre = :ptri and "
         "id_tipo_contratacao = :ptipo and id_segmentacao = :pseg and id_item = :pitem"));
-    item->Bind(QStringLiteral("pop"), FOperadora);
-    item->Bind(QStringLiteral("ptri"), FTrimestre);
-    item->Bind(QStringLiteral("ptipo"), FId_Tipo_Contratacao);
-    item->Bind(QStringLiteral("pseg"), FId_Segmentacao);
-    item->Bind(QStringLiteral("pitem"), FId_Item);
+    BindChave(*item);
     item->Open();
     if (item->Next()) {
         FId_Sequencia = item->Value(0).toString().trimmed();
@@ -141,11 +154,7 @@ std::vector<TLancamentoLinha> TLancamentoEdit::Linhas() const
         "total_despesa_liquida, sitotal_evento_ocorrido, sitotal_despesa_liquida, tttotal_evento_ocorrido, "
         "tttotal_beneficiario_fora_per, tttotal_despesa_liquida from Assistencial_uf where id_operadora = :pop and id_trimestre = :ptri and id_tipo_contratacao = "
         ":ptipo and id_segmentacao = :pseg and id_item = :pitem order by id_uf, ID_trimestre_ocorrencia desc"));
-    query->Bind(QStringLiteral("pop"), FOperadora);
-    query->Bind(QStringLiteral("ptri"), FTrimestre);
-    query->Bind(QStringLiteral("ptipo"), FId_Tipo_Contratacao);
-    query->Bind(QStringLiteral("pseg"), FId_Segmentacao);
-    query->Bind(QStringLiteral("pitem"), FId_Item);
+    BindChave(*query);
     query->Open();
     std::vector<TLancamentoLinha> rows;
     while (query->Next())
@@ -168,11 +177,7 @@ TTotaisItem TLancamentoEdit::Totais() const
         "select total_evento_ocorrido, total_beneficiario_fora_periodo, total_despesa_liquida from assistencial where "
         "id_operadora = :pop and id_trimestre = :ptri and id_tipo_contratacao = :ptipo and id_segmentacao = :pseg "
         "and id_item = :pitem"));
-    query->Bind(QStringLiteral("pop"), FOperadora);
-    query->Bind(QStringLiteral("ptri"), FTrimestre);
-    query->Bind(QStringLiteral("ptipo"), FId_Tipo_Contratacao);
-    query->Bind(QStringLiteral("pseg"), FId_Segmentacao);
-    query->Bind(QStringLiteral("pitem"), FId_Item);
+    BindChave(*query);
     query->Open();
     if (!query->Next())
         return {};
@@ -185,13 +190,7 @@ bool TLancamentoEdit::Existe(const QString &ocorrencia, const QString &uf) const
                                          "id_trimestre = :ptri and id_tipo_contratacao = :ptipo and id_segmentacao = "
                                          ":pseg and id_trimestre_ocorrencia = :pocor and id_uf = :puf and id_item = "
                                          ":pitem"),
-                          {{QStringLiteral("pop"), FOperadora},
-                           {QStringLiteral("ptri"), FTrimestre},
-                           {QStringLiteral("ptipo"), FId_Tipo_Contratacao},
-                           {QStringLiteral("pseg"), FId_Segmentacao},
-                           {QStringLiteral("pocor"), ocorrencia},
-                           {QStringLiteral("puf"), uf},
-                           {QStringLiteral("pitem"), FId_Item}})
+                          ChaveLinha(ocorrencia, uf))
                .toInt() > 0;
 }
 
@@ -287,11 +286,7 @@ void TLancamentoEdit::Escrever(const std::optional<TLancamentoLinha> &antiga, co
                                 "tttotal_beneficiario_fora_per, tttotal_despesa_liquida) values (:pop, :ptri, :ptipo, "
                                 ":pseg, :pocor, :puf, :pitem, :pseq, :pev, :pbenef, :pdesp, 0, 0, :pttev, :pttbenef, "
                                 ":pttdesp)"));
-    query->Bind(QStringLiteral("pop"), FOperadora);
-    query->Bind(QStringLiteral("ptri"), FTrimestre);
-    query->Bind(QStringLiteral("ptipo"), FId_Tipo_Contratacao);
-    query->Bind(QStringLiteral("pseg"), FId_Segmentacao);
-    query->Bind(QStringLiteral("pitem"), FId_Item);
+    BindChave(*query);
     query->Bind(QStringLiteral("pocor"), nova.ocorrencia);
     query->Bind(QStringLiteral("puf"), nova.uf);
     if (antiga) {
@@ -328,13 +323,7 @@ std::optional<TRecusa> TLancamentoEdit::Excluir(const std::optional<TLancamentoL
     ZNData::Execute(QStringLiteral("delete from assistencial_uf where id_operadora = :pop and id_trimestre = :ptri and "
                                    "id_tipo_contratacao = :ptipo and id_segmentacao = :pseg and "
                                    "id_trimestre_ocorrencia = :pocor and id_uf = :puf and id_item = :pitem"),
-                    {{QStringLiteral("pop"), FOperadora},
-                     {QStringLiteral("ptri"), FTrimestre},
-                     {QStringLiteral("ptipo"), FId_Tipo_Contratacao},
-                     {QStringLiteral("pseg"), FId_Segmentacao},
-                     {QStringLiteral("pocor"), linha->ocorrencia},
-                     {QStringLiteral("puf"), linha->uf},
-                     {QStringLiteral("pitem"), FId_Item}});
+                    ChaveLinha(linha->ocorrencia, linha->uf));
     TVELALib::TotalizaItem(FId_Tipo_Contratacao, FId_Segmentacao, linha->ocorrencia, linha->uf, FId_Item,
                            linha->eventos.value_or(0), linha->beneficiarios.value_or(0), linha->despesa.value_or(0), 0,
                            0, 0, true);

@@ -7,10 +7,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <optional>
 #include <vector>
 
 namespace vela {
+
+class TZNQuery;
 
 struct TLancamentoLinha {
     QString ocorrencia;  // AAAATT
@@ -70,6 +73,10 @@ public:
     QString FDescricao;
 
 private:
+    // The item's key as bound parameters (pop, ptri, ptipo, pseg, pitem); ChaveLinha adds
+    // one row's quarter of occurrence and UF (pocor, puf).
+    void BindChave(TZNQuery &query) const;
+    QVariantMap ChaveLinha(const QString &ocorrencia, const QString &uf) const;
     QString Erros(const std::optional<TLancamentoLinha> &antiga, const TLancamentoLinha &nova) const;
     bool Existe(const QString &ocorrencia, const QString &uf) const;
     void Escrever(const std::optional<TLancamentoLinha> &antiga, const TLancamentoLinha &nova);
