@@ -1,8 +1,8 @@
 // excluir-movimento [--confirmar]: wipes the movement of the open quarter and rebuilds its
 // empty item structure.
 #include "cli/Cli.h"
+#include "cli/OpenQuarter.h"
 
-#include "db/ZNData.h"
 #include "framework/Errors.h"
 #include "framework/ZNApplication.h"
 #include "import/ExcluiMovimento.h"
@@ -12,22 +12,6 @@
 namespace vela::cli {
 namespace {
 
-// The operator and quarter of --operadora/--trimestre, or those remembered in the options.
-std::pair<QString, QString> RegistroAberto(const Context &context)
-{
-    QString operadora = QString(context.operadora).remove(QLatin1Char('-')).trimmed();
-    QString trimestre = QString(context.trimestre).remove(QLatin1Char('/')).trimmed();
-    if (operadora.isEmpty() || trimestre.isEmpty()) {
-        auto options = ZNData::CreateQuery(
-            QStringLiteral("select id_operadora, id_trimestre from opcao where opcaoid = 1"), nullptr, true);
-        if (options->Next()) {
-            operadora = operadora.isEmpty() ? options->Value(0).toString().trimmed() : operadora;
-            trimestre = trimestre.isEmpty() ? options->Value(1).toString().trimmed() : trimestre;
-        }
-    }
-    return {operadora, trimestre};
-}
-
 int ExcluirMovimento(Context &context, Args &args)
 {
     const bool confirmar = args.TakeFlag(QStringLiteral("--confirmar"));
@@ -36,26 +20,19 @@ int ExcluirMovimento(Context &context, Args &args)
     const int opened = context.OpenDataFile();
     if (opened != Done)
         return opened;
-    const auto [operadora, trimestre] = RegistroAberto(context);
-    const QVariant found = ZNData::Scalar(
-        QStringLiteral("select count(*) from operadora where id_operadora = :pop and id_trimestre = :ptri"),
-        {{QStringLiteral("pop"), operadora}, {QStringLiteral("ptri"), trimestre}});
-    if (operadora.isEmpty() || trimestre.isEmpty() || found.toInt() == 0) {
-        context.Error(QStringLiteral("Operadora/trimestre não encontrado: ") + operadora + QLatin1Char(' ') + trimestre +
-                      QStringLiteral(" (use --operadora e --trimestre)"));
+    if (!AbrirOperadoraTrimestre(context))
         return Refused;
-    }
     if (!confirmar) {
         context.Print(TExcluiMovimento::Pergunta());
         context.Print(QStringLiteral("Todos os Movimentos do Trimestre corrente serão excluídos"));
         context.Print(QStringLiteral("Use --confirmar para excluir."));
         return Done;
     }
-    TZNApplication::GetInstance().SetVar(QStringLiteral("id_operadora"), operadora);
-    TZNApplication::GetInstance().SetVar(QStringLiteral("id_trimestre"), trimestre);
+    const TZNApplication &app = TZNApplication::GetInstance();
     QString mensagem;
     try {
-        mensagem = TExcluiMovimento::Excluir(operadora, trimestre);
+        mensagem = TExcluiMovimento::Excluir(app.GetVar(QStringLiteral("id_operadora")).toString(),
+                                             app.GetVar(QStringLiteral("id_trimestre")).toString());
     } catch (const std::exception &error) {
         context.Error(ErrorMessage(error));
         return Failure;

@@ -3,7 +3,6 @@
 
 #include "db/DBConnection.h"
 
-
 using namespace vela;
 using namespace vela::test;
 
