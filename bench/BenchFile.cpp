@@ -4,9 +4,10 @@
 #include "db/Template.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
-#include "framework/KRMain.h"
+#include "db/KRMain.h"
 #include "framework/ZNApplication.h"
 #include "sip/CriarTrimestre.h"
+#include "db/Sessao.h"
 
 namespace vela::bench {
 namespace {
@@ -26,7 +27,7 @@ void Select(const Profile &profile)
 
 void OpenBenchDataFile(const QString &path, const Profile &profile)
 {
-    TZNApplication::GetInstance().SetVar(QStringLiteral("nome_banco_dados"), path);
+    TSessao::Instance().DefinirBancoDados(path);
     TKRMain main;
     if (!main.AbrirBancoDados())
         throw Error(main.RefusalText);

@@ -3,6 +3,7 @@
 #include "backup/KRBackupLib.h"
 #include "db/DBConnection.h"
 #include "db/DatabaseUpdate.h"
+#include "db/Sessao.h"
 #include "db/ZNData.h"
 #include "framework/ZNApplication.h"
 #include "framework/ui/ZNViewRouter.h"
@@ -56,7 +57,7 @@ bool TControllerMain::VerificarBackupAutomatico()
         return true;
     bool due = false;
     try {
-        TKRBackupLib lib;
+        TKRBackupLib lib(TSessao::Instance().Chave().operadora);
         due = lib.VerificarDTBackupAutomatico();
     } catch (const std::exception &) {
         return true;

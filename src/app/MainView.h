@@ -4,7 +4,7 @@
 // file's life (new, open, close, save as, exit, first activation) and the opening of an
 // operator and quarter.
 #include "app/ControllerMain.h"
-#include "framework/KRMain.h"
+#include "db/KRMain.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -106,7 +106,9 @@ private:
     void MostrarView(QWidget *view);
     void MostrarPaginaInicial();
     bool MarcouContratacao(const QString &contratacao);
-    bool PreencherBarraInformacao();
+    void PreencherBarraInformacao();
+    // Opens the session's chosen registration and shows it.
+    bool AbrirEscolhido();
     void MostrarListaLancamentos(int tipo, const QString &text);
     void SetStatusPath(const QString &path);
     // After a file was opened and accepted: status bar, theme, operator and quarter.

@@ -4,10 +4,11 @@
 #include "db/DBConnection.h"
 #include "framework/AppPaths.h"
 #include "framework/Errors.h"
-#include "framework/KRAppInfo.h"
+#include "db/KRAppInfo.h"
 #include "framework/ZNApplication.h"
 #include "framework/ui/ZNThemes.h"
 #include "framework/ui/ZNWindows.h"
+#include "db/Sessao.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,9 +22,9 @@ namespace {
 
 TZNApplication &App() { return TZNApplication::GetInstance(); }
 
-QString NomeBancoDados() { return App().GetVar(QStringLiteral("nome_banco_dados")).toString(); }
+QString NomeBancoDados() { return TSessao::Instance().NomeBancoDados(); }
 
-void SetNomeBancoDados(const QString &path) { App().SetVar(QStringLiteral("nome_banco_dados"), path); }
+void SetNomeBancoDados(const QString &path) { TSessao::Instance().DefinirBancoDados(path); }
 
 QString Aspas(const QString &text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 

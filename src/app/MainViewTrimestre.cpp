@@ -4,7 +4,7 @@
 
 #include "app/RecalculaTotaisProcessaView.h"
 #include "backup/KRBackupLib.h"
-#include "db/ZNData.h"
+#include "db/Sessao.h"
 #include "framework/Errors.h"
 #include "framework/ZNApplication.h"
 #include "framework/ZNString.h"
@@ -24,12 +24,6 @@ namespace vela {
 namespace {
 
 TZNApplication &App() { return TZNApplication::GetInstance(); }
-
-QString Var(const char *name)
-{
-    const QString key = QString::fromLatin1(name);
-    return App().HasVar(key) ? App().GetVar(key).toString() : QString();
-}
 
 QString Shown(QString text) { return text.replace(kLineBreak, QStringLiteral("\n")); }
 
@@ -84,39 +78,22 @@ bool TMainView::SelecionarTrimestre()
 bool TMainView::AbrirTrimestre()
 {
     HabilitarInterface(true, false);
-    {
-        auto query = ZNData::CreateQuery(QStringLiteral("select * from opcao"), nullptr, true);
-        QString trimestre, operadora;
-        if (query->Next()) {
-            trimestre = query->AsString(QStringLiteral("ID_TRIMESTRE")).trimmed();
-            operadora = query->AsString(QStringLiteral("ID_OPERADORA")).trimmed();
-        }
-        App().SetVar(QStringLiteral("id_trimestre"), trimestre);
-        App().SetVar(QStringLiteral("id_operadora"), operadora);
-    }
-    const QString operadora = Var("id_operadora");
-    const QString trimestre = Var("id_trimestre");
-    const QVariantMap chave{{QStringLiteral("pid_operadora"), operadora}, {QStringLiteral("pid_trimestre"), trimestre}};
-    QString aviso;
-    const QString abertura = QStringLiteral("O formulário para selecionar a Operadora/Trimestre será aberto automaticamente.");
-    if (ZNData::Scalar(QStringLiteral("select count(*) from operadora")).toLongLong() == 0) {
-        aviso = QStringLiteral("Não existe nenhuma Operadora/Trimestre cadastrados para este banco de dados.") +
-                kLineBreak + kLineBreak + abertura;
-    } else if (ZNData::Scalar(QStringLiteral("select count(*) from operadora where id_operadora = :pid_operadora "
-                                             "and id_trimestre = :pid_trimestre"),
-                              chave)
-                   .toLongLong() == 0) {
-        aviso = QStringLiteral("Não foi possível abrir o Trimestre \"") +
-                ZNString::FormatMask(trimestre, TFormatMask::fmTrimestre) + QStringLiteral("\" da operadora \"") +
-                operadora + QStringLiteral("\".") + kLineBreak + abertura;
-    }
+    // The session opens the registration remembered in the options row, or says why not.
+    const QString aviso = TSessao::Instance().AbrirLembrado();
     if (!aviso.isEmpty()) {
         ZNWindows::Warning(aviso, App().ProductName(), this);
         if (!SelecionarTrimestre())
             return false;
     }
-    if (!PreencherBarraInformacao())
+    return AbrirEscolhido();
+}
+
+bool TMainView::AbrirEscolhido()
+{
+    TSessao &sessao = TSessao::Instance();
+    if (!sessao.Aberto() && !sessao.Abrir(sessao.Chave()))
         return false;
+    PreencherBarraInformacao();
     HabilitarInterface(true, true);
     TRecalculaTotaisProcessaView::Executar(this);
     if (FTreeView->topLevelItemCount() > 0) {
@@ -126,7 +103,7 @@ bool TMainView::AbrirTrimestre()
             FTreeView->setCurrentItem(FTreeView->topLevelItem(0));
     }
     try {
-        TKRBackupLib backup;
+        TKRBackupLib backup(sessao.Chave().operadora);
         if (!backup.ExisteConfiguracao())
             backup.CriarConfiguracao();
     } catch (const std::exception &error) {
@@ -135,33 +112,24 @@ bool TMainView::AbrirTrimestre()
     return true;
 }
 
-bool TMainView::PreencherBarraInformacao()
+void TMainView::PreencherBarraInformacao()
 {
-    auto query = ZNData::CreateQuery(QStringList{
-        QStringLiteral("select ID_OPERADORA, ID_TRIMESTRE, NOME, CNPJ, TIPO_APONTAMENTO from operadora"),
-        QStringLiteral("where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre")});
-    query->Bind(QStringLiteral("pid_operadora"), Var("id_operadora"));
-    query->Bind(QStringLiteral("pid_trimestre"), Var("id_trimestre"));
-    query->Open();
-    if (!query->Next())
-        return false;
-    const QString nome = query->Value(2).toString();
-    const QString cnpj = query->Value(3).toString();
-    FlblRegistroANS->setText(ZNString::FormatMaskText(query->Value(0).toString(), QStringLiteral("#####-#;0; ")));
-    FlblTrimestre->setText(ZNString::FormatMask(query->Value(1).toString(), TFormatMask::fmTrimestre));
-    FlblCNPJ->setText(ZNString::FormatMask(cnpj, TFormatMask::fmCNPJ));
-    FlblApontamento->setText(query->Value(4).toString());
-    FlblNomeOperadora->setText(nome);
+    const TSessao &sessao = TSessao::Instance();
+    FlblRegistroANS->setText(ZNString::FormatMaskText(sessao.Chave().operadora, QStringLiteral("#####-#;0; ")));
+    FlblTrimestre->setText(ZNString::FormatMask(sessao.Chave().trimestre, TFormatMask::fmTrimestre));
+    FlblCNPJ->setText(ZNString::FormatMask(sessao.Dados().cnpj, TFormatMask::fmCNPJ));
+    FlblApontamento->setText(sessao.Dados().tipoApontamento);
+    FlblNomeOperadora->setText(sessao.Dados().nome);
     FlblNomeOperadora->setCursorPosition(0);
-    App().SetVar(QStringLiteral("nome_operadora"), nome);
-    App().SetVar(QStringLiteral("cnpj_operadora"), cnpj);
-    return true;
 }
 
 void TMainView::acSelecionarPeriodoExecute()
 {
-    if (SelecionarTrimestre())
-        AbrirTrimestre();
+    // The dialog has made its choice the session's key: open it, without re-reading it.
+    if (SelecionarTrimestre()) {
+        HabilitarInterface(true, false);
+        AbrirEscolhido();
+    }
 }
 
 bool TMainView::MarcouContratacao(const QString &contratacao)

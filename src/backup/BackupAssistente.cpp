@@ -3,7 +3,7 @@
 #include "backup/KRBackupLib.h"
 #include "framework/AppPaths.h"
 #include "framework/Errors.h"
-#include "framework/KRAppInfo.h"
+#include "db/KRAppInfo.h"
 #include "framework/RegionalFormats.h"
 #include "framework/ZNApplication.h"
 #include "framework/ZNString.h"

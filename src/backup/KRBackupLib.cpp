@@ -3,9 +3,8 @@
 #include "db/DBConnection.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
-#include "framework/KRAppInfo.h"
+#include "db/KRAppInfo.h"
 #include "framework/RegionalFormats.h"
-#include "framework/ZNApplication.h"
 #include "framework/ZNString.h"
 
 namespace vela {
@@ -25,19 +24,12 @@ void BindDate(TZNQuery &query, const QString &name, const QDate &date)
 
 bool TBackupConfig::Automatico() const { return ZNString::ToBoolean(FBackupAutomatico); }
 
-TKRBackupLib::TKRBackupLib(TRelogio relogio, TZNConnection *connection)
-    : FRelogio(std::move(relogio)), FConnection(connection)
+TKRBackupLib::TKRBackupLib(QString operadora, TRelogio relogio, TZNConnection *connection)
+    : FOperadoraID(std::move(operadora).trimmed()), FRelogio(std::move(relogio)), FConnection(connection)
 {
 }
 
 QDateTime TKRBackupLib::Agora() const { return FRelogio ? FRelogio() : QDateTime::currentDateTime(); }
-
-QString TKRBackupLib::OperadoraID() const
-{
-    const auto &app = TZNApplication::GetInstance();
-    const QString name = QStringLiteral("id_operadora");
-    return app.HasVar(name) ? app.GetVar(name).toString().trimmed() : QString();
-}
 
 bool TKRBackupLib::ExisteConfiguracao()
 {

@@ -29,12 +29,12 @@ using TRelogio = std::function<QDateTime()>;
 
 class TKRBackupLib {
 public:
-    explicit TKRBackupLib(TRelogio relogio = {}, TZNConnection *connection = nullptr);
+    // The settings of the operator `operadora` (its registro ANS).
+    explicit TKRBackupLib(QString operadora, TRelogio relogio = {}, TZNConnection *connection = nullptr);
 
     QDateTime Agora() const;
     QDate Hoje() const { return Agora().date(); }
-    // The open operator's registro ANS (application variable "id_operadora").
-    QString OperadoraID() const;
+    const QString &OperadoraID() const { return FOperadoraID; }
 
     bool ExisteConfiguracao();
     void CriarConfiguracao();
@@ -74,6 +74,7 @@ private:
     void Modificar(const std::function<void(TBackupConfig &)> &change);
     void Atualizar(const TBackupConfig &config);
 
+    QString FOperadoraID;
     TRelogio FRelogio;
     TZNConnection *FConnection;
 };

@@ -4,6 +4,7 @@
 #include "db/DBConnection.h"
 #include "framework/Errors.h"
 #include "framework/ZNApplication.h"
+#include "db/Sessao.h"
 
 #include <QFileInfo>
 
@@ -27,10 +28,8 @@ QString TKRManutencaoDB::Palavra(TManutencaoOperacao operacao)
 
 std::optional<TBackupAviso> TKRManutencaoDB::Pergunta(const QString &path, TManutencaoOperacao operacao)
 {
-    const auto &app = TZNApplication::GetInstance();
-    const QString name = QStringLiteral("nome_banco_dados");
-    if (!app.HasVar(name) ||
-        QFileInfo(app.GetVar(name).toString()).absoluteFilePath() != QFileInfo(path).absoluteFilePath())
+    const QString aberto = TSessao::Instance().NomeBancoDados();
+    if (aberto.isEmpty() || QFileInfo(aberto).absoluteFilePath() != QFileInfo(path).absoluteFilePath())
         return std::nullopt;
     const bool compactar = operacao == TManutencaoOperacao::Compactar;
     return TBackupAviso{QStringLiteral("Para ") + Palavra(operacao) +

@@ -2,8 +2,9 @@
 
 #include "db/DBConnection.h"
 #include "framework/Errors.h"
-#include "framework/KRMain.h"
+#include "db/KRMain.h"
 #include "framework/ZNApplication.h"
+#include "db/Sessao.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -56,9 +57,8 @@ public:
         if (FPath.isEmpty())
             return;
         const QString path = std::exchange(FPath, QString());
-        const auto &app = TZNApplication::GetInstance();
-        const QString name = QStringLiteral("nome_banco_dados");
-        if (!app.HasVar(name) || !SamePath(app.GetVar(name).toString(), path)) {
+        const QString aberto = TSessao::Instance().NomeBancoDados();
+        if (aberto.isEmpty() || !SamePath(aberto, path)) {
             Default().Connect();
             return;
         }

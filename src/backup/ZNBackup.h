@@ -3,7 +3,7 @@
 // waits (processing its pending events); progress and cancel go through the observers,
 // always notified on the caller's thread. The worker never touches a database connection.
 #include "backup/ZNCompress.h"
-#include "framework/KRAppInfo.h"
+#include "db/KRAppInfo.h"
 #include "framework/Subject.h"
 
 #include <QString>

@@ -4,7 +4,7 @@
 #include "db/DataFileInfo.h"
 #include "framework/AppPaths.h"
 #include "framework/Errors.h"
-#include "framework/KRAppInfo.h"
+#include "db/KRAppInfo.h"
 #include "framework/RegionalFormats.h"
 
 #include <QCoreApplication>

@@ -6,9 +6,10 @@
 #include "backup/KRBackupConfirma.h"
 #include "backup/KRBackupLib.h"
 #include "backup/ZNBackup.h"
+#include "db/Sessao.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
-#include "framework/KRMain.h"
+#include "db/KRMain.h"
 #include "framework/RegionalFormats.h"
 #include "framework/ZNApplication.h"
 
@@ -19,15 +20,15 @@
 namespace vela::cli {
 namespace {
 
-QString DataFile() { return TZNApplication::GetInstance().GetVar(QStringLiteral("nome_banco_dados")).toString(); }
+QString DataFile() { return TSessao::Instance().NomeBancoDados(); }
 
 // The operator whose settings are used: --operadora, else the one remembered in OPCAO.
-void DefinirOperadora(const Context &context)
+QString DefinirOperadora(const Context &context)
 {
     QString operadora = context.operadora;
     if (operadora.isEmpty())
-        operadora = ZNData::Scalar(QStringLiteral("select first 1 ID_OPERADORA from OPCAO")).toString().trimmed();
-    TZNApplication::GetInstance().SetVar(QStringLiteral("id_operadora"), operadora);
+        operadora = TSessao::ChaveLembrada().operadora;
+    return operadora;
 }
 
 // A bar on stderr while the copy runs, when stderr is a terminal.
@@ -74,8 +75,7 @@ int Backup(Context &context, Args &args)
     const int opened = context.OpenDataFile();
     if (opened != Done)
         return opened;
-    DefinirOperadora(context);
-    TKRBackupLib lib;
+    TKRBackupLib lib(DefinirOperadora(context));
     target = target.isEmpty() ? BackupAssistente::ArquivoProposto(lib) : QFileInfo(target).absoluteFilePath();
     if (const auto aviso = BackupAssistente::VerificarArquivoBackup(target))
         return PrintAviso(context, *aviso, Refused);
@@ -122,7 +122,7 @@ int Restaurar(Context &context, Args &args)
     TKRMain main;
     main.LerINI();
     if (!context.banco.isEmpty())
-        TZNApplication::GetInstance().SetVar(QStringLiteral("nome_banco_dados"), QFileInfo(context.banco).absoluteFilePath());
+        TSessao::Instance().DefinirBancoDados(QFileInfo(context.banco).absoluteFilePath());
     const QString target = DataFile();
     if (!confirmed) {
         context.Error(QStringLiteral("O banco de dados \"") + target +
@@ -193,8 +193,7 @@ int BackupConfig(Context &context, Args &args)
     const int opened = context.OpenDataFile();
     if (opened != Done)
         return opened;
-    DefinirOperadora(context);
-    TKRBackupLib lib;
+    TKRBackupLib lib(DefinirOperadora(context));
     TKRBackupConfig config(lib);
     config.Abrir();
     if (automatico || desligar || pasta) {

@@ -4,8 +4,9 @@
 #include "db/DBConnection.h"
 #include "db/DataFileInfo.h"
 #include "framework/Errors.h"
-#include "framework/KRMain.h"
+#include "db/KRMain.h"
 #include "framework/ZNApplication.h"
+#include "db/Sessao.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -25,7 +26,7 @@ QString SinglePath(Args &args, bool required)
 int PrintInfo(const Context &context)
 {
     const TDataFileInfo info = ReadDataFileInfo(*TZNDBConnection::GetInstance().GetConnection());
-    const QString path = TZNApplication::GetInstance().GetVar(QStringLiteral("nome_banco_dados")).toString();
+    const QString path = TSessao::Instance().NomeBancoDados();
     if (context.json) {
         QJsonArray tables;
         for (const auto &[name, rows] : info.tables)
@@ -99,7 +100,7 @@ int SalvarComo(Context &context, Args &args)
         return Refused;
     }
     context.Print(QStringLiteral("Banco de dados salvo como ") +
-                  TZNApplication::GetInstance().GetVar(QStringLiteral("nome_banco_dados")).toString());
+                  TSessao::Instance().NomeBancoDados());
     return Done;
 }
 

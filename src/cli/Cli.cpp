@@ -1,8 +1,9 @@
 #include "cli/Cli.h"
 
 #include "framework/Errors.h"
-#include "framework/KRMain.h"
+#include "db/KRMain.h"
 #include "framework/ZNApplication.h"
+#include "db/Sessao.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -93,7 +94,7 @@ int Context::OpenDataFile(const QString &path) const
     main.LerINI();
     QString file = path.isEmpty() ? banco : path;
     if (!file.isEmpty())
-        TZNApplication::GetInstance().SetVar(QStringLiteral("nome_banco_dados"), QFileInfo(file).absoluteFilePath());
+        TSessao::Instance().DefinirBancoDados(QFileInfo(file).absoluteFilePath());
     try {
         if (!main.AbrirBancoDados()) {
             Error(main.RefusalTitle + QStringLiteral(": ") + main.RefusalText);

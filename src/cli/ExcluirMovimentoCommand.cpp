@@ -6,6 +6,7 @@
 #include "framework/Errors.h"
 #include "framework/ZNApplication.h"
 #include "import/ExcluiMovimento.h"
+#include "db/Sessao.h"
 
 #include <QJsonObject>
 
@@ -28,11 +29,10 @@ int ExcluirMovimento(Context &context, Args &args)
         context.Print(QStringLiteral("Use --confirmar para excluir."));
         return Done;
     }
-    const TZNApplication &app = TZNApplication::GetInstance();
+    const TChaveRegistro &chave = TSessao::Instance().Chave();
     QString mensagem;
     try {
-        mensagem = TExcluiMovimento::Excluir(app.GetVar(QStringLiteral("id_operadora")).toString(),
-                                             app.GetVar(QStringLiteral("id_trimestre")).toString());
+        mensagem = TExcluiMovimento::Excluir(chave.operadora, chave.trimestre);
     } catch (const std::exception &error) {
         context.Error(ErrorMessage(error));
         return Failure;

@@ -6,6 +6,7 @@
 #include "framework/ZNApplication.h"
 #include "submission/GeraXmlDialogo.h"
 #include "submission/ZNXMLValid.h"
+#include "db/Sessao.h"
 
 #include <QFileInfo>
 #include <QJsonObject>
@@ -61,10 +62,8 @@ int GerarXml(Context &context, Args &args)
         view.PastaXml = pasta.trimmed().isEmpty() ? pasta : QFileInfo(pasta).absoluteFilePath();
     view.EnviarXMLSemValidar = view.EnviarXMLSemValidar || semValidar;
     view.Sequencial = sequencialDado ? valorSequencial : TGeraXmlView::ProximoSequencial();
-    const TZNApplication &app = TZNApplication::GetInstance();
-    view.NomeArquivoXml = TGeraXmlView::NomeArquivoProposto(app.GetVar(QStringLiteral("id_operadora")).toString(),
-                                                            app.GetVar(QStringLiteral("id_trimestre")).toString(),
-                                                            view.Relogio());
+    const TChaveRegistro &chave = TSessao::Instance().Chave();
+    view.NomeArquivoXml = TGeraXmlView::NomeArquivoProposto(chave.operadora, chave.trimestre, view.Relogio());
     TValidacaoMovimentoPrevia validacao;
     TResultadoDialogo saida;
     try {

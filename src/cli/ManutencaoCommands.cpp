@@ -4,7 +4,8 @@
 #include "backup/KRManutencaoDB.h"
 #include "backup/ZNFBEFix.h"
 #include "framework/Errors.h"
-#include "framework/KRMain.h"
+#include "db/KRMain.h"
+#include "db/Sessao.h"
 #include "framework/ZNApplication.h"
 
 #include <QFileInfo>
@@ -30,7 +31,7 @@ int Run(Context &context, Args &args, TManutencaoOperacao operacao)
     TKRMain main;
     main.LerINI();
     if (!context.banco.isEmpty())
-        TZNApplication::GetInstance().SetVar(QStringLiteral("nome_banco_dados"), QFileInfo(context.banco).absoluteFilePath());
+        TSessao::Instance().DefinirBancoDados(QFileInfo(context.banco).absoluteFilePath());
     if (const auto pergunta = TKRManutencaoDB::Pergunta(path, operacao); pergunta && !confirmed) {
         context.Error(pergunta->FTitulo + QStringLiteral(": ") + pergunta->FTexto +
                       QStringLiteral("\n(use --confirmar para continuar)"));

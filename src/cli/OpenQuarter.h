@@ -2,38 +2,34 @@
 // The open operator and quarter of a command: --operadora/--trimestre, or those kept in
 // the options row. Shared by the commands that work on one quarter.
 #include "cli/Cli.h"
-#include "db/ZNData.h"
-#include "framework/ZNApplication.h"
+#include "db/Sessao.h"
 
 namespace vela::cli {
 
-// Checks that the registration exists and makes it the open one (application variables
-// "id_operadora" and "id_trimestre"); prints why not and returns false otherwise.
-inline bool AbrirOperadoraTrimestre(const Context &context)
+// The registration a command asks for: the options given, the remembered ones for the rest.
+inline TChaveRegistro ChavePedida(const Context &context)
 {
     // "12345-6" and "2014/02" are accepted as they are shown.
-    QString operadora = QString(context.operadora).remove(QLatin1Char('-')).trimmed();
-    QString trimestre = QString(context.trimestre).remove(QLatin1Char('/')).trimmed();
-    if (operadora.isEmpty() || trimestre.isEmpty()) {
-        auto options = ZNData::CreateQuery(QStringLiteral("select id_operadora, id_trimestre from opcao where "
-                                                          "opcaoid = 1"),
-                                           nullptr, true);
-        if (options->Next()) {
-            operadora = operadora.isEmpty() ? options->Value(0).toString().trimmed() : operadora;
-            trimestre = trimestre.isEmpty() ? options->Value(1).toString().trimmed() : trimestre;
-        }
+    TChaveRegistro chave = TChaveRegistro::DoTexto(context.operadora, context.trimestre);
+    if (chave.operadora.isEmpty() || chave.trimestre.isEmpty()) {
+        const TChaveRegistro lembrada = TSessao::ChaveLembrada();
+        if (chave.operadora.isEmpty())
+            chave.operadora = lembrada.operadora;
+        if (chave.trimestre.isEmpty())
+            chave.trimestre = lembrada.trimestre;
     }
-    const QVariant found = ZNData::Scalar(
-        QStringLiteral("select count(*) from operadora where id_operadora = :pop and id_trimestre = :ptri"),
-        {{QStringLiteral("pop"), operadora}, {QStringLiteral("ptri"), trimestre}});
-    if (operadora.isEmpty() || trimestre.isEmpty() || found.toInt() == 0) {
-        context.Error(QStringLiteral("Operadora/trimestre não encontrado: ") + operadora + QLatin1Char(' ') + trimestre +
-                      QStringLiteral(" (use --operadora e --trimestre)"));
-        return false;
-    }
-    TZNApplication::GetInstance().SetVar(QStringLiteral("id_operadora"), operadora);
-    TZNApplication::GetInstance().SetVar(QStringLiteral("id_trimestre"), trimestre);
-    return true;
+    return chave;
+}
+
+// Opens the registration through the session; prints why not and returns false otherwise.
+inline bool AbrirOperadoraTrimestre(const Context &context)
+{
+    const TChaveRegistro chave = ChavePedida(context);
+    if (TSessao::Instance().Abrir(chave))
+        return true;
+    context.Error(QStringLiteral("Operadora/trimestre não encontrado: ") + chave.operadora + QLatin1Char(' ') +
+                  chave.trimestre + QStringLiteral(" (use --operadora e --trimestre)"));
+    return false;
 }
 
 }  // namespace vela::cli

@@ -1,9 +1,9 @@
 // operadora incluir | alterar | listar | selecionar | excluir
 #include "cli/Cli.h"
+#include "cli/OpenQuarter.h"
 
 #include "db/ZNData.h"
 #include "framework/Errors.h"
-#include "framework/ZNApplication.h"
 #include "framework/ZNString.h"
 #include "operators/CompetenciaEdit.h"
 #include "operators/SelOperadoraCompetencia.h"
@@ -29,22 +29,14 @@ QString MaskRegistro(const QString &value) { return ZNString::FormatMask(value, 
 QString MaskTrimestre(const QString &value) { return ZNString::FormatMask(value, TFormatMask::fmTrimestre); }
 
 // The open operator and quarter: --operadora/--trimestre, else the ones remembered in OPCAO.
-void DefinirRegistroAberto(const Context &context, const QString &operadora = QString())
+// The key is kept even when no such registration exists (the editor then says so).
+TChaveRegistro DefinirRegistroAberto(const Context &context, const QString &operadora = QString())
 {
-    QString idOperadora = operadora.isEmpty() ? Digits(context.operadora) : operadora;
-    QString idTrimestre = context.trimestre;
-    if (idOperadora.isEmpty() || idTrimestre.isEmpty()) {
-        TZNQuery query;
-        query.SetSQL(QStringLiteral("select id_operadora, id_trimestre from opcao where opcaoid = 1"));
-        query.Open();
-        if (query.Next()) {
-            idOperadora = idOperadora.isEmpty() ? query.AsString(QStringLiteral("id_operadora")) : idOperadora;
-            idTrimestre = idTrimestre.isEmpty() ? query.AsString(QStringLiteral("id_trimestre")) : idTrimestre;
-        }
-    }
-    TZNApplication &app = TZNApplication::GetInstance();
-    app.SetVar(QStringLiteral("id_operadora"), idOperadora);
-    app.SetVar(QStringLiteral("id_trimestre"), idTrimestre);
+    TChaveRegistro chave = ChavePedida(context);
+    if (!operadora.isEmpty())
+        chave.operadora = operadora;
+    TSessao::Instance().Abrir(chave);
+    return chave;
 }
 
 int ReadInteger(const QString &text, const QString &option)
@@ -135,10 +127,8 @@ int Incluir(Context &context, Args &args)
         return opened;
     // A registration typed at the command line starts from the defaults, not from the
     // registration that happens to be open (the screen copies that one).
-    TZNApplication::GetInstance().SetVar(QStringLiteral("id_operadora"), QString());
-    TZNApplication::GetInstance().SetVar(QStringLiteral("id_trimestre"), QString());
     TCompetenciaEdit edit(QStringLiteral("NOVO"));
-    edit.Carregar();
+    edit.Carregar(TChaveRegistro{});
     if (!context.trimestre.isEmpty())
         edit.Model().Id_Trimestre = context.trimestre;
     edit.InformarRegistro(registro);
@@ -159,9 +149,10 @@ int Alterar(Context &context, Args &args)
     const bool confirmar = args.TakeFlag(QStringLiteral("--confirmar"));
     if (const int opened = context.OpenDataFile(); opened != Done)
         return opened;
-    DefinirRegistroAberto(context, registro.isEmpty() ? QString() : TCompetenciaEdit::PadRegistro(registro));
+    const TChaveRegistro chave =
+        DefinirRegistroAberto(context, registro.isEmpty() ? QString() : TCompetenciaEdit::PadRegistro(registro));
     TCompetenciaEdit edit(QStringLiteral("EDITAR"));
-    edit.Carregar();
+    edit.Carregar(chave);
     bool apontamentoDado = false;
     const bool beneficiariosDados = AplicarOpcoes(context, args, edit.Model(), &apontamentoDado);
     args.Positionals();
@@ -202,9 +193,8 @@ TLimiteLista LerLimite(const QString &text, bool especificar)
 void ImprimirLista(const Context &context, const TSelOperadoraCompetencia &selecao,
                    const std::vector<TRegistroOperadora> &rows)
 {
-    const TZNApplication &app = TZNApplication::GetInstance();
-    const QString aberta = app.GetVar(QStringLiteral("id_operadora")).toString();
-    const QString aberto = app.GetVar(QStringLiteral("id_trimestre")).toString();
+    const QString aberta = TSessao::Instance().Chave().operadora;
+    const QString aberto = TSessao::Instance().Chave().trimestre;
     if (context.json) {
         QJsonArray array;
         for (const TRegistroOperadora &row : rows)
@@ -258,7 +248,7 @@ int Listar(Context &context, Args &args)
         if (filtroOperadora.compare(QLatin1String("todos"), Qt::CaseInsensitive) != 0)
             operadora = TCompetenciaEdit::PadRegistro(filtroOperadora);
     } else {
-        const QString aberta = TZNApplication::GetInstance().GetVar(QStringLiteral("id_operadora")).toString();
+        const QString aberta = TSessao::Instance().Chave().operadora;
         for (const TItemFiltro &item : TSelOperadoraCompetencia::ItensOperadora(lista)) {
             if (!item.valor.isEmpty() && item.valor == aberta)
                 operadora = aberta;

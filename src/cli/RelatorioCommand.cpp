@@ -14,6 +14,7 @@
 #include "reports/RptValidaDados.h"
 #include "reports/ZNReportLib.h"
 #include "validation/ValidaMovimento.h"
+#include "db/Sessao.h"
 
 #include <QFileInfo>
 #include <QMap>
@@ -26,17 +27,6 @@ const QMap<QString, QString> kFormatos{{QStringLiteral("pdf"), QStringLiteral("P
                                        {QStringLiteral("xls"), QStringLiteral("XLSREPORT")},
                                        {QStringLiteral("html"), QStringLiteral("HTMLFILE")},
                                        {QStringLiteral("doc"), QStringLiteral("DOC")}};
-
-// The open operator's name, shown in the report headers.
-void CarregarNomeOperadora()
-{
-    TZNApplication &application = TZNApplication::GetInstance();
-    const QVariant nome = ZNData::Scalar(
-        QStringLiteral("select nome from operadora where id_operadora = :pop and id_trimestre = :ptri"),
-        {{QStringLiteral("pop"), application.GetVar(QStringLiteral("id_operadora"))},
-         {QStringLiteral("ptri"), application.GetVar(QStringLiteral("id_trimestre"))}});
-    application.SetVar(QStringLiteral("nome_operadora"), nome.toString().trimmed());
-}
 
 std::shared_ptr<TReport> Resumo(Args &args)
 {
@@ -124,7 +114,7 @@ std::shared_ptr<TReport> Diops(const Context &context, Args &args, int &status)
     QString caminho = args.Take(QStringLiteral("--diops"));
     const QString escolha = args.Take(QStringLiteral("--tipo")).trimmed().toLower();
     const bool confirmar = args.TakeFlag(QStringLiteral("--confirmar"));
-    const QString trimestre = TZNApplication::GetInstance().GetVar(QStringLiteral("id_trimestre")).toString();
+    const QString trimestre = TSessao::Instance().Chave().trimestre;
     TTipoRelatorioSipVsDiops tipo = TRelatorioSipvsDiops::TipoInicial(trimestre);
     if (escolha == QStringLiteral("resumo"))
         tipo = TTipoRelatorioSipVsDiops::ResumoConferencia;
@@ -183,7 +173,6 @@ int Relatorio(Context &context, Args &args)
         return opened;
     if (!AbrirOperadoraTrimestre(context))
         return Failure;
-    CarregarNomeOperadora();
 
     std::shared_ptr<TReport> report;
     int status = Refused;  // when no report is made

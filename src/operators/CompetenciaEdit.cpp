@@ -5,7 +5,6 @@
 #include "db/OperadoraDAL.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
-#include "framework/ZNApplication.h"
 #include "framework/ZNString.h"
 #include "framework/ZNValid.h"
 #include "sip/CompetenciaTrimestral.h"
@@ -17,12 +16,6 @@ namespace vela {
 using namespace RegrasOperadora;
 
 namespace {
-
-QString AppVar(const QString &name)
-{
-    const TZNApplication &app = TZNApplication::GetInstance();
-    return app.HasVar(name) ? app.GetVar(name).toString() : QString();
-}
 
 TZNConnection &DefaultConnection() { return *TZNDBConnection::GetInstance().GetConnection(); }
 
@@ -58,11 +51,9 @@ TCompetenciaEdit::TCompetenciaEdit(const QString &action)
 {
 }
 
-void TCompetenciaEdit::Carregar(const QDate &hoje)
+void TCompetenciaEdit::Carregar(const TChaveRegistro &aberta, const QDate &hoje)
 {
-    const QString operadora = AppVar(QStringLiteral("id_operadora"));
-    const QString trimestre = AppVar(QStringLiteral("id_trimestre"));
-    const std::optional<TOperadoraModel> row = TOperadoraDAL().Get(operadora, trimestre);
+    const std::optional<TOperadoraModel> row = TOperadoraDAL().Get(aberta.operadora, aberta.trimestre);
     TOperadoraModel model;
     if (row)
         model = *row;

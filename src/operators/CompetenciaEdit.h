@@ -2,6 +2,7 @@
 // Registering an operator for a quarter, or correcting the open registration: what the
 // editor dialog presents and what the command line runs. The model holds the boxes too:
 // contract types as 1/0 and segmentations as four "S"/"N" characters per contract type.
+#include "db/ChaveRegistro.h"
 #include "db/OperadoraModel.h"
 #include "framework/AlertList.h"
 #include "operators/RegrasOperadora.h"
@@ -42,10 +43,9 @@ public:
     explicit TCompetenciaEdit(const QString &action = QString());
 
     bool Editando() const { return FEditando; }
-    // Loads the open registration (application variables "id_operadora" and
-    // "id_trimestre"). A new registration starts from its data, or from the defaults,
-    // in the quarter that can be submitted on `hoje`.
-    void Carregar(const QDate &hoje = QDate::currentDate());
+    // Loads the open registration `aberta`. A new registration starts from its data (an
+    // empty key: from the defaults), in the quarter that can be submitted on `hoje`.
+    void Carregar(const TChaveRegistro &aberta, const QDate &hoje = QDate::currentDate());
     TOperadoraModel &Model() { return FModel; }
     const TOperadoraModel &Model() const { return FModel; }
     const TOperadoraModel &Original() const { return FOriginal; }

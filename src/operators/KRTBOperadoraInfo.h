@@ -1,7 +1,7 @@
 #pragma once
 // Names of the operator table and its columns for an application kind; the selection's
 // statements are built from them (our own constants, never outside input).
-#include "framework/KRAppInfo.h"
+#include "db/KRAppInfo.h"
 
 #include <QString>
 

@@ -1,21 +1,15 @@
 #include "operators/SelOperadoraCompetencia.h"
 
+#include "db/Sessao.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
-#include "framework/KRAppInfo.h"
-#include "framework/ZNApplication.h"
+#include "db/KRAppInfo.h"
 #include "framework/ZNString.h"
 
 #include <QSet>
 
 namespace vela {
 namespace {
-
-QString AppVar(const QString &name)
-{
-    const TZNApplication &app = TZNApplication::GetInstance();
-    return app.HasVar(name) ? app.GetVar(name).toString() : QString();
-}
 
 QString Todos() { return QStringLiteral("Todos"); }
 
@@ -127,19 +121,7 @@ std::vector<TRegistroOperadora> TSelOperadoraCompetencia::Filtrar(const std::vec
 
 void TSelOperadoraCompetencia::Selecionar(const TRegistroOperadora &registro) const
 {
-    TZNApplication &app = TZNApplication::GetInstance();
-    app.SetVar(QStringLiteral("id_operadora"), registro.OperadoraID);
-    app.SetVar(QStringLiteral("id_trimestre"), registro.Trimestre);
-    const qint64 total = ZNData::Scalar(QStringLiteral("select count(*) as totalregistros from opcao ")).toLongLong();
-    QString sql = total == 0 ? QStringLiteral("insert into opcao( %OperadoraID%,%Trimestre%, %OpcaoID%) "
-                                              "values(:pOperadoraID,:pTrimestreID, 1)")
-                             : QStringLiteral("update opcao set %OperadoraID% = :pOperadoraID, %Trimestre% = "
-                                              ":pTrimestreID ");
-    sql = ZNString::Replace(sql, QStringLiteral("%OperadoraID%"), FKRTBOperadoraInfo.FCampoOperadoraID);
-    sql = ZNString::Replace(sql, QStringLiteral("%Trimestre%"), FKRTBOperadoraInfo.FCampoCompetenciaID);
-    sql = ZNString::Replace(sql, QStringLiteral("%OpcaoID%"), QStringLiteral("OpcaoID"));
-    ZNData::Execute(sql, {{QStringLiteral("pOperadoraID"), registro.OperadoraID},
-                          {QStringLiteral("pTrimestreID"), registro.Trimestre}});
+    TSessao::Instance().Selecionar({registro.OperadoraID, registro.Trimestre});
 }
 
 QString TSelOperadoraCompetencia::AvisoSelecionarVazio()
@@ -168,9 +150,10 @@ bool TSelOperadoraCompetencia::Excluir(const TRegistroOperadora &registro)
             .arg(FKRTBOperadoraInfo.FNomeTabela, FKRTBOperadoraInfo.FCampoOperadoraID,
                  FKRTBOperadoraInfo.FCampoCompetenciaID),
         {{QStringLiteral("pid_operadora"), registro.OperadoraID}, {QStringLiteral("pid_trimestre"), registro.Trimestre}});
-    if (deleted > 0 && registro.OperadoraID == AppVar(QStringLiteral("id_operadora")) &&
-        registro.Trimestre == AppVar(QStringLiteral("id_trimestre")))
+    if (deleted > 0 && TSessao::Instance().Chave() == TChaveRegistro{registro.OperadoraID, registro.Trimestre}) {
         FExcluiuAtual = true;
+        TSessao::Instance().Fechar();
+    }
     return deleted > 0;
 }
 

@@ -48,7 +48,8 @@ public:
                                                    const QString &operadora, TLimiteLista limite,
                                                    const QString &trimestre = QString());
 
-    // Records the choice in the application variables and in the options row.
+    // Records the choice through the session: the options row remembers it and it becomes
+    // the key to open.
     void Selecionar(const TRegistroOperadora &registro) const;
     static QString AvisoSelecionarVazio();
 

@@ -3,7 +3,7 @@
 #include "db/DBConnection.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
-#include "framework/KRAppInfo.h"
+#include "db/KRAppInfo.h"
 #include "options/OpcaoDAL.h"
 #include "sip/CompetenciaBase.h"
 

@@ -5,6 +5,7 @@
 #include "operators/CompetenciaEdit.h"
 #include "operators/RegrasOperadora.h"
 #include "operators/SelOperadoraCompetencia.h"
+#include "db/Sessao.h"
 
 #include <QAction>
 #include <QDate>
@@ -13,8 +14,7 @@ namespace vela::test {
 
 void MainViewTest::SetUp()
 {
-    TZNApplication::GetInstance().SetVar(QStringLiteral("id_operadora"), QString());
-    TZNApplication::GetInstance().SetVar(QStringLiteral("id_trimestre"), QString());
+    TSessao::Instance().Fechar();
     TMainView::SetSelecaoHandler([this](QWidget *) {
         ++selecoes;
         TResultadoSelecao result;
@@ -44,10 +44,8 @@ void MainViewTest::Ativar(const QStringList &arguments)
 
 void MainViewTest::Registrar(const QString &trimestre, const QList<int> &contratacoes)
 {
-    TZNApplication::GetInstance().SetVar(QStringLiteral("id_operadora"), QString());
-    TZNApplication::GetInstance().SetVar(QStringLiteral("id_trimestre"), QString());
     TCompetenciaEdit edit;
-    edit.Carregar(QDate(2014, 12, 10));
+    edit.Carregar(TChaveRegistro{}, QDate(2014, 12, 10));
     TOperadoraModel &model = edit.Model();
     model.Id_Trimestre = trimestre;
     model.Id_Operadora = kRegistro;

@@ -3,7 +3,7 @@
 #include "framework_ui/ScreenShot.h"
 
 #include "db/ZNData.h"
-#include "framework/KRMain.h"
+#include "db/KRMain.h"
 #include "framework/ZNApplication.h"
 #include "operators/SelOperadoraCompetencia.h"
 

@@ -7,6 +7,7 @@
 #include "framework/ui/ZNFrmAlertList.h"
 #include <QPushButton>
 #include "framework/ZNApplication.h"
+#include "db/Sessao.h"
 
 #include <QAction>
 #include <QFile>
@@ -110,7 +111,7 @@ TEST_F(MainViewTest, MissingLastFileShowsTheNoticeThenTheOpenDialog)
     window->FecharArquivo();
     window.reset();
     const QString missing = home.Path(QStringLiteral("sumiu.sipd"));
-    TZNApplication::GetInstance().SetVar(QStringLiteral("nome_banco_dados"), missing);
+    TSessao::Instance().DefinirBancoDados(missing);
     TKRMain().SalvarINI();
     TZNDialogSeam::ClearRecords();
     Ativar();

@@ -2,6 +2,7 @@
 #include "backup/KRManutencaoDB.h"
 #include "common/TestSupport.h"
 #include "framework/ZNApplication.h"
+#include "db/Sessao.h"
 
 #include <QDir>
 #include <QFile>
@@ -155,7 +156,7 @@ TEST(ManutencaoDB, PathChecksAndQuestion)
         },
         TKRManutencaoDB::VerificarCaminho);
 
-    TZNApplication::GetInstance().SetVar(u"nome_banco_dados"_s, home.Path(u"dados.sipd"_s));
+    TSessao::Instance().DefinirBancoDados(home.Path(u"dados.sipd"_s));
     const auto compactar = TKRManutencaoDB::Pergunta(home.Path(u"dados.sipd"_s), TManutencaoOperacao::Compactar);
     ASSERT_TRUE(compactar.has_value());
     EXPECT_EQ(compactar->FTexto, u"Para compactar o banco atual é necessário fechar o banco de dados\r\n\r\nConfirma?"_s);

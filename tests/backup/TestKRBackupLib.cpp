@@ -23,7 +23,6 @@ protected:
     void SetUp() override
     {
         OpenFreshDataFile();
-        TZNApplication::GetInstance().SetVar(QStringLiteral("id_operadora"), QStringLiteral("123456"));
     }
 
     qint64 Rows() { return ZNData::Scalar(QStringLiteral("select count(*) from BackupConfig")).toLongLong(); }
@@ -41,7 +40,7 @@ protected:
     }
 
     QDateTime agora = kAgora;
-    TKRBackupLib lib{[this] { return agora; }};
+    TKRBackupLib lib{QStringLiteral("123456"), [this] { return agora; }};
 };
 
 }  // namespace
@@ -75,11 +74,11 @@ TEST_F(ScheduleTest, FirstBackupCreatesTheRowWithFolderDateAndTimeAndNoReminder)
 TEST_F(ScheduleTest, RowsAreKeptPerOperator)
 {
     lib.SalvarDadosBackup(QStringLiteral("/a"));
-    TZNApplication::GetInstance().SetVar(QStringLiteral("id_operadora"), QStringLiteral("654321"));
-    EXPECT_FALSE(lib.ExisteConfiguracao());
-    EXPECT_TRUE(lib.GetPasta().isEmpty());
-    lib.CriarConfiguracao();
-    lib.CriarConfiguracao();
+    TKRBackupLib outra{QStringLiteral("654321"), [this] { return agora; }};
+    EXPECT_FALSE(outra.ExisteConfiguracao());
+    EXPECT_TRUE(outra.GetPasta().isEmpty());
+    outra.CriarConfiguracao();
+    outra.CriarConfiguracao();
     EXPECT_EQ(Rows(), 2);
 }
 

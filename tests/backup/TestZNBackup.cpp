@@ -5,9 +5,10 @@
 #include "db/FirebirdAdmin.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
-#include "framework/KRAppInfo.h"
-#include "framework/KRMain.h"
+#include "db/KRAppInfo.h"
+#include "db/KRMain.h"
 #include "framework/ZNApplication.h"
+#include "db/Sessao.h"
 
 #include <QDir>
 #include <QFile>
@@ -215,7 +216,7 @@ TEST_F(BackupTest, RestoreOverAnotherFileLeavesTheOpenOneOpen)
     EXPECT_EQ(QFileInfo(connection.Database).absoluteFilePath(), QFileInfo(dataFile).absoluteFilePath());
     EXPECT_EQ(BackupConfigRows(), 2);
 
-    TZNApplication::GetInstance().SetVar(u"nome_banco_dados"_s, other);
+    TSessao::Instance().DefinirBancoDados(other);
     ASSERT_TRUE(main.AbrirBancoDados());
     EXPECT_EQ(BackupConfigRows(), 1);
 }

@@ -4,7 +4,7 @@
 #include "db/DBConnection.h"
 #include "db/DataFileInfo.h"
 #include "db/ZNData.h"
-#include "framework/KRMain.h"
+#include "db/KRMain.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 
 #include "db/DBConnection.h"
 #include "db/FirebirdAdmin.h"
-#include "framework/KRMain.h"
+#include "db/KRMain.h"
 #include "framework/ZNApplication.h"
 
 #include <QDir>

@@ -2,7 +2,8 @@
 
 #include "db/DBConnection.h"
 #include "db/Template.h"
-#include "framework/KRMain.h"
+#include "db/KRMain.h"
+#include "db/Sessao.h"
 #include "framework/ZNApplication.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,7 @@ QString TempHome::Path(const QString &name) const { return QDir(FDir.path()).fil
 
 void DataFileTest::TearDown()
 {
+    TSessao::Instance().Fechar();
     if (TZNConnection *connection = TZNDBConnection::GetInstance().GetConnection())
         connection->Disconnect();
 }
@@ -44,7 +46,7 @@ QString DataFileTest::WriteTemplateFile(const QString &name)
 QString DataFileTest::OpenFreshDataFile(const QString &name)
 {
     const QString path = WriteTemplateFile(name);
-    TZNApplication::GetInstance().SetVar(QStringLiteral("nome_banco_dados"), path);
+    TSessao::Instance().DefinirBancoDados(path);
     TKRMain main;
     EXPECT_TRUE(main.AbrirBancoDados());
     return path;

@@ -6,8 +6,9 @@
 #include "db/DatabaseUpdate.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
-#include "framework/KRMain.h"
+#include "db/KRMain.h"
 #include "framework/ZNApplication.h"
+#include "db/Sessao.h"
 
 using namespace vela;
 using namespace vela::test;
@@ -32,7 +33,7 @@ protected:
 
     static bool Open(const QString &path)
     {
-        TZNApplication::GetInstance().SetVar(QStringLiteral("nome_banco_dados"), path);
+        TSessao::Instance().DefinirBancoDados(path);
         TKRMain main;
         return main.AbrirBancoDados();
     }

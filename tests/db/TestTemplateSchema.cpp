@@ -5,7 +5,7 @@
 #include "db/DBConnection.h"
 #include "db/ZNData.h"
 #include "db/Template.h"
-#include "framework/KRAppInfo.h"
+#include "db/KRAppInfo.h"
 
 using namespace vela;
 using namespace vela::test;

@@ -5,7 +5,7 @@
 #include "db/DBConnection.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
-#include "framework/KRAppInfo.h"
+#include "db/KRAppInfo.h"
 
 #include <QRegularExpression>
 

@@ -1,5 +1,5 @@
 #include "framework/Errors.h"
-#include "framework/KRAppInfo.h"
+#include "db/KRAppInfo.h"
 #include "framework/ZNApplication.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "common/TestSupport.h"
 
 #include "db/OperadoraDAL.h"
+#include "db/Sessao.h"
 #include "db/ZNData.h"
 #include "framework/ZNApplication.h"
 #include "operators/CompetenciaEdit.h"
@@ -16,8 +17,7 @@ const QString kCNPJ = QStringLiteral("11222333000181");
 
 void Abrir(const QString &operadora, const QString &trimestre)
 {
-    TZNApplication::GetInstance().SetVar(QStringLiteral("id_operadora"), operadora);
-    TZNApplication::GetInstance().SetVar(QStringLiteral("id_trimestre"), trimestre);
+    TSessao::Instance().Abrir({operadora, trimestre});
 }
 
 qint64 Contar(const QString &sql, const QVariantMap &params = {})
@@ -65,7 +65,7 @@ protected:
     void Incluir(const QString &trimestre, const std::function<void(TOperadoraModel &)> &ajuste = {})
     {
         TCompetenciaEdit edit;
-        edit.Carregar(QDate(2014, 12, 10));
+        edit.Carregar(TSessao::Instance().Chave(), QDate(2014, 12, 10));
         Preencher(edit, trimestre);
         if (ajuste)
             ajuste(edit.Model());
@@ -109,7 +109,7 @@ protected:
 TEST_F(CompetenciaEditTest, ANewRegistrationStartsFromDefaultsInTheSubmittableQuarter)
 {
     TCompetenciaEdit edit(QStringLiteral("novo"));
-    edit.Carregar(QDate(2015, 2, 10));
+    edit.Carregar(TSessao::Instance().Chave(), QDate(2015, 2, 10));
     EXPECT_FALSE(edit.Editando());
     EXPECT_EQ(edit.Model().Id_Trimestre, QStringLiteral("201404"));
     EXPECT_EQ(edit.Model().Tipo_Plano, kMedicoHospitalar);
@@ -120,7 +120,7 @@ TEST_F(CompetenciaEditTest, ANewRegistrationStartsFromDefaultsInTheSubmittableQu
 TEST_F(CompetenciaEditTest, EveryFailedCheckAddsItsAlertInOrder)
 {
     TCompetenciaEdit edit;
-    edit.Carregar(QDate(2014, 12, 10));
+    edit.Carregar(TSessao::Instance().Chave(), QDate(2014, 12, 10));
     TOperadoraModel &model = edit.Model();
     model.Id_Operadora = QStringLiteral("000010");
     model.CNPJ = QStringLiteral("11222333000182");
@@ -141,7 +141,7 @@ TEST_F(CompetenciaEditTest, EveryFailedCheckAddsItsAlertInOrder)
 TEST_F(CompetenciaEditTest, ContractTypesWithoutSegmentationsAndOneWordNames)
 {
     TCompetenciaEdit edit;
-    edit.Carregar(QDate(2014, 12, 10));
+    edit.Carregar(TSessao::Instance().Chave(), QDate(2014, 12, 10));
     Preencher(edit, QStringLiteral("201404"));
     TOperadoraModel &model = edit.Model();
     model.Nome = QStringLiteral("Saude");
@@ -178,7 +178,7 @@ TEST_F(CompetenciaEditTest, ReportingKindThresholds)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.trimestre);
         TCompetenciaEdit edit;
-        edit.Carregar(QDate(2014, 12, 10));
+        edit.Carregar(TSessao::Instance().Chave(), QDate(2014, 12, 10));
         Preencher(edit, QString::fromLatin1(c.trimestre));
         edit.Model().Quantidade_Beneficiarios = c.beneficiarios;
         edit.Model().Tipo_Apontamento = QStringLiteral("AGREGADA-NACIONAL");
@@ -195,7 +195,7 @@ TEST_F(CompetenciaEditTest, DuplicateRegistrationAndDuplicateCNPJAreRefusedWithM
     Incluir(QStringLiteral("201404"));
     {
         TCompetenciaEdit edit;
-        edit.Carregar(QDate(2014, 12, 10));
+        edit.Carregar(TSessao::Instance().Chave(), QDate(2014, 12, 10));
         Preencher(edit, QStringLiteral("2014/04"));
         EXPECT_FALSE(edit.Verificar());
         EXPECT_EQ(Textos(edit.Alertas()), QStringList({QStringLiteral("A Operadora e o Trimestre informados já existem."
@@ -203,7 +203,7 @@ TEST_F(CompetenciaEditTest, DuplicateRegistrationAndDuplicateCNPJAreRefusedWithM
     }
     {
         TCompetenciaEdit edit;
-        edit.Carregar(QDate(2014, 12, 10));
+        edit.Carregar(TSessao::Instance().Chave(), QDate(2014, 12, 10));
         Preencher(edit, QStringLiteral("201404"), QStringLiteral("100005"));
         EXPECT_FALSE(edit.Verificar());
         EXPECT_EQ(Textos(edit.Alertas()),
@@ -211,7 +211,7 @@ TEST_F(CompetenciaEditTest, DuplicateRegistrationAndDuplicateCNPJAreRefusedWithM
                                               "CNPJ: 11.222.333/0001-81      Trimestre: 2014/04")}));
     }
     TCompetenciaEdit outroTrimestre;
-    outroTrimestre.Carregar(QDate(2014, 12, 10));
+    outroTrimestre.Carregar(TSessao::Instance().Chave(), QDate(2014, 12, 10));
     Preencher(outroTrimestre, QStringLiteral("201403"), QStringLiteral("100005"));
     EXPECT_TRUE(outroTrimestre.Verificar());
 }
@@ -219,7 +219,7 @@ TEST_F(CompetenciaEditTest, DuplicateRegistrationAndDuplicateCNPJAreRefusedWithM
 TEST_F(CompetenciaEditTest, NotSellingWithZeroBeneficiariesSavesTheRegistrationAndItsStructure)
 {
     TCompetenciaEdit edit;
-    edit.Carregar(QDate(2014, 12, 10));
+    edit.Carregar(TSessao::Instance().Chave(), QDate(2014, 12, 10));
     Preencher(edit, QStringLiteral("201404"));
     edit.Model().Quantidade_Beneficiarios = 0;
     edit.Model().Nao_Comercializa_Plano = 1;
@@ -251,7 +251,7 @@ TEST_F(CompetenciaEditTest, TypingAKnownRegistrationCopiesItsLatestQuarter)
         MarcarSegmentacao(model, 3, HospitalarObstetricia, true);
     });
     TCompetenciaEdit edit;
-    edit.Carregar(QDate(2014, 12, 10));
+    edit.Carregar(TSessao::Instance().Chave(), QDate(2014, 12, 10));
     edit.InformarRegistro(QStringLiteral("19"));
     const TOperadoraModel &model = edit.Model();
     EXPECT_EQ(model.Id_Operadora, kRegistro);
@@ -263,7 +263,7 @@ TEST_F(CompetenciaEditTest, TypingAKnownRegistrationCopiesItsLatestQuarter)
     EXPECT_EQ(model.Coletivo_Por_Adesao_Segmentacao, QStringLiteral("NNSS"));
 
     TCompetenciaEdit desconhecida;
-    desconhecida.Carregar(QDate(2014, 12, 10));
+    desconhecida.Carregar(TSessao::Instance().Chave(), QDate(2014, 12, 10));
     desconhecida.InformarRegistro(QStringLiteral("abc"));
     EXPECT_EQ(desconhecida.Model().Id_Operadora, QStringLiteral("000000"));
     EXPECT_TRUE(desconhecida.Model().Nome.isEmpty());
@@ -272,7 +272,7 @@ TEST_F(CompetenciaEditTest, TypingAKnownRegistrationCopiesItsLatestQuarter)
 TEST_F(CompetenciaEditTest, TheSecondQuarterOf2010FallsBackToTheFirstForANewOperator)
 {
     TCompetenciaEdit edit;
-    edit.Carregar(QDate(2010, 7, 1));
+    edit.Carregar(TSessao::Instance().Chave(), QDate(2010, 7, 1));
     ASSERT_EQ(edit.Model().Id_Trimestre, QStringLiteral("201002"));
     edit.InformarRegistro(kRegistro);
     EXPECT_EQ(edit.Model().Id_Trimestre, QStringLiteral("201001"));
@@ -283,7 +283,7 @@ TEST_F(CompetenciaEditTest, EditingWithoutMovementNeedsNoQuestion)
     Incluir(QStringLiteral("201404"));
     Abrir(kRegistro, QStringLiteral("201404"));
     TCompetenciaEdit edit(QStringLiteral("EDITAR"));
-    edit.Carregar();
+    edit.Carregar(TSessao::Instance().Chave());
     ASSERT_TRUE(edit.Editando());
     edit.Model().Tipo_Apontamento = kPorUF;
     MarcarContratacao(edit.Model(), 1, false);
@@ -315,7 +315,7 @@ TEST_F(CompetenciaEditTest, UncheckingColetivoEmpresarialDeletesOnlyThatMovement
     Abrir(kRegistro, QStringLiteral("201404"));
 
     TCompetenciaEdit edit(QStringLiteral("EDITAR"));
-    edit.Carregar();
+    edit.Carregar(TSessao::Instance().Chave());
     MarcarContratacao(edit.Model(), 2, false);
     edit.AplicarHabilitacao();
     ASSERT_TRUE(edit.Verificar());
@@ -352,7 +352,7 @@ TEST_F(CompetenciaEditTest, TheRealRecalculationRebuildsTheTotalsOfWhatIsLeft)
     Lancar(QStringLiteral("201404"), 2, Ambulatorial);
     Abrir(kRegistro, QStringLiteral("201404"));
     TCompetenciaEdit edit(QStringLiteral("EDITAR"));
-    edit.Carregar();
+    edit.Carregar(TSessao::Instance().Chave());
     MarcarContratacao(edit.Model(), 2, false);
     edit.AplicarHabilitacao();
     ASSERT_TRUE(edit.Verificar());
@@ -379,7 +379,7 @@ TEST_F(CompetenciaEditTest, RemovedSegmentationsAreListedAndOnlyTheirMovementGoe
     Abrir(kRegistro, QStringLiteral("201404"));
 
     TCompetenciaEdit edit(QStringLiteral("EDITAR"));
-    edit.Carregar();
+    edit.Carregar(TSessao::Instance().Chave());
     MarcarSegmentacao(edit.Model(), 1, Hospitalar, false);
     MarcarSegmentacao(edit.Model(), 3, Ambulatorial, false);
     ASSERT_TRUE(edit.Verificar());
@@ -404,7 +404,7 @@ TEST_F(CompetenciaEditTest, ACancelledRecalculationLeavesEverythingAsItWas)
     Lancar(QStringLiteral("201404"), 2, Ambulatorial);
     Abrir(kRegistro, QStringLiteral("201404"));
     TCompetenciaEdit edit(QStringLiteral("EDITAR"));
-    edit.Carregar();
+    edit.Carregar(TSessao::Instance().Chave());
     MarcarContratacao(edit.Model(), 2, false);
     edit.AplicarHabilitacao();
     ASSERT_TRUE(edit.Verificar());
@@ -419,7 +419,7 @@ TEST_F(CompetenciaEditTest, AChangedReportingKindRebuildsTheQuarter)
     Lancar(QStringLiteral("201404"), 1, Ambulatorial);
     Abrir(kRegistro, QStringLiteral("201404"));
     TCompetenciaEdit edit(QStringLiteral("EDITAR"));
-    edit.Carregar();
+    edit.Carregar(TSessao::Instance().Chave());
     edit.Model().Tipo_Apontamento = kPorUF;
     MarcarContratacao(edit.Model(), 1, false);  // not listed: the rebuild discards everything anyway
     MarcarContratacao(edit.Model(), 2, true);
@@ -441,14 +441,14 @@ TEST_F(CompetenciaEditTest, BeneficiariesSetTheReportingKindOnlyWhileEditing)
 {
     Incluir(QStringLiteral("201404"));
     TCompetenciaEdit novo;
-    novo.Carregar(QDate(2014, 12, 10));
+    novo.Carregar(TSessao::Instance().Chave(), QDate(2014, 12, 10));
     novo.Model().Quantidade_Beneficiarios = 200000;
     novo.AjustarTipoApontamento();
     EXPECT_EQ(novo.Model().Tipo_Apontamento, kAgregadaNacional);
 
     Abrir(kRegistro, QStringLiteral("201404"));
     TCompetenciaEdit edit(QStringLiteral("EDITAR"));
-    edit.Carregar();
+    edit.Carregar(TSessao::Instance().Chave());
     edit.Model().Quantidade_Beneficiarios = 200000;
     edit.AjustarTipoApontamento();
     EXPECT_EQ(edit.Model().Tipo_Apontamento, kPorUF);

@@ -7,6 +7,7 @@
 #include "framework/ZNApplication.h"
 #include "operators/ui/OperatorViews.h"
 #include "sip/CriarTrimestre.h"
+#include "db/Sessao.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -30,8 +31,7 @@ void OperatorScreenTest::TearDown()
 
 void OperatorScreenTest::Abrir(const QString &operadora, const QString &trimestre)
 {
-    TZNApplication::GetInstance().SetVar(QStringLiteral("id_operadora"), operadora);
-    TZNApplication::GetInstance().SetVar(QStringLiteral("id_trimestre"), trimestre);
+    TSessao::Instance().Abrir({operadora, trimestre});
 }
 
 void OperatorScreenTest::Registrar(const QString &operadora, const QString &trimestre, const QString &nome,

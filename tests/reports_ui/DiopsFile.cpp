@@ -1,7 +1,7 @@
 #include "DiopsFile.h"
 
 #include "db/FirebirdAdmin.h"
-#include "framework/KRAppInfo.h"
+#include "db/KRAppInfo.h"
 
 namespace vela::test {
 

@@ -1,6 +1,7 @@
 #include "operators/ui/CompetenciaEditView.h"
 
 #include "app/RecalculaTotaisProcessaView.h"
+#include "db/Sessao.h"
 #include "db/dmdb.h"
 #include "framework/Errors.h"
 #include "framework/ZNString.h"
@@ -248,7 +249,7 @@ void TCompetenciaEditView::Preparar()
         return;
     FPreparado = true;
     auto edit = std::make_unique<TCompetenciaEdit>(FAction);
-    edit->Carregar();
+    edit->Carregar(TSessao::Instance().Chave());
     FEdit = std::move(edit);
     if (FEdit->Editando()) {
         setWindowTitle(QStringLiteral("Editar Operadora e Trimestre"));

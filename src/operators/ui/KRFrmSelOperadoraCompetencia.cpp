@@ -1,6 +1,6 @@
 #include "operators/ui/KRFrmSelOperadoraCompetencia.h"
 
-#include "framework/ZNApplication.h"
+#include "db/Sessao.h"
 #include "framework/ui/ZNGrid.h"
 #include "framework/ui/ZNViewRouter.h"
 #include "framework/ui/ZNWindows.h"
@@ -27,12 +27,6 @@
 namespace vela {
 
 namespace {
-
-QString AppVar(const QString &name)
-{
-    const TZNApplication &app = TZNApplication::GetInstance();
-    return app.HasVar(name) ? app.GetVar(name).toString() : QString();
-}
 
 QString Chave(const TRegistroOperadora &row) { return row.OperadoraID + QLatin1Char('/') + row.Trimestre; }
 
@@ -135,8 +129,8 @@ TSelecaoOperadora TKRFrmSelOperadoraCompetencia::Executar(QWidget *parent, const
     result.resultado = ZNWindows::ExecModal(dialog);
     result.excluiuAtual = dialog.ExcluiuAtual();
     if (result.resultado == QDialog::Accepted) {
-        result.operadora = AppVar(QStringLiteral("id_operadora"));
-        result.trimestre = AppVar(QStringLiteral("id_trimestre"));
+        result.operadora = TSessao::Instance().Chave().operadora;
+        result.trimestre = TSessao::Instance().Chave().trimestre;
     }
     return result;
 }
@@ -155,8 +149,8 @@ void TKRFrmSelOperadoraCompetencia::Preparar()
     FLista = FSel.Listar();
     PreencherCombos();
     // The remembered registration is the current row when it is shown.
-    const QString lembrado = AppVar(QStringLiteral("id_operadora")) + QLatin1Char('/') +
-                             AppVar(QStringLiteral("id_trimestre"));
+    const QString lembrado = TSessao::Instance().Chave().operadora + QLatin1Char('/') +
+                             TSessao::Instance().Chave().trimestre;
     MostrarLinhas(lembrado);
     // Enter in the grid records the choice (see eventFilter); the grid takes the keys.
     cxGridSelecionarTrimestre->setFocus();
@@ -166,7 +160,7 @@ void TKRFrmSelOperadoraCompetencia::PreencherCombos()
 {
     const QString operadora = cbxOperadora->currentData().toString();
     const QString trimestre = cbxTrimestre->currentData().toString();
-    const QString escolhida = cbxOperadora->count() > 0 ? operadora : AppVar(QStringLiteral("id_operadora"));
+    const QString escolhida = cbxOperadora->count() > 0 ? operadora : TSessao::Instance().Chave().operadora;
     const QSignalBlocker blockOperadora(cbxOperadora);
     const QSignalBlocker blockTrimestre(cbxTrimestre);
     cbxOperadora->clear();

@@ -5,8 +5,9 @@
 #include "db/FirebirdAdmin.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
-#include "framework/KRMain.h"
+#include "db/KRMain.h"
 #include "framework/ZNApplication.h"
+#include "db/Sessao.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,7 +90,7 @@ TEST_F(KRMainTest, CreatingReplacesAnExistingFile)
     junk.close();
     TKRMain main;
     EXPECT_TRUE(main.CriarBancoDados(path));
-    App().SetVar(QStringLiteral("nome_banco_dados"), path);
+    TSessao::Instance().DefinirBancoDados(path);
     EXPECT_TRUE(main.AbrirBancoDados());
     EXPECT_EQ(main.FTema, QStringLiteral("Office2010blue"));
 
@@ -111,7 +112,7 @@ TEST_F(KRMainTest, OpeningAFileThatIsNotADataFileFails)
     text.close();
     const QByteArray before = FileBytes(text.fileName());
     for (const QString &path : {text.fileName(), home.Path(QStringLiteral("sumiu.sipd")), home.Path(QString())}) {
-        App().SetVar(QStringLiteral("nome_banco_dados"), path);
+        TSessao::Instance().DefinirBancoDados(path);
         TKRMain main;
         try {
             main.AbrirBancoDados();
@@ -132,7 +133,7 @@ TEST_F(KRMainTest, AFileOfAnotherApplicationIsRefusedAndGainsAnEmptyIdentityTabl
     db::CreateFirebirdDatabase(path, QStringLiteral("SYSDBA"), QString());
     db::ExecuteFirebirdStatements(path, QStringLiteral("SYSDBA"), QString(),
                                   {QStringLiteral("CREATE TABLE CLIENTE (ID INTEGER)")});
-    App().SetVar(QStringLiteral("nome_banco_dados"), path);
+    TSessao::Instance().DefinirBancoDados(path);
     TKRMain main;
     EXPECT_FALSE(main.AbrirBancoDados());
     EXPECT_EQ(main.RefusalTitle, QStringLiteral("Banco inválido"));
@@ -193,7 +194,7 @@ TEST_F(KRMainTest, SaveAsWorksInTheCopy)
     Db().Disconnect();
 
     // The original keeps its row.
-    App().SetVar(QStringLiteral("nome_banco_dados"), original);
+    TSessao::Instance().DefinirBancoDados(original);
     ASSERT_TRUE(main.AbrirBancoDados());
     EXPECT_EQ(ZNData::Scalar(QStringLiteral("SELECT COUNT(*) FROM OPERADORA")).toInt(), 1);
 }

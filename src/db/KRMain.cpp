@@ -1,13 +1,14 @@
-#include "framework/KRMain.h"
+#include "db/KRMain.h"
 
 #include "db/DBConnection.h"
 #include "db/DBUpdate.h"
 #include "db/DatabaseUpdate.h"
+#include "db/KRAppInfo.h"
+#include "db/Sessao.h"
 #include "db/Template.h"
 #include "db/ZNData.h"
 #include "framework/AppPaths.h"
 #include "framework/Errors.h"
-#include "framework/KRAppInfo.h"
 #include "framework/ZNApplication.h"
 #include "framework/ZNString.h"
 
@@ -74,7 +75,7 @@ void TKRMain::LerINI(const QStringList &arguments)
 {
     const QString iniPath = GetNomeArquivoIni();
     App().SetVar(QStringLiteral("nome_arquivo_ini"), iniPath);
-    App().SetVar(QStringLiteral("nome_banco_dados"), GetNomeBancoDadosPadrao());
+    TSessao::Instance().DefinirBancoDados(GetNomeBancoDadosPadrao());
     FPrimeiroAcesso = !QFileInfo::exists(iniPath);
     if (FPrimeiroAcesso)
         SalvarINI();
@@ -99,7 +100,7 @@ void TKRMain::LerINI(const QStringList &arguments)
         }
         QString path;
         if (files.isEmpty()) {
-            path = ini.value(QStringLiteral("Database/Database"), App().GetVar(QStringLiteral("nome_banco_dados")))
+            path = ini.value(QStringLiteral("Database/Database"), TSessao::Instance().NomeBancoDados())
                        .toString();
         } else {
             path = files.first();
@@ -112,7 +113,7 @@ void TKRMain::LerINI(const QStringList &arguments)
             }
             path = QFileInfo(path).absoluteFilePath();
         }
-        App().SetVar(QStringLiteral("nome_banco_dados"), path);
+        TSessao::Instance().DefinirBancoDados(path);
     } catch (const std::exception &error) {
         throw Error(QStringLiteral("Erro:") + ErrorMessage(error));
     }
@@ -122,7 +123,7 @@ void TKRMain::SalvarINI()
 {
     const QString iniPath = GetNomeArquivoIni();
     QSettings ini(iniPath, QSettings::IniFormat);
-    ini.setValue(QStringLiteral("Database/Database"), App().GetVar(QStringLiteral("nome_banco_dados")).toString());
+    ini.setValue(QStringLiteral("Database/Database"), TSessao::Instance().NomeBancoDados());
     ini.sync();
     if (ini.status() != QSettings::NoError)
         throw Error(QStringLiteral("Erro ao salvar arquivo ini (") + iniPath + QStringLiteral(")") + kLineBreak +
@@ -144,6 +145,7 @@ bool TKRMain::Conectado() const { return Default().Connected(); }
 
 bool TKRMain::FecharBancoDados()
 {
+    TSessao::Instance().FecharBancoDados();
     try {
         Default().Disconnect();
         return true;
@@ -154,6 +156,7 @@ bool TKRMain::FecharBancoDados()
 
 void TKRMain::FecharArquivo()
 {
+    TSessao::Instance().FecharBancoDados();
     if (Default().Connected())
         Default().Disconnect();
 }
@@ -175,7 +178,7 @@ bool TKRMain::AbrirBancoDados()
     RefusalTitle.clear();
     RefusalText.clear();
     FecharArquivo();
-    const QString path = App().GetVar(QStringLiteral("nome_banco_dados")).toString();
+    const QString path = TSessao::Instance().NomeBancoDados();
     try {
         TKRAppDBInfo().AddConnection(TZNDBConnection::GetInstance(), path);
         Default().Connect();
@@ -208,7 +211,7 @@ bool TKRMain::AbrirBancoDados()
 
 void TKRMain::SalvarComo(QString path)
 {
-    const QString current = App().GetVar(QStringLiteral("nome_banco_dados")).toString();
+    const QString current = TSessao::Instance().NomeBancoDados();
     const QFileInfo currentInfo(current);
     if (ZNString::Equals(QFileInfo(path).fileName(), currentInfo.fileName()))
         throw Error(QStringLiteral("Não é possível salvar o banco de dados pois já existe um salvo com o mesmo nome"));
@@ -225,7 +228,7 @@ void TKRMain::SalvarComo(QString path)
             Default().Connect();
         throw Error(QStringLiteral("Erro ao tentar salvar o banco de dados"));
     }
-    App().SetVar(QStringLiteral("nome_banco_dados"), QFileInfo(path).absoluteFilePath());
+    TSessao::Instance().DefinirBancoDados(QFileInfo(path).absoluteFilePath());
     AbrirBancoDados();
 }
 

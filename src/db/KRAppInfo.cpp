@@ -1,4 +1,4 @@
-#include "framework/KRAppInfo.h"
+#include "db/KRAppInfo.h"
 
 #include "db/DBConnection.h"
 #include "framework/Errors.h"
