@@ -122,16 +122,4 @@ bool TControllerMain::MarcouContratacao(const QString &contratacao) const
     return MarcouContratacao(contratacao, individual, empresarial, adesao);
 }
 
-int TControllerMain::TipoContratacao(const QString &texto)
-{
-    const QString upper = texto.toUpper();
-    if (upper.contains(QStringLiteral("FAMILIAR")))
-        return 1;
-    if (upper.contains(QStringLiteral("EMPRESARIAL")))
-        return 2;
-    if (upper.contains(QStringLiteral("ADESÃO")))
-        return 3;
-    return 0;
-}
-
 }  // namespace vela

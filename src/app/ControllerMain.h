@@ -40,8 +40,6 @@ public:
     bool MarcouContratacao(const QString &contratacao) const;
     static bool MarcouContratacao(const QString &contratacao, bool individualFamiliar, bool coletivoEmpresarial,
                                   bool coletivoPorAdesao);
-    // 1, 2 or 3 for a node text; 0 for none.
-    static int TipoContratacao(const QString &texto);
 
 private:
     int Modal(const QString &className);

@@ -5,6 +5,7 @@
 #include "app/RecalculaTotaisProcessaView.h"
 #include "backup/KRBackupLib.h"
 #include "db/Sessao.h"
+#include "db/TipoContratacao.h"
 #include "framework/Errors.h"
 #include "framework/ZNApplication.h"
 #include "framework/ZNString.h"
@@ -184,7 +185,7 @@ void TMainView::ControlarTreeview()
     try {
         if (upper == QStringLiteral("OPERADORA E TRIMESTRE")) {
             MostrarView(TZNViewRouter::Create(QStringLiteral("TCompetenciaListView"), FPform));
-        } else if (const int tipo = TControllerMain::TipoContratacao(upper);
+        } else if (const int tipo = TipoContratacao::CodigoDoTexto(upper);
                    tipo != 0 && node->parent() != nullptr) {
             if (!MarcouContratacao(upper)) {
                 MostrarPaginaAviso(QStringLiteral("O Tipo de Contratação \"") + text +

@@ -55,15 +55,15 @@ int GerarXml(Context &context, Args &args)
     if (!AbrirOperadoraTrimestre(context))
         return Refused;
 
-    TGeraXmlView view;
+    TGeraXmlDialogo view;
     view.Opcoes(QStringLiteral("Carregar"));
     // Without --pasta the folder of the last generation is used, as the dialog proposes it.
     if (pastaDada)
         view.PastaXml = pasta.trimmed().isEmpty() ? pasta : QFileInfo(pasta).absoluteFilePath();
     view.EnviarXMLSemValidar = view.EnviarXMLSemValidar || semValidar;
-    view.Sequencial = sequencialDado ? valorSequencial : TGeraXmlView::ProximoSequencial();
+    view.Sequencial = sequencialDado ? valorSequencial : TGeraXmlDialogo::ProximoSequencial();
     const TChaveRegistro &chave = TSessao::Instance().Chave();
-    view.NomeArquivoXml = TGeraXmlView::NomeArquivoProposto(chave.operadora, chave.trimestre, view.Relogio());
+    view.NomeArquivoXml = TGeraXmlDialogo::NomeArquivoProposto(chave.operadora, chave.trimestre, view.Relogio());
     TValidacaoMovimentoPrevia validacao;
     TResultadoDialogo saida;
     try {

@@ -1,5 +1,6 @@
 #include "db/dmdb.h"
 
+#include "db/TipoContratacao.h"
 #include "framework/ZNString.h"
 
 #include <QSqlField>
@@ -39,17 +40,7 @@ void Tdmdb::CalcularCampos(QSqlRecord &row)
         vTotal_Despesa_Liquida(CentsFromVariant(row.value(QStringLiteral("TOTAL_DESPESA_LIQUIDA")))));
 }
 
-int Tdmdb::GetIDSegmentacao(const QString &Segmentacao)
-{
-    const QString caption = Segmentacao.toUpper();
-    if (caption.contains(QStringLiteral("ADESÃO")))
-        return 3;
-    if (caption.contains(QStringLiteral("EMPRESARIAL")))
-        return 2;
-    if (caption.contains(QStringLiteral("FAMILIAR")))
-        return 1;
-    return 0;
-}
+int Tdmdb::GetIDSegmentacao(const QString &Segmentacao) { return TipoContratacao::CodigoDoTexto(Segmentacao); }
 
 TPesquisaInfo Tdmdb::Pesquisa_Operadora()
 {

@@ -60,7 +60,7 @@ TPrioridadeElevada::~TPrioridadeElevada()
 #endif
 }
 
-int TGeraXmlView::ProximoSequencial()
+int TGeraXmlDialogo::ProximoSequencial()
 {
     const QVariant maior = ZNData::Scalar(
         QStringLiteral("select max(sequencial) from envio where id_operadora = :pop and id_trimestre = :ptri and "
@@ -69,7 +69,7 @@ int TGeraXmlView::ProximoSequencial()
     return maior.isNull() || !maior.isValid() ? 1 : maior.toInt() + 1;
 }
 
-QString TGeraXmlView::NomeArquivoProposto(const QString &registroANS, const QString &trimestre, const QDateTime &agora)
+QString TGeraXmlDialogo::NomeArquivoProposto(const QString &registroANS, const QString &trimestre, const QDateTime &agora)
 {
     const QString inicio = RegionalFormats::FormatDate(TKRVigenciaTrimestralBase::CompetenciaParaData(trimestre));
     const QString momento = RegionalFormats::FormatDate(agora.date()) + RegionalFormats::FormatTime(agora.time());
@@ -77,7 +77,7 @@ QString TGeraXmlView::NomeArquivoProposto(const QString &registroANS, const QStr
            QString(momento).remove(QLatin1Char('/')).remove(QLatin1Char(':')) + QStringLiteral(".xsip");
 }
 
-std::optional<TAvisoGeracao> TGeraXmlView::VerificarPreCondicoes(const QString &pasta, int sequencial)
+std::optional<TAvisoGeracao> TGeraXmlDialogo::VerificarPreCondicoes(const QString &pasta, int sequencial)
 {
     if (pasta.trimmed().isEmpty())
         return TAvisoGeracao{QStringLiteral("Informe o nome da pasta para gerar o arquivo XML do SIP."),
@@ -92,7 +92,7 @@ std::optional<TAvisoGeracao> TGeraXmlView::VerificarPreCondicoes(const QString &
     return std::nullopt;
 }
 
-void TGeraXmlView::Opcoes(const QString &Action)
+void TGeraXmlDialogo::Opcoes(const QString &Action)
 {
     TOpcaoDAL dal;
     TOpcaoModel model = dal.GetOrCreate();
@@ -108,7 +108,7 @@ void TGeraXmlView::Opcoes(const QString &Action)
     }
 }
 
-TResultadoDialogo TGeraXmlView::BtnOKClick(IValidacaoPrevia &validacao, IObserver *observer)
+TResultadoDialogo TGeraXmlDialogo::BtnOKClick(IValidacaoPrevia &validacao, IObserver *observer)
 {
     TResultadoDialogo saida;
     saida.aviso = VerificarPreCondicoes(PastaXml, Sequencial);

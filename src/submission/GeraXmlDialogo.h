@@ -57,7 +57,7 @@ struct TResultadoDialogo {
     QStringList avisosNivel;
 };
 
-class TGeraXmlView {
+class TGeraXmlDialogo {
 public:
     // Next sequence number of ENVIO for the open operator and quarter, leaving out 99999.
     static int ProximoSequencial();

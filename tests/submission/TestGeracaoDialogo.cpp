@@ -48,9 +48,9 @@ protected:
                          {QStringLiteral("pseq"), sequencial}});
     }
 
-    TGeraXmlView Dialogo(int sequencial, bool semValidar)
+    TGeraXmlDialogo Dialogo(int sequencial, bool semValidar)
     {
-        TGeraXmlView view;
+        TGeraXmlDialogo view;
         view.Opcoes(QStringLiteral("Carregar"));
         view.PastaXml = pasta;
         view.Sequencial = sequencial;
@@ -64,9 +64,9 @@ protected:
 
 TEST_F(GeracaoDialogoTest, NextSequenceLeavesOutTheReservedNumber)
 {
-    EXPECT_EQ(TGeraXmlView::ProximoSequencial(), 1);
+    EXPECT_EQ(TGeraXmlDialogo::ProximoSequencial(), 1);
     Envio(99999);
-    EXPECT_EQ(TGeraXmlView::ProximoSequencial(), 1);
+    EXPECT_EQ(TGeraXmlDialogo::ProximoSequencial(), 1);
     // Another quarter's sends do not count.
     ZNData::Execute(QStringLiteral("insert into operadora (id_operadora, id_trimestre, nome) values (:pop, "
                                    "\"201403\", \"OUTRO\")"),
@@ -74,7 +74,7 @@ TEST_F(GeracaoDialogoTest, NextSequenceLeavesOutTheReservedNumber)
     Envio(7, QStringLiteral("201403"));
     for (int sequencial = 1; sequencial <= 4; ++sequencial)
         Envio(sequencial);
-    EXPECT_EQ(TGeraXmlView::ProximoSequencial(), 5);
+    EXPECT_EQ(TGeraXmlDialogo::ProximoSequencial(), 5);
 }
 
 TEST(GeracaoNomeArquivo, ProposedNameJoinsRegistrationQuarterStartAndTheMoment)
@@ -89,7 +89,7 @@ TEST(GeracaoNomeArquivo, ProposedNameJoinsRegistrationQuarterStartAndTheMoment)
         {"201304", QDateTime(QDate(2014, 1, 2), QTime(23, 59, 1)), "123456_01102013_02012014235901.xsip"},
     };
     for (const Caso &caso : casos)
-        EXPECT_EQ(TGeraXmlView::NomeArquivoProposto(QStringLiteral("123456"), QString::fromLatin1(caso.trimestre),
+        EXPECT_EQ(TGeraXmlDialogo::NomeArquivoProposto(QStringLiteral("123456"), QString::fromLatin1(caso.trimestre),
                                                     caso.agora),
                   QString::fromLatin1(caso.esperado));
 }
@@ -118,7 +118,7 @@ TEST_F(GeracaoDialogoTest, PreconditionsStopAtTheFirstFailureWithTheirMessages)
         {pasta, 1, std::nullopt},
     };
     for (const Caso &caso : casos) {
-        const auto aviso = TGeraXmlView::VerificarPreCondicoes(caso.pasta, caso.sequencial);
+        const auto aviso = TGeraXmlDialogo::VerificarPreCondicoes(caso.pasta, caso.sequencial);
         ASSERT_EQ(aviso.has_value(), caso.esperado.has_value()) << caso.pasta.toStdString();
         if (aviso) {
             EXPECT_EQ(aviso->mensagem, caso.esperado->mensagem);
@@ -130,7 +130,7 @@ TEST_F(GeracaoDialogoTest, PreconditionsStopAtTheFirstFailureWithTheirMessages)
 TEST_F(GeracaoDialogoTest, ValidationErrorsBlockTheGenerationUnlessTheOptionIsSet)
 {
     ValidacaoFalsa comErros(2);
-    TGeraXmlView view = Dialogo(1, false);
+    TGeraXmlDialogo view = Dialogo(1, false);
     const TResultadoDialogo bloqueado = view.BtnOKClick(comErros);
     ASSERT_TRUE(bloqueado.aviso.has_value());
     EXPECT_EQ(bloqueado.aviso->mensagem, QStringLiteral("Existem erros que impedem a geração do XML do SIP.\r\n"
@@ -140,7 +140,7 @@ TEST_F(GeracaoDialogoTest, ValidationErrorsBlockTheGenerationUnlessTheOptionIsSe
     EXPECT_EQ(view.Sequencial, 1);
     EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty());
 
-    TGeraXmlView semValidar = Dialogo(1, true);
+    TGeraXmlDialogo semValidar = Dialogo(1, true);
     semValidar.ValidarXML = true;
     const TResultadoDialogo gerado = semValidar.BtnOKClick(comErros);
     EXPECT_EQ(comErros.chamadas, 1);
@@ -150,7 +150,7 @@ TEST_F(GeracaoDialogoTest, ValidationErrorsBlockTheGenerationUnlessTheOptionIsSe
     EXPECT_EQ(semValidar.Sequencial, 2);
 
     // The folder and the schema check flag are kept for the next time.
-    TGeraXmlView seguinte;
+    TGeraXmlDialogo seguinte;
     seguinte.Opcoes(QStringLiteral("carregar"));
     EXPECT_EQ(seguinte.PastaXml, pasta);
     EXPECT_TRUE(seguinte.ValidarXML);
@@ -159,7 +159,7 @@ TEST_F(GeracaoDialogoTest, ValidationErrorsBlockTheGenerationUnlessTheOptionIsSe
 TEST_F(GeracaoDialogoTest, CleanValidationLetsTheGenerationRun)
 {
     ValidacaoFalsa limpa(0);
-    TGeraXmlView view = Dialogo(4, false);
+    TGeraXmlDialogo view = Dialogo(4, false);
     const TResultadoDialogo gerado = view.BtnOKClick(limpa);
     EXPECT_EQ(limpa.chamadas, 1);
     EXPECT_EQ(gerado.resultado, TResultadoGeracao::Gerado);
@@ -170,7 +170,7 @@ TEST_F(GeracaoDialogoTest, FailedGenerationStillOffersTheNextNumber)
 {
     Envio(1);
     ValidacaoFalsa limpa(0);
-    TGeraXmlView view = Dialogo(1, true);
+    TGeraXmlDialogo view = Dialogo(1, true);
     EXPECT_THROW(view.BtnOKClick(limpa), DatabaseError);
     EXPECT_EQ(view.Sequencial, 2);
     EXPECT_FALSE(QFile::exists(QDir(pasta).filePath(QStringLiteral("teste.xsip"))));
