@@ -1,6 +1,7 @@
 #include "reports/SmtpClient.h"
 
 #include "framework/Errors.h"
+#include "options/OpcaoDAL.h"
 
 #include <QUrl>
 #include <cstring>
@@ -89,4 +90,42 @@ void TSmtpClient::Send(const TMailMessage &message) const
         throw Error(QString::fromUtf8(curl_easy_strerror(result)));
 }
 
+namespace TKRLib {
+
+std::shared_ptr<TSmtpClient> ConfigurarSMTP(const TOpcaoModel &opcao)
+{
+    auto client = std::make_shared<TSmtpClient>();
+    client->FHost = opcao.SMTPServidor.trimmed();
+    client->FPort = opcao.SMTPPorta.value_or(0);
+    client->FUserName = opcao.SMTPUsuario.trimmed();
+    client->FPassword = opcao.SMTPSenha;
+    const QString tipo = opcao.SMTPTipoConexao.trimmed().toUpper();
+    client->FConnectionType = tipo == QStringLiteral("SSL") || tipo == QStringLiteral("TLS") ? tipo : QString();
+    return client;
+}
+
+std::shared_ptr<TSmtpClient> ConfigurarSMTP(TZNConnection *connection)
+{
+    const std::optional<TOpcaoModel> opcao = TOpcaoDAL(connection).Get();
+    return opcao ? ConfigurarSMTP(*opcao) : std::make_shared<TSmtpClient>();
+}
+
+TMailAddress ConfigurarMailAddress(const TOpcaoModel &opcao)
+{
+    return {opcao.SMTPNome.trimmed(), opcao.SMTPEmail.trimmed()};
+}
+
+TMailAddress ConfigurarMailAddress(TZNConnection *connection)
+{
+    const std::optional<TOpcaoModel> opcao = TOpcaoDAL(connection).Get();
+    return opcao ? ConfigurarMailAddress(*opcao) : TMailAddress{};
+}
+
+QString MensagemSMTPNaoConfigurado()
+{
+    return QStringLiteral("O Servidor SMTP não está configurado.") + kLineBreak +
+           QStringLiteral("Configurar em Ferramentas/Opções/Servidor SMTP");
+}
+
+}  // namespace TKRLib
 }  // namespace vela

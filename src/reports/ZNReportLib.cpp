@@ -84,8 +84,7 @@ void TZNReportLib::CheckMailClient(const TSmtpClient *client)
 {
     if (!client || client->FUserName.trimmed().isEmpty() || client->FPassword.isEmpty() ||
         client->FHost.trimmed().isEmpty())
-        throw Error(QStringLiteral("O Servidor SMTP não está configurado.") + kLineBreak +
-                    QStringLiteral("Configurar em Ferramentas/Opções/Servidor SMTP"));
+        throw Error(TKRLib::MensagemSMTPNaoConfigurado());
 }
 
 TMailMessage TZNReportLib::BuildReportMail(const TZNReport &report, const QString &description,
