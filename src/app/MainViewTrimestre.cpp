@@ -236,7 +236,13 @@ void TMainView::acAllExecute()
     auto *action = qobject_cast<QAction *>(sender());
     if (!action)
         return;
-    Executar([&] { TZNViewRouter::New()->ShowModal(TZNViewRouter::ViewNameForAction(action->objectName()), this); });
+    // A screen that ends with OK may have changed the movement (the deletion does): the
+    // docked item grid shows it.
+    Executar([&] {
+        if (TZNViewRouter::New()->ShowModal(TZNViewRouter::ViewNameForAction(action->objectName()), this) ==
+            QDialog::Accepted)
+            RefreshItemGrid();
+    });
 }
 
 void TMainView::acRecalcularTotaisExecute()

@@ -11,7 +11,9 @@
 #include "reports/RptErrosAvisos.h"
 #include "framework/ui/ZNViewRouter.h"
 #include "framework/ui/ZNWindows.h"
+#include "import/ui/ExcluiMovimentoView.h"
 #include "operators/ui/OperatorViews.h"
+#include "totals/ui/TotalsViews.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -60,6 +62,8 @@ void RegisterViews()
     TZNDBUpdate::SetErrorWindow(
         [](const QString &title, const QString &text) { ZNWindows::Error(text, title); });
     RegistrarViewsOperadora();
+    RegistrarViewsTotais();
+    TZNViewRouter::Register<TExcluiMovimentoView>();
     TZNViewRouter::Register<TProcessandoView>();
     TZNViewRouter::Register<TRecalculaTotaisProcessaView>();
 }

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace vela {
+
+// Registers the totals screens with the view router.
+void RegistrarViewsTotais();
+
+}  // namespace vela
