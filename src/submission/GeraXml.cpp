@@ -124,9 +124,11 @@ void TGeraXml::CarregarMovimento()
         const int segmentacao = rows->Value(1).toInt();
         const TQuadro quadro{rows->Value(2).toString().trimmed(), rows->Value(3).toString().trimmed()};
         FQuadros[tipo][segmentacao].insert(quadro);
-        FMovimento.insert(Chave(tipo, segmentacao, quadro.first, quadro.second, rows->Value(4).toString().trimmed()),
+        const QString item = rows->Value(4).toString().trimmed();
+        FMovimento.insert(Chave(tipo, segmentacao, quadro.first, quadro.second, item),
                           TFiguras{rows->Value(5).toLongLong(), CentsFromVariant(rows->Value(6)) / 100,
                                    CentsFromVariant(rows->Value(7))});
+        FItensComMovimento.insert(Chave(tipo, segmentacao, quadro.first, QString(), item));
     }
 }
 
@@ -343,13 +345,8 @@ void TGeraXml::GeraItem(TXMLGenerator &xml, int tipo, int segmentacao, const QSt
                            QString::number(nivel) + kLineBreak + QStringLiteral("Node: ") + pai);
         }
         TFiguras figuras = Figuras(tipo, segmentacao, quadro, item.id);
-        if (figuras.eventos == 0 && figuras.beneficiarios == 0 && figuras.despesa == 0 && item.beneficiario) {
-            const QString busca = item.id == QStringLiteral("consultasMedicasAmb") ? QStringLiteral("consultasMedicas")
-                                                                                  : item.id;
-            figuras.beneficiarios = Beneficiarios(quadro.first, tipo, busca, segmentacao);
-            if (figuras.beneficiarios == 0 && item.id == QStringLiteral("consultaMedProntSoc"))
-                figuras.beneficiarios = Beneficiarios(quadro.first, tipo, QStringLiteral("consultasMedicas"), segmentacao);
-        }
+        if (item.beneficiario && figuras.beneficiarios == 0)
+            figuras.beneficiarios = BeneficiariosNacionais(tipo, segmentacao, quadro.first, item.id);
         xml.AddNode(elemento);
         if (item.evento)
             xml.AddText(QStringLiteral("eventos"), QString::number(figuras.eventos));
@@ -358,6 +355,25 @@ void TGeraXml::GeraItem(TXMLGenerator &xml, int tipo, int segmentacao, const QSt
         if (item.despesa)
             xml.AddText(QStringLiteral("despesas"), Despesa(figuras.despesa));
     }
+}
+
+// The beneficiaries of an item that has no count of its own in this quarter-and-UF block. The count
+// is one national figure per item and quarter of occurrence, so an item with movement in that quarter
+// of occurrence takes the figure its rows carry (a row added for a sub-item in another UF may lack it);
+// only an item with no row at all in that quarter of occurrence borrows the consultations count.
+// Anything else would write two counts for the same item and quarter, and the file could not be
+// read back.
+qint64 TGeraXml::BeneficiariosNacionais(int tipo, int segmentacao, const QString &ocorrencia,
+                                       const QString &item) const
+{
+    if (FItensComMovimento.contains(Chave(tipo, segmentacao, ocorrencia, QString(), item)))
+        return Beneficiarios(ocorrencia, tipo, item, segmentacao);
+    const QString consultas = QStringLiteral("consultasMedicas");
+    const QString busca = item == QStringLiteral("consultasMedicasAmb") ? consultas : item;
+    qint64 beneficiarios = Beneficiarios(ocorrencia, tipo, busca, segmentacao);
+    if (beneficiarios == 0 && item == QStringLiteral("consultaMedProntSoc"))
+        beneficiarios = Beneficiarios(ocorrencia, tipo, consultas, segmentacao);
+    return beneficiarios;
 }
 
 TGeraXml::TFiguras TGeraXml::Figuras(int tipo, int segmentacao, const TQuadro &quadro, const QString &item) const

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -81,6 +82,7 @@ private:
                   const QString &grupo, const TQuadro &quadro);
     TFiguras Figuras(int tipo, int segmentacao, const TQuadro &quadro, const QString &item) const;
     qint64 Beneficiarios(const QString &ocorrencia, int tipo, const QString &item, int segmentacao) const;
+    qint64 BeneficiariosNacionais(int tipo, int segmentacao, const QString &ocorrencia, const QString &item) const;
     void GravarEnvio(const QDateTime &agora, const QByteArray &conteudo) const;
 
     QString FNomeArquivoXML;
@@ -99,6 +101,8 @@ private:
     std::map<int, std::map<int, std::set<TQuadro>>> FQuadros;
     QHash<QString, TFiguras> FMovimento;
     QHash<QString, qint64> FBeneficiarios;
+    // Items with a movement row in some UF, per contract type, segmentation and quarter of occurrence.
+    QSet<QString> FItensComMovimento;
     QHash<int, QString> FNomesTipo;
     QHash<int, QString> FNomesSegmentacao;
 };
