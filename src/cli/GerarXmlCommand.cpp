@@ -1,10 +1,13 @@
 // gerar-xml: the SIP submission file of the open operator and quarter, as the generation
-// dialog produces it, with the validation first and an optional schema check afterwards.
+// dialog produces it, with the validation first and the file check afterwards when --schema
+// names a schema or the stored option asks for it (then against the agency's schema).
 #include "cli/Cli.h"
 #include "cli/OpenQuarter.h"
 #include "framework/Errors.h"
 #include "framework/ZNApplication.h"
+#include "submission/EnderecosANS.h"
 #include "submission/GeraXmlDialogo.h"
+#include "submission/VerificaArquivoSIP.h"
 #include "submission/ZNXMLValid.h"
 #include "db/Sessao.h"
 
@@ -19,18 +22,18 @@ QString Terminal(QString text) { return text.replace(kLineBreak, QStringLiteral(
 int VerificarSchema(const Context &context, const QString &arquivo, const QString &schema)
 {
     TZNXMLValid validator;
-    bool valid = false;
+    QStringList erros;
     try {
-        valid = validator.ValidFromFileXML(arquivo, schema, true);
+        erros = ValidarArquivoEnvio(validator, arquivo, schema, true);
     } catch (const std::exception &error) {
         context.Error(Terminal(QStringLiteral("Erro ao tentar validar os schemas do xml.") + kLineBreak + kLineBreak +
                                ErrorMessage(error)));
         return Failure;
     }
-    if (valid)
+    if (erros.isEmpty())
         return Done;
     context.Error(QStringLiteral("Ao validar o XML foram encontrados erros que deverão ser corrigidos."));
-    for (const QString &line : validator.ObterErro().split(kLineBreak, Qt::SkipEmptyParts))
+    for (const QString &line : erros.join(kLineBreak).split(kLineBreak, Qt::SkipEmptyParts))
         context.Error(line);
     return Refused;
 }
@@ -83,7 +86,11 @@ int GerarXml(Context &context, Args &args)
                                       {QStringLiteral("sequencial"), view.Sequencial - 1}});
     else
         context.Print(Terminal(saida.mensagem.mensagem));
-    return schema.trimmed().isEmpty() ? Done : VerificarSchema(context, saida.arquivo, schema);
+    // The schema given, or the agency's when the stored option asks for the check after generating.
+    const QString esquema = !schema.trimmed().isEmpty() ? schema : view.ValidarXML ? EnderecoSchemaSIP() : QString();
+    if (esquema.isEmpty() || saida.resultado != TResultadoGeracao::Gerado)
+        return Done;
+    return VerificarSchema(context, saida.arquivo, esquema);
 }
 
 }  // namespace

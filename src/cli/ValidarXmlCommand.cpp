@@ -1,7 +1,10 @@
-// validar-xml: checks a file against an XML schema, as the validation window does.
+// validar-xml: checks a file against an XML schema and, for a SIP message, what no schema
+// can say (hash, order of the quadros, one beneficiary count per item), as the validation
+// window does.
 #include "cli/Cli.h"
 
 #include "framework/Errors.h"
+#include "submission/VerificaArquivoSIP.h"
 #include "submission/ZNXMLValid.h"
 
 #include <QFileInfo>
@@ -28,14 +31,15 @@ int ValidarXml(Context &context, Args &args)
         throw UsageError(QStringLiteral("O arquivo XSD não foi informado. Para essa opção.") + kLineBreak +
                          QStringLiteral("A validação do XML não pode continuar"));
     TZNXMLValid validator;
-    bool valid = false;
+    QStringList errors;
     try {
-        valid = validator.ValidFromFileXML(path, schema, !firstError);
+        errors = ValidarArquivoEnvio(validator, path, schema, !firstError);
     } catch (const std::exception &error) {
         context.Error(QStringLiteral("Erro ao tentar validar o XML") + kLineBreak + kLineBreak + ErrorMessage(error));
         return Failure;
     }
-    const QStringList lines = validator.ObterErro().split(kLineBreak, Qt::SkipEmptyParts);
+    const bool valid = errors.isEmpty();
+    const QStringList lines = errors.join(kLineBreak).split(kLineBreak, Qt::SkipEmptyParts);
     if (context.json) {
         context.PrintJson(QJsonObject{{QStringLiteral("arquivo"), path},
                                       {QStringLiteral("valido"), valid},

@@ -6,6 +6,7 @@
 #include "framework/RegionalFormats.h"
 #include "framework/ZNApplication.h"
 #include "sip/KRVigenciaTrimestralBase.h"
+#include "submission/EnderecosANS.h"
 #include "submission/XMLGenerator.h"
 #include "totals/AssistencialBeneficiario.h"
 
@@ -68,15 +69,6 @@ std::unique_ptr<TZNQuery> Consulta(const QString &sql, const QString &operadora,
 }
 
 }  // namespace
-
-QString EnderecoSchemaSIP()
-{
-    // A setting of the installation; unset means the agency's published address.
-    const TZNApplication &app = TZNApplication::GetInstance();
-    const QString name = QStringLiteral("endereco_schema_sip");
-    const QString value = app.HasVar(name) ? app.GetVar(name).toString().trimmed() : QString();
-    return value.isEmpty() ? QStringLiteral("http://www.ans.gov.br/padroes/sip/schemas/sipV1_02.xsd") : value;
-}
 
 QString DataXML(const QDate &data) { return data.toString(QStringLiteral("yyyy-MM-dd")); }
 

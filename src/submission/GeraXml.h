@@ -19,9 +19,6 @@ namespace vela {
 
 class TXMLGenerator;
 
-// The schema address written in the root start tag (and used for the schema check).
-QString EnderecoSchemaSIP();
-
 // "AAAA-MM-DD".
 QString DataXML(const QDate &data);
 // Nesting level of a sequence code: dots + 1, one more under "E.02".
