@@ -4,6 +4,8 @@
 #include "db/Money.h"
 #include "db/ZNData.h"
 #include "db/dmdb.h"
+#include "entry/LancamentoLista.h"
+#include "framework/Errors.h"
 #include "framework/ZNApplication.h"
 #include "framework/ZNString.h"
 
@@ -74,6 +76,12 @@ int Itens(Context &context, Args &args)
     const auto [operadora, trimestre] = RegistroAberto(context);
     if (operadora.isEmpty() || trimestre.isEmpty()) {
         context.Error(QStringLiteral("Nenhuma operadora selecionada."));
+        return Refused;
+    }
+    // The list offers only the contract types and segmentations the registration reports.
+    QString recusa = LancamentoLista::Recusa(TChaveRegistro{operadora, trimestre}, contratacao, segmentacao);
+    if (!recusa.isEmpty()) {
+        context.Error(recusa.replace(kLineBreak, QStringLiteral("\n")));
         return Refused;
     }
 

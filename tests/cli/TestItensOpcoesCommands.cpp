@@ -27,6 +27,12 @@ protected:
         TOperadoraBLL().GetDefaultValues(model);
         model.Id_Operadora = QStringLiteral("123456");
         model.Id_Trimestre = QStringLiteral("201404");
+        // Individual plans in Ambulatorial, collective company plans in Odontológica.
+        model.Individual_Familiar = 1;
+        model.Individual_Familiar_Segmentacao = QStringLiteral("SNNN");
+        model.Coletivo_Empresarial = 1;
+        model.Coletivo_Empresarial_Segmentaca = QStringLiteral("NNNS");
+        model.Coletivo_Por_Adesao = 0;
         TOperadoraDAL().Insert(model);
         TVELALib::CriarTrimestre(model.Id_Operadora, model.Id_Trimestre);
         ZNData::Execute(QStringLiteral("update assistencial set total_despesa_liquida = 1234567.5, "
@@ -96,6 +102,31 @@ TEST_F(ItensOpcoesCommands, ItensRefusesBadCodes)
         const CliRun run = Vela(arguments);
         EXPECT_EQ(run.status, 2) << arguments.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(run.out.isEmpty());
+    }
+}
+
+TEST_F(ItensOpcoesCommands, ItensRefusesWhatTheRegistrationDoesNotReport)
+{
+    struct Case {
+        const char *contratacao;
+        const char *segmentacao;
+        QString mensagem;
+    };
+    const Case cases[] = {
+        {"3", "1", QStringLiteral("O Tipo de Contratação \"COLETIVO POR ADESÃO\" não está disponível")},
+        {"1", "2", QStringLiteral("A Segmentação \"Hospitalar\" não está disponível para o Tipo de Contratação "
+                                  "\"Individual ou Familiar\" neste Trimestre de Reconhecimento.\nDisponíveis: "
+                                  "1-Ambulatorial")},
+        {"2", "1", QStringLiteral("A Segmentação \"Ambulatorial\" não está disponível para o Tipo de Contratação "
+                                  "\"Coletivo Empresarial\" neste Trimestre de Reconhecimento.\nDisponíveis: "
+                                  "4-Odontológica")},
+    };
+    for (const Case &c : cases) {
+        const CliRun run = Vela({QStringLiteral("itens"), QStringLiteral("--contratacao"), QString::fromLatin1(c.contratacao),
+                                 QStringLiteral("--segmentacao"), QString::fromLatin1(c.segmentacao)});
+        EXPECT_EQ(run.status, 1) << c.contratacao << c.segmentacao;
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains(c.mensagem)) << run.err.toStdString();
     }
 }
 
