@@ -11,6 +11,7 @@
 #include "reports/RptErrosAvisos.h"
 #include "framework/ui/ZNViewRouter.h"
 #include "framework/ui/ZNWindows.h"
+#include "entry/ui/EntryViews.h"
 #include "import/ui/ExcluiMovimentoView.h"
 #include "operators/ui/OperatorViews.h"
 #include "totals/ui/TotalsViews.h"
@@ -63,6 +64,7 @@ void RegisterViews()
         [](const QString &title, const QString &text) { ZNWindows::Error(text, title); });
     RegistrarViewsOperadora();
     RegistrarViewsTotais();
+    RegistrarViewsLancamento();
     TZNViewRouter::Register<TExcluiMovimentoView>();
     TZNViewRouter::Register<TProcessandoView>();
     TZNViewRouter::Register<TRecalculaTotaisProcessaView>();

@@ -235,7 +235,8 @@ std::optional<TRecusa> TLancamentoEdit::Gravar(const std::optional<TLancamentoLi
     const bool moved = antiga && (antiga->uf != nova.uf || antiga->ocorrencia != nova.ocorrencia);
     if (moved && (antiga->siEventos >= 1 || antiga->siDespesa >= 100)) {
         return TRecusa{kAtencao, QStringLiteral("Você não pode alterar o Trimestre ou UF desta Ocorrência, pois "
-                                                "existem ocorrências vinculadas em subítens.")};
+                                                "existem ocorrências vinculadas em subítens."),
+                       true};
     }
     const QString errors = Erros(antiga, nova);
     if (!errors.isEmpty()) {

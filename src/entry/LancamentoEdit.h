@@ -32,6 +32,8 @@ struct TLancamentoLinha {
 struct TRecusa {
     QString titulo;
     QString texto;
+    // The edit cannot be corrected and is dropped (a row with sub-item figures moved).
+    bool cancelaEdicao = false;
 };
 
 struct TTotaisItem {

@@ -77,6 +77,22 @@ QString NomeSegmentacao(int segmentacao)
     return segmentacao >= 1 && segmentacao <= 4 ? names[segmentacao - 1] : QString();
 }
 
+QString DescricaoContratacao(int tipoContratacao)
+{
+    return ZNData::Scalar(QStringLiteral("select descricao from tb_tipo_contratacao where id_tipo_contratacao = :pid"),
+                          {{QStringLiteral("pid"), tipoContratacao}})
+        .toString()
+        .trimmed();
+}
+
+QString DescricaoSegmentacao(int segmentacao)
+{
+    return ZNData::Scalar(QStringLiteral("select descricao from tb_segmentacao where id_segmentacao = :pid"),
+                          {{QStringLiteral("pid"), segmentacao}})
+        .toString()
+        .trimmed();
+}
+
 QString LetrasGrupo(int segmentacao)
 {
     static const QString letters[] = {QStringLiteral("ABCDH"), QStringLiteral("EFH"), QStringLiteral("EFGH"),

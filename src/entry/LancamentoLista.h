@@ -56,6 +56,9 @@ bool ContratacaoOferecida(const TChaveRegistro &chave, int tipoContratacao);
 // Names as the list shows them.
 QString NomeContratacao(int tipoContratacao);
 QString NomeSegmentacao(int segmentacao);
+// The descriptions the reference tables hold (tb_tipo_contratacao, tb_segmentacao).
+QString DescricaoContratacao(int tipoContratacao);
+QString DescricaoSegmentacao(int segmentacao);
 // The group letters each segmentation holds, in order ("ABCDH" for Ambulatorial).
 QString LetrasGrupo(int segmentacao);
 

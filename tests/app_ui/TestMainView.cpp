@@ -272,7 +272,8 @@ TEST_F(MainViewTest, SelectionDialogChoosesARegistrationAndTheOperatorNodeDocksI
     SaveScreen(window.get(), QStringLiteral("TMainView_Operadora"));
 
     ASSERT_TRUE(window->SelecionarNo(QStringLiteral("Coletivo Empresarial")));
-    EXPECT_EQ(window->CurrentView()->objectName(), QStringLiteral("PaginaLancamentos"));
+    EXPECT_EQ(TZNViewRouter::ClassNameOf(window->CurrentView()->metaObject()->className()),
+              QStringLiteral("TLancamentoListView"));
     EXPECT_EQ(window->CurrentView()->property("tipoContratacao").toInt(), 2);
 }
 

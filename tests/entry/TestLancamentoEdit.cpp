@@ -176,9 +176,16 @@ TEST_F(LancamentoEditTest, MovingRows)
     TLancamentoLinha parent = *amb.Linha(QStringLiteral("201401"), QStringLiteral("RJ"));
     parent.uf = QStringLiteral("MG");
     parent.eventos = 1;
-    EXPECT_EQ(Texto(amb.Gravar(amb.Linha(QStringLiteral("201401"), QStringLiteral("RJ")), parent)),
+    const std::optional<TRecusa> moveRefusal = amb.Gravar(amb.Linha(QStringLiteral("201401"), QStringLiteral("RJ")), parent);
+    EXPECT_EQ(Texto(moveRefusal),
               QStringLiteral("Você não pode alterar o Trimestre ou UF desta Ocorrência, pois existem ocorrências "
                              "vinculadas em subítens."));
+    // That edit cannot be corrected: the editor drops it; a refusal listing errors keeps it.
+    EXPECT_TRUE(moveRefusal && moveRefusal->cancelaEdicao);
+    TLancamentoLinha negative = *amb.Linha(QStringLiteral("201401"), QStringLiteral("RJ"));
+    negative.eventos = -1;
+    const std::optional<TRecusa> listed = amb.Gravar(amb.Linha(QStringLiteral("201401"), QStringLiteral("RJ")), negative);
+    EXPECT_TRUE(listed && !listed->cancelaEdicao);
 }
 
 TEST_F(LancamentoEditTest, DeleteRefusalsAndRollBackOfTheLeaf)
