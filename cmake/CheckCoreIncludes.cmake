@@ -1,0 +1,68 @@
+# Fails when a core or command-line source includes a widget header in any spelling.
+#   cmake -DSOURCE_DIR=<src> -DNAMES_FILE=<forbidden_headers.txt> [-DSTAMP=<file>] -P CheckCoreIncludes.cmake
+# Core and command-line sources: every .h/.hpp/.cpp under SOURCE_DIR except src/app/ and any ui/
+# folder. An include is refused when a folder of its path is a widget module (QtWidgets/...,
+# QtPrintSupport/...) or its file name, in any case, is one that only a widget module has.
+
+cmake_minimum_required(VERSION 3.21)
+
+if(NOT SOURCE_DIR OR NOT IS_DIRECTORY "${SOURCE_DIR}")
+  message(FATAL_ERROR "CheckCoreIncludes: SOURCE_DIR is not a folder: '${SOURCE_DIR}'")
+endif()
+if(NOT NAMES_FILE OR NOT EXISTS "${NAMES_FILE}")
+  message(FATAL_ERROR "CheckCoreIncludes: the list of widget headers is missing: '${NAMES_FILE}'")
+endif()
+
+set(widget_modules qtwidgets qtprintsupport qtopenglwidgets)
+file(STRINGS "${NAMES_FILE}" widget_names)
+list(APPEND widget_names ${widget_modules})
+
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" LIST_DIRECTORIES false
+     "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.hpp" "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.cc")
+list(SORT sources)
+set(checked 0)
+set(offences)
+foreach(source IN LISTS sources)
+  if(source MATCHES "^app/" OR source MATCHES "(^|/)ui/")
+    continue()
+  endif()
+  math(EXPR checked "${checked} + 1")
+  file(STRINGS "${SOURCE_DIR}/${source}" lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"]")
+      continue()
+    endif()
+    set(header "${CMAKE_MATCH_1}")
+    string(TOLOWER "${header}" lower)
+    string(REPLACE "\\" "/" lower "${lower}")
+    string(REPLACE "/" ";" parts "${lower}")
+    set(bad FALSE)
+    foreach(part IN LISTS parts)
+      if(part IN_LIST widget_modules)
+        set(bad TRUE)
+      endif()
+    endforeach()
+    list(GET parts -1 name)
+    if(name IN_LIST widget_names)
+      set(bad TRUE)
+    endif()
+    if(bad)
+      string(STRIP "${line}" written)
+      list(APPEND offences "  src/${source}: ${written}")
+    endif()
+  endforeach()
+endforeach()
+
+if(checked EQUAL 0)
+  message(FATAL_ERROR "CheckCoreIncludes: no core source found under ${SOURCE_DIR}")
+endif()
+if(offences)
+  list(LENGTH offences count)
+  string(REPLACE ";" "\n" listing "${offences}")
+  message(FATAL_ERROR "${count} widget header include(s) in core or command-line code. "
+    "The core never includes Widgets or PrintSupport headers, screens live in src/*/ui and src/app:\n${listing}")
+endif()
+message(STATUS "CheckCoreIncludes: ${checked} core and command-line sources, no widget header")
+if(STAMP)
+  file(TOUCH "${STAMP}")
+endif()
