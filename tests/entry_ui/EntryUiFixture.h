@@ -2,6 +2,7 @@
 // A main window over a private home folder with one registration open, message boxes and
 // modal screens answered by the test.
 #include "app/MainView.h"
+#include "app_ui/QStringPrinter.h"
 #include "common/TestSupport.h"
 #include "framework/ui/ZNWindows.h"
 

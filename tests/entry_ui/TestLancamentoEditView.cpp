@@ -12,6 +12,8 @@
 #include "operators/ui/FrmPesquisa.h"
 
 #include <QApplication>
+#include <QAbstractItemModel>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,8 +46,16 @@ protected:
         bool aberto = false;
         TZNDialogSeam::SetDialogHandler([&](QDialog &dialog) {
             auto *view = dynamic_cast<TLancamentoEditView *>(&dialog);
-            if (!view)
-                return Outro(dialog);
+            if (!view) {
+                const int result = Outro(dialog);
+                // The keyboard goes back to the editor, as after a modal run.
+                dialog.hide();
+                if (QWidget *owner = dialog.parentWidget()) {
+                    owner->window()->activateWindow();
+                    EXPECT_TRUE(QTest::qWaitForWindowActive(owner->window()));
+                }
+                return result;
+            }
             aberto = true;
             view->show();
             view->activateWindow();
@@ -68,7 +78,12 @@ protected:
         EXPECT_NE(focus, nullptr);
         return focus ? focus : QApplication::activeWindow();
     }
-    static void Digitar(const QString &text) { QTest::keyClicks(Foco(), text); }
+    // One key at a time: the first one may open a cell, which then has the keyboard.
+    static void Digitar(const QString &text)
+    {
+        for (QChar c : text)
+            QTest::keyClicks(Foco(), QString(c));
+    }
     static void Tecla(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(Foco(), key, modifiers);
@@ -146,6 +161,230 @@ TEST_F(EntryEditorTest, EnterChangeAndDeleteARowFromTheKeyboard)
     EXPECT_EQ(CelulaLista("angiologia", 1), QStringLiteral(""));
     EXPECT_EQ(TotalItem(QStringLiteral("consultasMedicas"), "total_evento_ocorrido"), 0);
     EXPECT_TRUE(TZNDialogSeam::Messages().isEmpty()) << Mensagens().join(QLatin1Char('|')).toStdString();
+}
+
+const QString kErros = QStringLiteral("Foram encontradados Erros, por favor corrija !\r\n\r\n");
+
+// Every refusal comes in one box titled "Atenção" and leaves the row to be corrected; text
+// in a figure is refused at once; nothing refused reaches the data file.
+TEST_F(EntryEditorTest, RefusalsOfAPerUFOperator)
+{
+    Abrir();
+    ListaNoItem("angiologia");
+    Editar([](TLancamentoEditView &view) {
+        Digitar(QStringLiteral("201401"));
+        Tecla(Qt::Key_Return);
+        Digitar(QStringLiteral("nc"));
+        Tecla(Qt::Key_Return);
+        Digitar(QStringLiteral("5"));
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(Mensagens(), QStringList{kErros + QStringLiteral("A UF 'NC' informada, não é válida.\r\n")});
+        EXPECT_EQ(Titulos(), QStringList{QStringLiteral("Atenção")});
+        EXPECT_TRUE(view.Model().Inserindo());
+        EXPECT_EQ(LinhasMovimento(), 0);
+        EXPECT_TRUE(view.Botao(QStringLiteral("btnSalvar"))->isEnabled());
+        EXPECT_FALSE(view.Botao(QStringLiteral("btnIncluir"))->isEnabled());
+
+        // Corrected in place and saved with Ctrl+S.
+        view.Grid()->setCurrentIndex(view.Model().index(0, TLancamentoEditModel::UF));
+        Digitar(QStringLiteral("rj"));
+        Tecla(Qt::Key_Return);
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_FALSE(view.Model().Editando()) << Mensagens().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(view.Model().Linha(0).uf, QStringLiteral("RJ"));
+        EXPECT_EQ(TotalItem(QStringLiteral("angiologia"), "total_evento_ocorrido"), 5);
+
+        // A quarter after the open one; "Desfazer" gives it up.
+        TZNDialogSeam::ClearRecords();
+        view.Grid()->setCurrentIndex(view.Model().index(0, TLancamentoEditModel::Ocorrencia));
+        Digitar(QStringLiteral("201501"));
+        Tecla(Qt::Key_Return);
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(Mensagens(), QStringList{kErros + QStringLiteral("O trimestre de ocorrência '2015/01' informado, não "
+                                                                   "é válido.\r\nO intervalo de trimestre válido é "
+                                                                   "2002/01 a 2014/04.")});
+        view.Botao(QStringLiteral("btnDesfazer"))->click();
+        EXPECT_FALSE(view.Model().Editando());
+        EXPECT_EQ(view.Model().Linha(0).ocorrencia, QStringLiteral("201401"));
+
+        // Text is not a count; a negative count is refused by the save.
+        TZNDialogSeam::ClearRecords();
+        view.Grid()->setCurrentIndex(view.Model().index(0, TLancamentoEditModel::Eventos));
+        Digitar(QStringLiteral("abc"));
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("'abc' não é uma quantidade válida.")});
+        EXPECT_FALSE(view.Model().Editando());
+        EXPECT_EQ(view.Model().Linha(0).eventos, 5);
+        TZNDialogSeam::ClearRecords();
+        view.Grid()->setCurrentIndex(view.Model().index(0, TLancamentoEditModel::Eventos));
+        Digitar(QStringLiteral("-3"));
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(Mensagens(), QStringList{kErros + QStringLiteral("O total de Evento Ocorrido não pode ser menor que 0.")});
+        EXPECT_TRUE(view.Model().Editando());
+        // Nothing above 0 is pending: closing gives the row up without asking.
+        TZNDialogSeam::ClearRecords();
+        view.Botao(QStringLiteral("btnFechar"))->click();
+        EXPECT_TRUE(Mensagens().isEmpty());
+        EXPECT_FALSE(view.isVisible());
+    });
+    EXPECT_EQ(TotalItem(QStringLiteral("angiologia"), "total_evento_ocorrido"), 5);
+    EXPECT_EQ(TotalItem(QStringLiteral("consultasMedicas"), "total_evento_ocorrido"), 5);
+}
+
+TEST_F(EntryEditorTest, AggregatedOperatorEntersUnderNCOnly)
+{
+    Abrir({{{1, QStringLiteral("SNNN")}}, false});
+    ListaNoItem("angiologia");
+    Editar([](TLancamentoEditView &view) {
+        // The only UF allowed comes with the new row.
+        EXPECT_EQ(view.Model().Linha(0).uf, QStringLiteral("NC"));
+        view.Grid()->setCurrentIndex(view.Model().index(0, TLancamentoEditModel::UF));
+        Digitar(QStringLiteral("sp"));
+        Tecla(Qt::Key_Return);
+        Digitar(QStringLiteral("7"));
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(Mensagens(), QStringList{kErros + QStringLiteral("A UF 'SP' informada, não é válida.\r\n")});
+        view.Botao(QStringLiteral("btnDesfazer"))->click();
+        EXPECT_EQ(view.Model().rowCount(), 0);
+        view.Botao(QStringLiteral("btnFechar"))->click();
+    });
+    EXPECT_EQ(LinhasMovimento(), 0);
+}
+
+// A pending change with a figure above 0 asks before closing: No gives it up, Yes saves it.
+TEST_F(EntryEditorTest, CloseQuestionWithUnsavedChanges)
+{
+    Abrir();
+    ListaNoItem("angiologia");
+    Editar([](TLancamentoEditView &view) {
+        Digitar(QStringLiteral("201401"));
+        Tecla(Qt::Key_Return);
+        Digitar(QStringLiteral("sp"));
+        Tecla(Qt::Key_Return);
+        Digitar(QStringLiteral("10"));
+        Tecla(Qt::Key_Return);
+        view.Botao(QStringLiteral("btnFechar"))->click();
+    });
+    for (const QMessageBox::StandardButton resposta : {QMessageBox::No, QMessageBox::Yes}) {
+        TZNDialogSeam::ClearRecords();
+        Editar([resposta](TLancamentoEditView &view) {
+            // A new UF is not saved until the row is left or saved.
+            view.Grid()->setCurrentIndex(view.Model().index(0, TLancamentoEditModel::UF));
+            Digitar(QStringLiteral("rj"));
+            Tecla(Qt::Key_Return);
+            EXPECT_TRUE(view.Model().Editando());
+            EXPECT_TRUE(view.FIsDataChange);
+            TZNDialogSeam::SetNextAnswer(resposta);
+            view.Botao(QStringLiteral("btnFechar"))->click();
+            ASSERT_EQ(TZNDialogSeam::Messages().size(), 1);
+            const TMessageRecord &pergunta = TZNDialogSeam::Messages().first();
+            EXPECT_EQ(pergunta.text, QStringLiteral("Deseja salvar as alterações em andamento ?"));
+            EXPECT_EQ(pergunta.caption, QStringLiteral("Salvar"));
+            EXPECT_EQ(pergunta.buttons, QMessageBox::Yes | QMessageBox::No);
+            EXPECT_FALSE(view.isVisible());
+        });
+        const QString esperada = resposta == QMessageBox::Yes ? QStringLiteral("RJ") : QStringLiteral("SP");
+        EXPECT_EQ(ZNData::Scalar(QStringLiteral("select id_uf from assistencial_uf where id_item = \"angiologia\"")).toString(),
+                  esperada);
+    }
+    // Moved with its figures: the ancestors follow.
+    EXPECT_EQ(TotalItem(QStringLiteral("consultasMedicas"), "total_evento_ocorrido"), 10);
+}
+
+// The quarter from a date and the UF from the look-up, through the buttons of their cells
+// (F4); the beneficiaries already stored for the quarter are offered; expenses are rounded
+// to cents, halves to the even neighbour.
+TEST_F(EntryEditorTest, CellButtonsBeneficiaryPrefillAndRounding)
+{
+    Abrir();
+    ListaNoItem("consultaMedProntSoc");
+    Outro = [](QDialog &dialog) {
+        if (auto *data = dynamic_cast<TDataParaTrimestreView *>(&dialog)) {
+            EXPECT_EQ(data->windowTitle(), QStringLiteral("Trimestre de Ocorrência"));
+            EXPECT_EQ(data->Data(), QDate::currentDate());
+            data->findChild<QDateEdit *>(QStringLiteral("edtData"))->setDate(QDate(2013, 5, 20));
+            EXPECT_EQ(data->Trimestre(), QStringLiteral("201302"));
+            EXPECT_EQ(data->findChild<QLineEdit *>(QStringLiteral("edtTrimestre"))->text(), QStringLiteral("2013/02"));
+            data->show();
+            SaveScreen(data, QStringLiteral("TDataParaTrimestreView"));
+            data->ButtonOK()->click();
+            return data->result();
+        }
+        auto *pesquisa = dynamic_cast<TfrmPesquisa *>(&dialog);
+        EXPECT_NE(pesquisa, nullptr);
+        if (!pesquisa)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(pesquisa->windowTitle(), QStringLiteral("Pesquisar - Unidades de Federação"));
+        const QAbstractItemModel *model = pesquisa->Grid()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 0).data().toString().trimmed() == QLatin1String("RJ"))
+                pesquisa->Grid()->setCurrentIndex(model->index(row, 0));
+        }
+        pesquisa->ButtonOK()->click();
+        return pesquisa->result();
+    };
+    Editar([](TLancamentoEditView &view) {
+        Tecla(Qt::Key_F4);
+        Tecla(Qt::Key_Return);
+        Tecla(Qt::Key_F4);
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(view.Model().Linha(0).ocorrencia, QStringLiteral("201302"));
+        EXPECT_EQ(view.Model().Linha(0).uf, QStringLiteral("RJ"));
+        Digitar(QStringLiteral("3"));
+        Tecla(Qt::Key_Return);
+        Digitar(QStringLiteral("50"));
+        Tecla(Qt::Key_Return);
+        Digitar(QStringLiteral("10,005"));
+        Tecla(Qt::Key_Return);
+        EXPECT_TRUE(Mensagens().isEmpty()) << Mensagens().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(view.Model().rowCount(), 1);
+        EXPECT_EQ(view.Model().Linha(0).beneficiarios, 50);
+        EXPECT_EQ(view.Model().Linha(0).despesa, 1000);
+        EXPECT_EQ(view.TotalDespesa()->text(), QStringLiteral("10,00"));
+
+        // A second UF of the same quarter of occurrence is offered the national figure.
+        Tecla(Qt::Key_Insert);
+        ASSERT_TRUE(view.Model().Inserindo());
+        Digitar(QStringLiteral("201302"));
+        Tecla(Qt::Key_Return);
+        Digitar(QStringLiteral("sp"));
+        Tecla(Qt::Key_Return);
+        Digitar(QStringLiteral("1"));
+        Tecla(Qt::Key_Return);
+        Tecla(Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), QStringLiteral("50"));
+        Tecla(Qt::Key_Return);
+        Digitar(QStringLiteral("0,015"));
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(view.Model().Linha(view.Model().LinhaDaChave(QStringLiteral("201302"), QStringLiteral("SP"))).despesa, 2);
+        view.Botao(QStringLiteral("btnFechar"))->click();
+    });
+    EXPECT_EQ(TotalItem(QStringLiteral("consultaMedProntSoc"), "total_despesa_liquida"), 10);
+    EXPECT_EQ(TotalItem(QStringLiteral("consultaMedProntSoc"), "total_evento_ocorrido"), 4);
+}
+
+TEST_F(EntryEditorTest, AnItemWithoutEntriesOpensToConsultOnly)
+{
+    Abrir();
+    ListaNoItem("consultasMedicas");
+    Editar([](TLancamentoEditView &view) {
+        EXPECT_EQ(Titulos(), QStringList{QStringLiteral("Atenção")});
+        EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("\"A. CONSULTAS MÉDICAS\"\r\n\r\nEste ítem não aceita "
+                                                          "lançamentos. Ele é calculado automaticamente pelos "
+                                                          "Subítens.\r\n\r\nVocê poderá somente consultar as "
+                                                          "Ocorrências.")});
+        for (const char *name : {"btnIncluir", "btnSalvar", "btnDesfazer", "btnExcluir"})
+            EXPECT_FALSE(view.Botao(QString::fromLatin1(name))->isEnabled()) << name;
+        EXPECT_TRUE(view.Botao(QStringLiteral("btnFechar"))->isEnabled());
+        EXPECT_EQ(view.Model().rowCount(), 0);
+        for (int column = 0; column < TLancamentoEditModel::Colunas; ++column)
+            EXPECT_FALSE(view.Model().flags(view.Model().index(0, column)) & Qt::ItemIsEditable);
+        SaveScreen(&view, QStringLiteral("TLancamentoEditView_SomenteConsulta"));
+        Tecla(Qt::Key_Escape);
+    });
+    EXPECT_EQ(LinhasMovimento(), 0);
 }
 
 }  // namespace

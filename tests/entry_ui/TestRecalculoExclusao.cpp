@@ -4,6 +4,8 @@
 
 #include "db/ZNData.h"
 #include "framework/ui/ZNFrmProgress.h"
+#include "entry/ui/LancamentoListModel.h"
+#include "entry/ui/LancamentoListView.h"
 #include "import/ui/ExcluiMovimentoView.h"
 #include "totals/ui/RecalculaTotaisView.h"
 
@@ -31,11 +33,24 @@ void LinhaSemTotais(const QString &item, const QString &sequencia, int eventos)
                      {QStringLiteral("pev"), eventos}});
 }
 
+// The events a docked entry list shows for an item.
+QString EventosNaLista(QWidget *view, const char *item)
+{
+    auto *lista = qobject_cast<TLancamentoListView *>(view);
+    EXPECT_NE(lista, nullptr);
+    if (!lista)
+        return QStringLiteral("(sem lista)");
+    const int row = lista->Model().LinhaDoItem(QString::fromLatin1(item));
+    return lista->Model().index(row, TLancamentoListModel::Eventos).data().toString();
+}
+
 TEST_F(EntryUiTest, RecalculationCommandRebuildsTheTotalsAndReportsCompletion)
 {
     Abrir();
     LinhaSemTotais(QStringLiteral("alergiaImunologia"), QStringLiteral("A.01.01"), 5);
     ASSERT_EQ(TotalItem(QStringLiteral("consultasMedicas"), "total_evento_ocorrido"), 0);
+    QWidget *lista = No(QStringLiteral("Individual ou Familiar"));
+    EXPECT_EQ(EventosNaLista(lista, "consultasMedicas"), QString());
 
     QString titulo;
     QString botao;
@@ -60,8 +75,11 @@ TEST_F(EntryUiTest, RecalculationCommandRebuildsTheTotalsAndReportsCompletion)
         QStringLiteral("<B>O processo de recálculo pode ser demorado  devido a quantidade de  Apontamentos.</B>")));
     EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("O Recálculo dos Totais foi concluído com sucesso.")});
     EXPECT_EQ(Titulos(), QStringList{QStringLiteral("Concluído")});
-    for (const char *item : {"alergiaImunologia", "consultasMedicasAmb", "consultasMedicas"})
+    for (const char *item : {"alergiaImunologia", "consultasMedicasAmb", "consultasMedicas"}) {
         EXPECT_EQ(TotalItem(QString::fromLatin1(item), "total_evento_ocorrido"), 5) << item;
+        // The docked list shows the new totals.
+        EXPECT_EQ(EventosNaLista(lista, item), QStringLiteral("5")) << item;
+    }
 }
 
 TEST_F(EntryUiTest, CancelledRecalculationKeepsTheDialogOpenAndTheDataAsItWas)
@@ -103,6 +121,10 @@ TEST_F(EntryUiTest, DeletionCommandEmptiesTheQuarterOnlyWhenConfirmed)
 {
     Abrir();
     LinhaSemTotais(QStringLiteral("alergiaImunologia"), QStringLiteral("A.01.01"), 5);
+    ZNData::Execute(QStringLiteral("update assistencial set total_evento_ocorrido = 5 where id_item = "
+                                   "\"alergiaImunologia\""));
+    QWidget *lista = No(QStringLiteral("Individual ou Familiar"));
+    ASSERT_EQ(EventosNaLista(lista, "alergiaImunologia"), QStringLiteral("5"));
 
     // Cancelar touches nothing.
     TZNDialogSeam::SetDialogHandler([](QDialog &dialog) {
@@ -120,6 +142,7 @@ TEST_F(EntryUiTest, DeletionCommandEmptiesTheQuarterOnlyWhenConfirmed)
     window->Action(QStringLiteral("acExcluiMovimento"))->trigger();
     EXPECT_EQ(LinhasMovimento(), 1);
     EXPECT_TRUE(Mensagens().isEmpty());
+    EXPECT_EQ(EventosNaLista(lista, "alergiaImunologia"), QStringLiteral("5"));
 
     TZNDialogSeam::SetDialogHandler([](QDialog &dialog) {
         auto &view = dynamic_cast<TExcluiMovimentoView &>(dialog);
@@ -130,6 +153,15 @@ TEST_F(EntryUiTest, DeletionCommandEmptiesTheQuarterOnlyWhenConfirmed)
     EXPECT_EQ(LinhasMovimento(), 0);
     EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("Todos os apontamentos para o trimestre 2014/04 foram excluídos.")});
     EXPECT_EQ(Titulos(), QStringList{QStringLiteral("Concluído")});
+    // The list shows every item without figures.
+    auto *view = qobject_cast<TLancamentoListView *>(lista);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->Model().rowCount(), 64);
+    for (int row = 0; row < view->Model().rowCount(); ++row) {
+        EXPECT_EQ(view->Model().index(row, TLancamentoListModel::Eventos).data().toString(), QString()) << row;
+        EXPECT_EQ(view->Model().index(row, TLancamentoListModel::Despesa).data().toString(), QString()) << row;
+    }
+    SaveScreen(window.get(), QStringLiteral("TLancamentoListView_AposExclusao"));
     // The empty structure is back: every item of every contract type and segmentation.
     EXPECT_EQ(ZNData::Scalar(QStringLiteral("select count(*) from assistencial where id_operadora = :pop and "
                                             "id_trimestre = :ptri"),

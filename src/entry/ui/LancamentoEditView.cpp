@@ -44,8 +44,6 @@ TLancamentoEditView::TLancamentoEditView(QWidget *parent)
     connect(FUi->btnSalvar, &QPushButton::clicked, this, [this] { Salvar(); });
     connect(FUi->btnExcluir, &QPushButton::clicked, this, [this] { Excluir(); });
     connect(FUi->btnFechar, &QPushButton::clicked, this, [this] { Fechar(); });
-    FUi->btnIncluir->setShortcut(QKeySequence(Qt::Key_Insert));
-    FUi->btnSalvar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     FUi->btnIncluir->setToolTip(QStringLiteral("Incluir (Insert)"));
     FUi->btnSalvar->setToolTip(QStringLiteral("Salvar (Ctrl+S)"));
     CriarMenu();
@@ -357,6 +355,20 @@ bool TLancamentoEditView::TeclaNoGrid(int key, Qt::KeyboardModifiers modifiers)
         return true;
     }
     return false;
+}
+
+void TLancamentoEditView::keyPressEvent(QKeyEvent *event)
+{
+    // Keys no control took, wherever the keyboard is in the window (an open cell too).
+    if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier && FUi->btnIncluir->isEnabled()) {
+        Incluir();
+        return;
+    }
+    if (event->key() == Qt::Key_S && event->modifiers() == Qt::ControlModifier) {
+        Salvar();
+        return;
+    }
+    TZNfrmDialogWH::keyPressEvent(event);
 }
 
 bool TLancamentoEditView::eventFilter(QObject *watched, QEvent *event)
