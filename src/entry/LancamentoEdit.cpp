@@ -2,9 +2,11 @@
 
 #include "db/DBConnection.h"
 #include "db/ZNData.h"
+#include "framework/AlertList.h"
 #include "framework/Errors.h"
 #include "framework/ZNApplication.h"
 #include "framework/ZNString.h"
+#include "sip/ItemCatalogo.h"
 #include "sip/KRVigenciaTrimestralBase.h"
 #include "totals/TotalizaItem.h"
 
@@ -219,10 +221,22 @@ QString TLancamentoEdit::Erros(const std::optional<TLancamentoLinha> &antiga, co
     return text;
 }
 
+std::optional<TRecusa> TLancamentoEdit::ItemAusente() const
+{
+    TZNAlertList avisos;
+    QStringList ancestrais;
+    if (TVELALib::ObterItensNivelSuperior(FOperadora, FTrimestre, FId_Tipo_Contratacao, FId_Segmentacao, FId_Item,
+                                          ancestrais, &avisos))
+        return std::nullopt;
+    return TRecusa{kAtencao, avisos.Count() > 0 ? avisos.At(0).FText : QString()};
+}
+
 std::optional<TRecusa> TLancamentoEdit::Gravar(const std::optional<TLancamentoLinha> &antiga, TLancamentoLinha nova)
 {
     if (!FAceita_Apontamento)
         return TRecusa{kAtencao, AvisoSomenteConsulta()};
+    if (std::optional<TRecusa> ausente = ItemAusente())
+        return ausente;
     // Sub-item figures are the system's; figures the item does not report stay as they were.
     nova.siEventos = antiga ? antiga->siEventos : 0;
     nova.siDespesa = antiga ? antiga->siDespesa : 0;
@@ -320,6 +334,8 @@ std::optional<TRecusa> TLancamentoEdit::Excluir(const std::optional<TLancamentoL
                                      kLineBreak + kLineBreak +
                                      QStringLiteral("Exclua primeiro as Ocorrências nos subítens.")};
     }
+    if (std::optional<TRecusa> ausente = ItemAusente())
+        return ausente;
     TZNTransaction transaction(*TZNDBConnection::GetInstance().GetConnection());
     ZNData::Execute(QStringLiteral("delete from assistencial_uf where id_operadora = :pop and id_trimestre = :ptri and "
                                    "id_tipo_contratacao = :ptipo and id_segmentacao = :pseg and "

@@ -82,6 +82,9 @@ private:
     QString Erros(const std::optional<TLancamentoLinha> &antiga, const TLancamentoLinha &nova) const;
     bool Existe(const QString &ocorrencia, const QString &uf) const;
     void Escrever(const std::optional<TLancamentoLinha> &antiga, const TLancamentoLinha &nova);
+    // The warning when the item's row has vanished from the quarter since the editor opened
+    // (the quarter was rebuilt): its movement can then be neither written nor rolled up.
+    std::optional<TRecusa> ItemAusente() const;
 
     int FId_Tipo_Contratacao;
     int FId_Segmentacao;

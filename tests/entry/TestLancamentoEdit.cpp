@@ -261,3 +261,27 @@ TEST(DespesaEmCentavos, RoundsHalvesToEven)
     for (const Case &c : cases)
         EXPECT_EQ(DespesaEmCentavos(QString::fromLatin1(c.text)), c.expected) << c.text;
 }
+
+// The item's row vanished while the editor was open (the quarter was rebuilt meanwhile):
+// the save and the delete are refused with the warning, and nothing is written.
+TEST_F(LancamentoEditTest, MissingItemRowIsReportedAndNothingIsWritten)
+{
+    TLancamentoEdit edit(1, 1, QStringLiteral("angiologia"));
+    TLancamentoEdit amb(1, 1, QStringLiteral("consultasMedicasAmb"));
+    ASSERT_FALSE(edit.Gravar(std::nullopt, Nova("201401", "SP", 3)));
+    ASSERT_FALSE(amb.Gravar(std::nullopt, Nova("201401", "RJ", 2)));
+    ZNData::Execute(QStringLiteral("delete from assistencial where id_item = \"consultasMedicasAmb\""));
+    const QString aviso =
+        QStringLiteral("Erro crítico, o ítem 'consultasMedicasAmb' não foi encontrado na tabela Assistencial.");
+    const std::vector<TLancamentoLinha> before = TLancamentoEdit(1, 1, QStringLiteral("angiologia")).Linhas();
+
+    const std::optional<TRecusa> save = amb.Gravar(std::nullopt, Nova("201401", "MG", 4));
+    ASSERT_TRUE(save.has_value());
+    EXPECT_EQ(save->titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(save->texto, aviso);
+    const std::optional<TRecusa> remove = amb.Excluir(Nova("201401", "RJ", 2));
+    ASSERT_TRUE(remove.has_value());
+    EXPECT_EQ(remove->texto, aviso);
+    EXPECT_EQ(ZNData::Scalar(QStringLiteral("select count(*) from assistencial_uf where id_uf = \"MG\"")).toInt(), 0);
+    EXPECT_EQ(TLancamentoEdit(1, 1, QStringLiteral("angiologia")).Linhas().size(), before.size());
+}

@@ -387,5 +387,29 @@ TEST_F(EntryEditorTest, AnItemWithoutEntriesOpensToConsultOnly)
     EXPECT_EQ(LinhasMovimento(), 0);
 }
 
+// The quarter lost the item's row while the editor was open: the save says so and writes
+// nothing.
+TEST_F(EntryEditorTest, SavingAnItemWhoseRowVanishedShowsTheCriticalWarning)
+{
+    Abrir();
+    ListaNoItem("angiologia");
+    Editar([](TLancamentoEditView &view) {
+        ZNData::Execute(QStringLiteral("delete from assistencial where id_item = \"angiologia\""));
+        Digitar(QStringLiteral("201401"));
+        Tecla(Qt::Key_Return);
+        Digitar(QStringLiteral("sp"));
+        Tecla(Qt::Key_Return);
+        Digitar(QStringLiteral("10"));
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("Erro crítico, o ítem 'angiologia' não foi encontrado na "
+                                                          "tabela Assistencial.")});
+        EXPECT_EQ(Titulos(), QStringList{QStringLiteral("Atenção")});
+        EXPECT_TRUE(view.Model().Inserindo());
+        TZNDialogSeam::SetNextAnswer(QMessageBox::No);
+        view.Botao(QStringLiteral("btnFechar"))->click();
+    });
+    EXPECT_EQ(LinhasMovimento(), 0);
+}
+
 }  // namespace
 }  // namespace vela::test
