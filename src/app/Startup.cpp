@@ -14,6 +14,7 @@
 #include "entry/ui/EntryViews.h"
 #include "import/ui/ExcluiMovimentoView.h"
 #include "operators/ui/OperatorViews.h"
+#include "validation/ui/ValidationViews.h"
 #include "totals/ui/TotalsViews.h"
 
 #include <QLinearGradient>
@@ -63,6 +64,7 @@ void RegisterViews()
     TZNDBUpdate::SetErrorWindow(
         [](const QString &title, const QString &text) { ZNWindows::Error(text, title); });
     RegistrarViewsOperadora();
+    RegistrarViewsValidacao();
     RegistrarViewsTotais();
     RegistrarViewsLancamento();
     TZNViewRouter::Register<TExcluiMovimentoView>();

@@ -12,6 +12,8 @@
 namespace vela {
 namespace {
 
+thread_local TZNConnection *tConexaoDaThread = nullptr;
+
 std::unique_ptr<TZNDBConnection> &Registry()
 {
     static std::unique_ptr<TZNDBConnection> registry;
@@ -198,10 +200,19 @@ void TZNDBConnection::AddConnection(const QString &id, const TZNDatabaseServerSt
         connection.SpecificOptions << it.key() + QLatin1Char('=') + it.value();
 }
 
+TZNDBConnection::TConexaoDaThread::TConexaoDaThread(TZNConnection &connection) : FAnterior(tConexaoDaThread)
+{
+    tConexaoDaThread = &connection;
+}
+
+TZNDBConnection::TConexaoDaThread::~TConexaoDaThread() { tConexaoDaThread = FAnterior; }
+
 TZNConnection *TZNDBConnection::GetConnection() const { return GetConnection(QStringLiteral("default")); }
 
 TZNConnection *TZNDBConnection::GetConnection(const QString &id) const
 {
+    if (tConexaoDaThread && id.compare(QStringLiteral("default"), Qt::CaseInsensitive) == 0)
+        return tConexaoDaThread;
     const auto found = FUniConnectionList.find(id.toLower());
     return found == FUniConnectionList.end() ? nullptr : found->second.get();
 }

@@ -80,11 +80,26 @@ private:
 
 class TZNDBConnection {
 public:
+    // While alive, the default connection of the thread that made it is `connection`: a
+    // worker thread runs the engines on a connection of its own (a connection belongs to
+    // the thread that opened it), and every query that asks for the default gets it.
+    class TConexaoDaThread {
+    public:
+        explicit TConexaoDaThread(TZNConnection &connection);
+        ~TConexaoDaThread();
+        TConexaoDaThread(const TConexaoDaThread &) = delete;
+        TConexaoDaThread &operator=(const TConexaoDaThread &) = delete;
+
+    private:
+        TZNConnection *FAnterior;
+    };
+
     static TZNDBConnection &GetInstance();
     static void ReleaseInstance();
 
     void AddConnection(const TZNDatabaseServerStruct &server);
     void AddConnection(const QString &id, const TZNDatabaseServerStruct &server);
+    // The default connection: the thread's own when one is set (TConexaoDaThread).
     TZNConnection *GetConnection() const;
     TZNConnection *GetConnection(const QString &id) const;
     int GetConnectionCount() const { return static_cast<int>(FUniConnectionList.size()); }

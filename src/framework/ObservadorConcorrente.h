@@ -1,0 +1,44 @@
+#pragma once
+// An observer for an operation that runs on another thread than the window showing it.
+// The operation's thread writes the progress record into it; the window's thread reads the
+// last record and asks for a cancel through an atomic flag. Neither thread touches the
+// other's objects, so the operation never waits for the window.
+#include "framework/Subject.h"
+
+#include <QElapsedTimer>
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+namespace vela {
+
+class TObservadorConcorrente : public IObserver {
+public:
+    // `aviso` runs on the operation's thread after a record was kept, at most once every
+    // `intervaloMs` (the first record and every change of stage always): it is the place to
+    // post a queued notice to the window.
+    explicit TObservadorConcorrente(std::function<void()> aviso = {}, int intervaloMs = 40);
+
+    void Update(const TSubject &subject) override;
+    bool UserCanceled() override { return FCancelar.load(std::memory_order_relaxed); }
+
+    // Any thread.
+    void Cancelar() { FCancelar.store(true, std::memory_order_relaxed); }
+    bool Cancelado() const { return FCancelar.load(std::memory_order_relaxed); }
+    // The last record kept (a copy).
+    TSubjectInfo Ultimo() const;
+    // How many records the operation has sent so far.
+    qint64 Notificacoes() const { return FNotificacoes.load(std::memory_order_relaxed); }
+
+private:
+    mutable std::mutex FMutex;
+    TSubjectInfo FUltimo;
+    std::atomic<bool> FCancelar = false;
+    std::atomic<qint64> FNotificacoes = 0;
+    std::function<void()> FAviso;
+    int FIntervaloMs;
+    QElapsedTimer FRelogio;
+    qint32 FEtapaAvisada = -1;
+};
+
+}  // namespace vela

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace vela {
+
+// Registers the validation screens with the view router.
+void RegistrarViewsValidacao();
+
+}  // namespace vela

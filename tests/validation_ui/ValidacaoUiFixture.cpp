@@ -1,0 +1,105 @@
+#include "validation_ui/ValidacaoUiFixture.h"
+
+#include "app/Startup.h"
+#include "db/DBConnection.h"
+#include "db/Sessao.h"
+#include "import/ImportacaoExecucao.h"
+#include "operators/CompetenciaEdit.h"
+#include "operators/RegrasOperadora.h"
+#include "operators/SelOperadoraCompetencia.h"
+
+#include <QAction>
+#include <QDate>
+#include <QFile>
+#include <QTest>
+
+namespace vela::test {
+
+void ValidacaoUiTest::SetUp()
+{
+    RegisterViews();
+    TSessao::Instance().Fechar();
+    TMainView::SetSelecaoHandler([](QWidget *) { return TResultadoSelecao{}; });
+    TZNDialogSeam::SetDialogHandler([this](QDialog &dialog) {
+        auto handler = FHandlers.constFind(dialog.objectName());
+        if (handler == FHandlers.constEnd())
+            handler = FHandlers.constFind(QString::fromLatin1(dialog.metaObject()->className()));
+        return handler != FHandlers.constEnd() ? (*handler)(dialog) : Aguardar(dialog);
+    });
+}
+
+void ValidacaoUiTest::TearDown()
+{
+    window.reset();
+    TMainView::SetSelecaoHandler({});
+    TZNDialogSeam::SetDialogHandler({});
+    if (TZNConnection *connection = TZNDBConnection::GetInstance().GetConnection())
+        connection->Disconnect();
+}
+
+int ValidacaoUiTest::Aguardar(QDialog &dialog)
+{
+    dialog.setResult(-1);
+    dialog.show();
+    EXPECT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.isVisible(); }, 120000)) << dialog.objectName().toStdString();
+    return dialog.result();
+}
+
+void ValidacaoUiTest::Abrir(const QStringList &movimento, const QList<int> &contratacoes)
+{
+    window = std::make_unique<TMainView>();
+    window->resize(1200, 760);
+    window->FormActivate();
+
+    TCompetenciaEdit edit;
+    edit.Carregar(TChaveRegistro{}, QDate(2015, 1, 10));
+    TOperadoraModel &model = edit.Model();
+    model.Id_Trimestre = kTrimestreUi;
+    model.Id_Operadora = kRegistroUi;
+    model.CNPJ = QStringLiteral("11222333000181");
+    model.Nome = QStringLiteral("Saúde Boa Ltda");
+    model.Quantidade_Beneficiarios = 150000;
+    model.Tipo_Apontamento = RegrasOperadora::kPorUF;
+    for (const int tipo : contratacoes) {
+        RegrasOperadora::MarcarContratacao(model, tipo, true);
+        RegrasOperadora::MarcarSegmentacao(model, tipo, 1, true);
+    }
+    ASSERT_TRUE(edit.Verificar()) << edit.Alertas().ToStringMessage().toStdString();
+    edit.SalvarNovo();
+
+    TMainView::SetSelecaoHandler([](QWidget *) {
+        TSelOperadoraCompetencia().Selecionar({kRegistroUi, QString(), kTrimestreUi, QString()});
+        return TResultadoSelecao{true, false};
+    });
+    window->Action(QStringLiteral("acSelecionarPeriodo"))->trigger();
+    ASSERT_TRUE(window->TrimestreAberto());
+
+    const QString arquivo = home.Path(QStringLiteral("movimento.txt"));
+    QFile file(arquivo);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(movimento.join(QStringLiteral("\r\n")).toUtf8());
+    file.close();
+    TImportacaoExecucao importacao;
+    importacao.FNomeArquivo = arquivo;
+    ASSERT_EQ(importacao.Executar(), TResultadoImportacao::Concluida);
+    window->show();
+    TZNDialogSeam::ClearRecords();
+}
+
+QStringList ValidacaoUiTest::Mensagens()
+{
+    QStringList texts;
+    for (const TMessageRecord &record : TZNDialogSeam::Messages())
+        texts << record.text;
+    return texts;
+}
+
+QStringList ValidacaoUiTest::Titulos()
+{
+    QStringList captions;
+    for (const TMessageRecord &record : TZNDialogSeam::Messages())
+        captions << record.caption;
+    return captions;
+}
+
+}  // namespace vela::test
