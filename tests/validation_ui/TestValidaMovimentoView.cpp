@@ -5,7 +5,9 @@
 #include "framework_ui/ScreenShot.h"
 
 #include "framework/Errors.h"
-#include "framework/ui/ZNViewRouter.h"
+#include "entry/ui/LancamentoEditModel.h"
+#include "entry/ui/LancamentoEditView.h"
+#include "entry/LancamentoEdit.h"
 #include "validation/ValidaMovimento.h"
 #include "validation/ui/ModeloErrosValidacao.h"
 #include "validation/ui/ValidaMovimentoProcessaView.h"
@@ -21,25 +23,6 @@
 
 namespace vela::test {
 
-// Stands for the entry editor: found by the router by its name, opened on the keys given.
-class TLancamentoEditView : public QDialog {
-    Q_OBJECT
-public:
-    explicit TLancamentoEditView(QWidget *parent = nullptr) : QDialog(parent)
-    {
-        setObjectName(QStringLiteral("TLancamentoEditView"));
-    }
-    Q_INVOKABLE void Abrir(int tipo, int segmentacao, const QString &item)
-    {
-        Chamadas << QStringLiteral("%1|%2|%3").arg(tipo).arg(segmentacao).arg(item);
-    }
-    Q_INVOKABLE void Posicionar(const QString &ocorrencia, const QString &uf)
-    {
-        Chamadas.last() += QLatin1Char('|') + ocorrencia + QLatin1Char('|') + uf;
-    }
-    static inline QStringList Chamadas;
-};
-
 namespace {
 
 class ValidaMovimentoViewTest : public ValidacaoUiTest {
@@ -47,9 +30,19 @@ protected:
     void SetUp() override
     {
         ValidacaoUiTest::SetUp();
-        TLancamentoEditView::Chamadas.clear();
-        TZNViewRouter::Register<TLancamentoEditView>();
-        Responder(QStringLiteral("TLancamentoEditView"), [](QDialog &) { return int(QDialog::Accepted); });
+        // The entry editor, opened by the router: where it stands is recorded.
+        editor.clear();
+        Responder(QStringLiteral("TLancamentoEditView"), [this](QDialog &dialog) {
+            auto &view = dynamic_cast<TLancamentoEditView &>(dialog);
+            view.show();
+            const int row = view.Grid()->currentIndex().row();
+            const QString linha = row < 0 ? QStringLiteral("-")
+                                          : view.Model().Linha(row).ocorrencia + QLatin1Char('|') +
+                                                view.Model().Linha(row).uf;
+            editor << view.windowTitle() + QLatin1Char('|') + view.HeaderText()->text() + QLatin1Char('|') + linha;
+            SaveScreen(&view, QStringLiteral("TLancamentoEditView_achado"));
+            return int(QDialog::Accepted);
+        });
         Responder(QStringLiteral("QPrintPreviewDialog"), [](QDialog &) { return int(QDialog::Rejected); });
         Responder(QStringLiteral("TValidaMovimentoProcessaView"), [](QDialog &dialog) {
             dialog.show();
@@ -77,6 +70,8 @@ protected:
         window->Action(QStringLiteral("acValidaMovimento"))->trigger();
         EXPECT_TRUE(visto);
     }
+
+    QStringList editor;
 
     static QStringList Tipos(const TValidaMovimentoView &view)
     {
@@ -125,7 +120,7 @@ TEST_F(ValidaMovimentoViewTest, FindingsAreListedFilteredAndLeadToTheEditorOnThe
         EXPECT_FALSE(view.Link()->isVisibleTo(&view));
         EXPECT_TRUE(view.Detalhe()->toPlainText().contains(QStringLiteral("foi parametrizada")));
         emit view.Grid()->doubleClicked(view.Grid()->model()->index(2, 1));
-        EXPECT_TRUE(TLancamentoEditView::Chamadas.isEmpty());
+        EXPECT_TRUE(editor.isEmpty());
 
         // Only warnings, only errors, everything: the counts stay.
         view.Filtro(TFiltroTipo::SomenteAvisos)->click();
@@ -147,10 +142,15 @@ TEST_F(ValidaMovimentoViewTest, FindingsAreListedFilteredAndLeadToTheEditorOnThe
         emit view.Grid()->doubleClicked(view.Grid()->model()->index(1, 2));
         view.Grid()->selectRow(0);
         view.Link()->linkActivated(QStringLiteral("apontamento"));
-        const TErroValidacao &primeiro = view.Modelo().Achados()[0];
-        EXPECT_EQ(TLancamentoEditView::Chamadas,
-                  (QStringList{QStringLiteral("1|1|consultasMedicasAmb|201401|") + achado.id_uf,
-                               QStringLiteral("1|1|consultasMedicasAmb|201401|") + primeiro.id_uf}));
+        ASSERT_EQ(editor.size(), 2) << Mensagens().join(QLatin1Char('\n')).toStdString();
+        for (const QString &aberto : editor) {
+            EXPECT_TRUE(aberto.startsWith(QStringLiteral("Apontamento de Ocorrências|"))) << aberto.toStdString();
+            EXPECT_TRUE(aberto.contains(QStringLiteral("Item XML: consultasMedicasAmb"))) << aberto.toStdString();
+            EXPECT_TRUE(aberto.contains(QStringLiteral("Individual ou familiar - Ambulatorial"), Qt::CaseInsensitive))
+                << aberto.toStdString();
+            // The row of the finding's quarter of occurrence and UF is the current one.
+            EXPECT_TRUE(aberto.endsWith(QStringLiteral("|201401|SP"))) << aberto.toStdString();
+        }
 
         // Printing previews the findings shown.
         TZNDialogSeam::ClearRecords();
@@ -232,5 +232,3 @@ TEST_F(ValidaMovimentoViewTest, AutomaticModeValidatesAtOnceAndOffersToContinue)
 
 }  // namespace
 }  // namespace vela::test
-
-#include "TestValidaMovimentoView.moc"

@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "db/DBConnection.h"
 #include "db/Sessao.h"
+#include "framework/ui/ZNViewRouter.h"
 #include "import/ImportacaoExecucao.h"
 #include "operators/CompetenciaEdit.h"
 #include "operators/RegrasOperadora.h"
@@ -23,7 +24,7 @@ void ValidacaoUiTest::SetUp()
     TZNDialogSeam::SetDialogHandler([this](QDialog &dialog) {
         auto handler = FHandlers.constFind(dialog.objectName());
         if (handler == FHandlers.constEnd())
-            handler = FHandlers.constFind(QString::fromLatin1(dialog.metaObject()->className()));
+            handler = FHandlers.constFind(TZNViewRouter::ClassNameOf(dialog.metaObject()->className()));
         return handler != FHandlers.constEnd() ? (*handler)(dialog) : Aguardar(dialog);
     });
 }

@@ -1,6 +1,7 @@
 #include "entry/ui/EntryViews.h"
 
 #include "entry/ui/DataParaTrimestreView.h"
+#include "entry/ui/LancamentoEditView.h"
 #include "entry/ui/LancamentoListView.h"
 #include "framework/ui/ZNViewRouter.h"
 
@@ -9,6 +10,8 @@ namespace vela {
 void RegistrarViewsLancamento()
 {
     TZNViewRouter::Register<TLancamentoListView>();
+    // Opened by name from the findings of a validation.
+    TZNViewRouter::Register<TLancamentoEditView>();
     TZNViewRouter::Register<TDataParaTrimestreView>();
 }
 

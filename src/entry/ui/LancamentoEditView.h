@@ -29,9 +29,9 @@ public:
     ~TLancamentoEditView() override;
 
     // Reads the item, its rows and totals.
-    void Abrir(int tipoContratacao, int segmentacao, const QString &idItem);
+    Q_INVOKABLE void Abrir(int tipoContratacao, int segmentacao, const QString &idItem);
     // Makes the row of this quarter of occurrence and UF current, when there is one.
-    void Posicionar(const QString &ocorrencia, const QString &uf);
+    Q_INVOKABLE void Posicionar(const QString &ocorrencia, const QString &uf);
     // Opens the editor modally on the item (and on one of its rows); its result.
     static int Executar(QWidget *parent, int tipoContratacao, int segmentacao, const QString &idItem,
                         const QString &ocorrencia = QString(), const QString &uf = QString());
