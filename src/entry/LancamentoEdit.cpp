@@ -223,6 +223,14 @@ QString TLancamentoEdit::Erros(const std::optional<TLancamentoLinha> &antiga, co
 
 std::optional<TRecusa> TLancamentoEdit::ItemAusente() const
 {
+    auto query = ZNData::CreateQuery(QStringLiteral(
+        "select count(*) from assistencial where id_operadora = :pop and id_trimestre = :ptri and "
+        "id_tipo_contratacao = :ptipo and id_segmentacao = :pseg and id_item = :pitem"));
+    BindChave(*query);
+    query->Open();
+    if (query->Next() && query->Value(0).toInt() > 0)
+        return std::nullopt;
+    // The catalogue's look-up of the ancestors words the warning.
     TZNAlertList avisos;
     QStringList ancestrais;
     if (TVELALib::ObterItensNivelSuperior(FOperadora, FTrimestre, FId_Tipo_Contratacao, FId_Segmentacao, FId_Item,
