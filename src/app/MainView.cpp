@@ -2,6 +2,7 @@
 
 #include "framework/Errors.h"
 #include "framework/ZNApplication.h"
+#include "framework/ui/ZNViewRouter.h"
 #include "framework/ui/ZNWindows.h"
 
 #include <QAction>
@@ -48,6 +49,8 @@ const TComando kComandos[] = {
     {"acSelecionarPeriodo", "Ferramenta", "Selecionar Operadora e Trimestre...", QStyle::SP_FileDialogDetailedView},
     {"acValidaMovimento", "Ferramenta", "Validar o Movimento...", QStyle::SP_DialogApplyButton},
     {"acGeraXML", "Ferramenta", "Gerar o Arquivo XML...", QStyle::SP_ArrowForward},
+    // Checks any file, made here or elsewhere: needs no open registration.
+    {"acValidaArquivoXML", "", "Validar Arquivo XML...", QStyle::SP_FileDialogContentsView},
     {"acOpcao", "Ferramenta", "&Opções...", QStyle::SP_FileDialogListView},
     {"acBackup", "Ferramenta", "Backup", QStyle::SP_DriveHDIcon},
     {"acBackupFazer", "Ferramenta", "Fazer Backup...", QStyle::SP_DriveHDIcon},
@@ -142,6 +145,9 @@ void TMainView::CriarAcoes()
     on("acBackupRestaurar", [this] { Executar([this] { acBackupExecute(true); }); });
     on("acBackupConfigurar", [this] { Executar([this] { FControllerMain->ViewBackupConfigurar(); }); });
     on("acManutencaoBanco", [this] { Executar([this] { FControllerMain->ViewManutencaoDB(); }); });
+    on("acValidaArquivoXML", [this] {
+        Executar([this] { TZNViewRouter::New()->ShowModal(QStringLiteral("TKRFrmValidaXML"), this); });
+    });
     on("acImportaDados", [this] { Executar([this] { acImportaDadosExecute(); }); });
     on("acRecalcularTotais", [this] { Executar([this] { acRecalcularTotaisExecute(); }); });
     on("acAjuda", [this] { FControllerMain->ViewAjuda(); });
@@ -174,6 +180,7 @@ void TMainView::CriarMenus()
     ferramentas->addSeparator();
     add(ferramentas, "acValidaMovimento");
     add(ferramentas, "acGeraXML");
+    add(ferramentas, "acValidaArquivoXML");
     ferramentas->addSeparator();
     add(ferramentas, "acOpcao");
     // The sub-menu hangs from acBackup, so that the command's state is the sub-menu's.

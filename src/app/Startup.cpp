@@ -14,6 +14,7 @@
 #include "entry/ui/EntryViews.h"
 #include "import/ui/ExcluiMovimentoView.h"
 #include "operators/ui/OperatorViews.h"
+#include "submission/ui/SubmissionViews.h"
 #include "validation/ui/ValidationViews.h"
 #include "totals/ui/TotalsViews.h"
 
@@ -65,6 +66,7 @@ void RegisterViews()
         [](const QString &title, const QString &text) { ZNWindows::Error(text, title); });
     RegistrarViewsOperadora();
     RegistrarViewsValidacao();
+    RegistrarViewsSubmissao();
     RegistrarViewsTotais();
     RegistrarViewsLancamento();
     TZNViewRouter::Register<TExcluiMovimentoView>();
