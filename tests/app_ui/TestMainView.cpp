@@ -189,6 +189,7 @@ TEST_F(MainViewTest, CommandTableCaptionsAndCategories)
         {"acRecalcularTotais", "Dados", "&Recalcular Totais..."},
         {"acRelatorioAnalitico", "Relatorio", "Analítico de Movimentos..."},
         {"acCalculadora", "", "Calculadora"},
+        {"acValidaArquivoXML", "", "Validar Arquivo XML..."},
     };
     for (const Row &row : rows) {
         QAction *action = window->Action(QString::fromLatin1(row.name));
@@ -197,7 +198,7 @@ TEST_F(MainViewTest, CommandTableCaptionsAndCategories)
         EXPECT_EQ(action->text(), QString::fromUtf8(row.caption));
     }
     EXPECT_EQ(window->Action(QStringLiteral("acSobre"))->text(), QStringLiteral("&Sobre o ") + Produto());
-    EXPECT_EQ(window->Actions().size(), 25);
+    EXPECT_EQ(window->Actions().size(), 26);
     EXPECT_FALSE(window->Action(QStringLiteral("acSuporteRemoto"))->isVisible());
     QStringList nodes;
     for (QTreeWidgetItemIterator it(window->TreeView()); *it; ++it)
