@@ -13,6 +13,7 @@
 #include "framework/ui/ZNWindows.h"
 #include "entry/ui/EntryViews.h"
 #include "import/ui/ExcluiMovimentoView.h"
+#include "import/ui/ImportViews.h"
 #include "operators/ui/OperatorViews.h"
 #include "submission/ui/SubmissionViews.h"
 #include "validation/ui/ValidationViews.h"
@@ -70,6 +71,7 @@ void RegisterViews()
     RegistrarViewsTotais();
     RegistrarViewsLancamento();
     TZNViewRouter::Register<TExcluiMovimentoView>();
+    RegistrarViewsImportacao();
     TZNViewRouter::Register<TProcessandoView>();
     TZNViewRouter::Register<TRecalculaTotaisProcessaView>();
 }

@@ -6,6 +6,7 @@
 #include "framework/ZNApplication.h"
 #include "framework/ZNDelimitedTextFile.h"
 #include "framework/ZNString.h"
+#include "import/LayoutImportacao.h"
 #include "options/OpcaoDAL.h"
 
 #include <QHash>
@@ -79,7 +80,7 @@ bool TImportaMovimento::Ler(const QString &nomeArquivo)
     FSubjectInfo.GlobalMax = kEtapas;
 
     TZNDelimitedTextFile arquivo(nomeArquivo, TModeFile::tmfOpenRead);
-    arquivo.SetFieldsCount(8);
+    arquivo.SetFieldsCount(TLayoutImportacao::QuantidadeColunas());
     arquivo.SetSkipBlankLines(true);
     arquivo.SetFirstLineIsHeader(FPrimeiraLinhaCabecalho);
     if (!arquivo.Open()) {

@@ -2,6 +2,7 @@
 
 #include "framework/Errors.h"
 #include "framework/ZNTextFile.h"
+#include "import/LayoutImportacao.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,6 +96,17 @@ QString ToDecimalText(const QString &text)
     return result;
 }
 
+constexpr int kHospitalar = 2;
+
+// The code of the contract type or segmentation that the line's element sets; 0 for none.
+int Codigo(const std::vector<TElementoLayout> &elementos, const QString &line)
+{
+    for (const TElementoLayout &e : elementos)
+        if (line == QLatin1Char('<') + e.elemento.toUpper() + QLatin1Char('>'))
+            return e.codigo;
+    return 0;
+}
+
 bool IsZero(const QString &decimal) { return decimal == QStringLiteral("0"); }
 
 bool IsPositive(const QString &decimal) { return !IsZero(decimal) && !decimal.startsWith(QLatin1Char('-')); }
@@ -176,6 +188,7 @@ bool TImportaMovimentoConverte::Recut(QStringList &lines)
 {
     const QString text = lines.join(QString());
     lines.clear();
+    FSubjectInfo.GlobalPosition = kEtapaCorte;
     FSubjectInfo.Max = static_cast<qint32>(text.size());
     qsizetype start = 0;
     for (qsizetype i = 0; i + 1 < text.size(); ++i) {
@@ -223,21 +236,13 @@ void TImportaMovimentoConverte::ConvertLine(const QStringList &lines, int index,
         state.beneficiarios = ToInteger(ElementValue(line));
     else if (line.contains(QStringLiteral("<DESPESAS>")))
         state.despesas = ToDecimalText(ElementValue(line));
-    else if (line == QStringLiteral("<INDIVIDUALFAMILIAR>"))
-        state.contratacao = 1;
-    else if (line == QStringLiteral("<COLETIVOEMPRESARIAL>"))
-        state.contratacao = 2;
-    else if (line == QStringLiteral("<COLETIVOADESAO>"))
-        state.contratacao = 3;
-    else if (line == QStringLiteral("<AMBULATORIAL>"))
-        state.segmentacao = 1;
-    else if (line == QStringLiteral("<HOSPITALAR>") &&
-             !(index + 1 < lines.size() && Normalized(lines.at(index + 1)).contains(QStringLiteral("<EVENTOS>"))))
-        state.segmentacao = 2;
-    else if (line == QStringLiteral("<HOSPITALAROBSTETRICIA>"))
-        state.segmentacao = 3;
-    else if (line == QStringLiteral("<ODONTOLOGICO>"))
-        state.segmentacao = 4;
+    else if (const int contratacao = Codigo(TLayoutImportacao::ElementosContratacao(), line))
+        state.contratacao = contratacao;
+    else if (const int segmentacao = Codigo(TLayoutImportacao::ElementosSegmentacao(), line);
+             segmentacao && !(segmentacao == kHospitalar && index + 1 < lines.size() &&
+                              Normalized(lines.at(index + 1)).contains(QStringLiteral("<EVENTOS>"))))
+        // "hospitalar" followed by its events is the item of that name, not the segmentation.
+        state.segmentacao = segmentacao;
     else {
         const QString name = QString(line).remove(QLatin1Char('<')).remove(QLatin1Char('>'));
         if (!FItems.contains(name.toLower()))
@@ -254,6 +259,8 @@ bool TImportaMovimentoConverte::ConverterXML()
     FCancel = false;
     FTotalErros = 0;
     SlErro.clear();
+    FSubjectInfo = TSubjectInfo();
+    FSubjectInfo.GlobalMax = kEtapaLinhas;
     QStringList lines;
     if (!LoadLines(lines))
         return false;
@@ -261,6 +268,7 @@ bool TImportaMovimentoConverte::ConverterXML()
         return false;
     QStringList output;
     State state;
+    FSubjectInfo.GlobalPosition = kEtapaLinhas;
     FSubjectInfo.Max = static_cast<qint32>(lines.size());
     try {
         for (int i = 1; i < lines.size(); ++i) {

@@ -32,6 +32,11 @@ public:
     int FTotalErros = 0;
     QStringList SlErro;
 
+    // The stage in FSubjectInfo.GlobalPosition: cutting a message written on one line into
+    // lines, then converting the lines.
+    static constexpr qint32 kEtapaCorte = 1;
+    static constexpr qint32 kEtapaLinhas = 2;
+
     static QString LoadErrorCaption() { return QStringLiteral("Atenção"); }
     static QString CanceledCaption() { return QStringLiteral("Cancelado"); }
     static QString CanceledMessage() { return QStringLiteral("O Processo de importação foi Cancelado !"); }

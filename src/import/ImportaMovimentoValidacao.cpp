@@ -113,21 +113,32 @@ TImportaMovimentoValidacao::TFlagsItem TImportaMovimentoValidacao::Flags(const Q
 
 void TImportaMovimentoValidacao::Verificar(const QStringList &values, TLinhaImportada &linha)
 {
-    if (values.size() < 8)
+    const std::vector<TColunaLayout> &colunas = TLayoutImportacao::Colunas();
+    const qsizetype quantidade = static_cast<qsizetype>(colunas.size());
+    if (values.size() < quantidade)
         throw TErroConversao(QStringLiteral("A linha contém ") + QString::number(values.size()) +
-                             QStringLiteral(" campos; são necessários 8."));
-    // Values past the eighth column would be lost without a word: the line is refused.
-    if (values.size() > 8)
+                             QStringLiteral(" campos; são necessários ") + QString::number(quantidade) +
+                             QLatin1Char('.'));
+    // Values past the last column would be lost without a word: the line is refused.
+    if (values.size() > quantidade)
         linha.Erros << QStringLiteral("A linha contém ") + QString::number(values.size()) +
-                           QStringLiteral(" campos; o layout tem 8.");
-    VerificarTipo(values.at(0).trimmed(), linha);
-    VerificarSegmentacao(values.at(1).trimmed(), linha);
-    VerificarItem(values.at(2).trimmed(), linha);
-    VerificarUF(values.at(3).trimmed(), linha);
-    VerificarTrimestre(values.at(4).trimmed(), linha);
-    VerificarEventos(values.at(5).trimmed(), linha);
-    VerificarBeneficiarios(values.at(6).trimmed(), linha);
-    VerificarDespesa(values.at(7).trimmed(), linha);
+                           QStringLiteral(" campos; o layout tem ") + QString::number(quantidade) + QLatin1Char('.');
+    for (qsizetype i = 0; i < quantidade; ++i)
+        VerificarCampo(colunas[static_cast<size_t>(i)].campo, values.at(i).trimmed(), linha);
+}
+
+void TImportaMovimentoValidacao::VerificarCampo(TCampoMovimento campo, const QString &v, TLinhaImportada &linha)
+{
+    switch (campo) {
+    case TCampoMovimento::Tipo: VerificarTipo(v, linha); break;
+    case TCampoMovimento::Segmentacao: VerificarSegmentacao(v, linha); break;
+    case TCampoMovimento::Item: VerificarItem(v, linha); break;
+    case TCampoMovimento::UF: VerificarUF(v, linha); break;
+    case TCampoMovimento::Ocorrencia: VerificarTrimestre(v, linha); break;
+    case TCampoMovimento::Eventos: VerificarEventos(v, linha); break;
+    case TCampoMovimento::Beneficiarios: VerificarBeneficiarios(v, linha); break;
+    case TCampoMovimento::Despesa: VerificarDespesa(v, linha); break;
+    }
 }
 
 void TImportaMovimentoValidacao::VerificarTipo(const QString &v, TLinhaImportada &linha) const

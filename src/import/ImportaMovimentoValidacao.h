@@ -5,6 +5,7 @@
 // in memory, so that a large file costs no query per line.
 #include "db/Money.h"
 #include "framework/Errors.h"
+#include "import/LayoutImportacao.h"
 
 #include <QHash>
 #include <QSet>
@@ -56,7 +57,7 @@ public:
         QString TipoApontamento;
     };
 
-    // Checks the eight values of a line in column order, storing the accepted values and
+    // Checks the values of a line in the order of the file's columns (TLayoutImportacao), storing the accepted values and
     // the messages on `linha`. Raises TErroConversao when the line cannot be processed.
     void Verificar(const QStringList &values, TLinhaImportada &linha);
     // Forgets the beneficiary counts of the lines checked so far.
@@ -67,6 +68,7 @@ public:
     static std::optional<Cents> CentavosDeTexto(const QString &text);
 
 private:
+    void VerificarCampo(TCampoMovimento campo, const QString &v, TLinhaImportada &linha);
     void VerificarTipo(const QString &v, TLinhaImportada &linha) const;
     void VerificarSegmentacao(const QString &v, TLinhaImportada &linha) const;
     void VerificarItem(const QString &v, TLinhaImportada &linha) const;

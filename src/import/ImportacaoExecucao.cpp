@@ -36,8 +36,9 @@ private:
     IObserver *FObserver;
 };
 
-// The item codes of tb_item, in lower case, for the converter.
-QSet<QString> NomesDosItens()
+}  // namespace
+
+QSet<QString> TImportacaoExecucao::NomesDosItens()
 {
     QSet<QString> names;
     auto query = ZNData::CreateQuery(QStringLiteral("select id_item from tb_item"), nullptr, true);
@@ -46,17 +47,25 @@ QSet<QString> NomesDosItens()
     return names;
 }
 
-}  // namespace
-
 QString TImportacaoExecucao::ConferirCabecalho(const QString &nomeArquivo, const QString &operadora)
 {
     TLeCabecalhoArquivoConferencia cabecalho;
     cabecalho.LerCabecalhoXML(nomeArquivo, kElementosCabecalho);
-    if (QString(cabecalho.RegistroANS()).remove(QLatin1Char('-')).trimmed() != operadora.trimmed())
-        return QStringLiteral("Este arquivo não pertence a operadora ativa");
-    if (cabecalho.TipoTransacao().trimmed().toUpper() != u"ENVIO_SIP")
-        return QStringLiteral("Este arquivo não é um arquivo de movimento válido");
+    if (!RegistroDaOperadora(cabecalho.RegistroANS(), operadora))
+        return MensagemOutraOperadora();
+    if (!TransacaoDeMovimento(cabecalho.TipoTransacao()))
+        return MensagemTransacaoInvalida();
     return {};
+}
+
+bool TImportacaoExecucao::RegistroDaOperadora(const QString &registroANS, const QString &operadora)
+{
+    return QString(registroANS).remove(QLatin1Char('-')).trimmed() == operadora.trimmed();
+}
+
+bool TImportacaoExecucao::TransacaoDeMovimento(const QString &tipoTransacao)
+{
+    return tipoTransacao.trimmed().toUpper() == u"ENVIO_SIP";
 }
 
 TResultadoImportacao TImportacaoExecucao::Executar()
@@ -100,9 +109,9 @@ TResultadoImportacao TImportacaoExecucao::Importar()
     TImportaMovimento importador;
     TObservando observando(importador, FObserver);
     // A converted submission has no heading; its lines with only beneficiaries may go.
-    importador.FPrimeiraLinhaCabecalho = FCabecalho && !FXML;
+    importador.FPrimeiraLinhaCabecalho = FCabecalho && !FXML && !FConvertido;
     importador.FNaoExcluirMovimento = FContinuacao;
-    importador.FExcluirLancamentoZerado = FXML;
+    importador.FExcluirLancamentoZerado = FXML || FConvertido;
     const bool lido = importador.Ler(FNomeArquivo);
     FTotalErros = importador.TotalErros();
     if (importador.Cancelado())
@@ -135,9 +144,24 @@ TResultadoImportacao TImportacaoExecucao::Importar()
     return TResultadoImportacao::Concluida;
 }
 
+namespace {
+
+template <class T>
+std::optional<T> Opcional(const TZNQuery &query, const QString &field)
+{
+    if (query.IsNull(field))
+        return std::nullopt;
+    return static_cast<T>(query.AsInteger(field));
+}
+
+}  // namespace
+
 std::vector<TLinhaRevisao> TImportacaoExecucao::Revisao(TFiltro filtro)
 {
-    QString sql = QStringLiteral("select linha, id_imagem, conteudo_original, erro from tmp_assistencial_uf");
+    QString sql = QStringLiteral(
+        "select linha, id_imagem, conteudo_original, erro, id_tipo_contratacao, id_segmentacao, id_item, id_uf, "
+        "id_trimestre_ocorrencia, total_evento_ocorrido, total_beneficiario_fora_perio, total_despesa_liquida "
+        "from tmp_assistencial_uf");
     if (filtro == TFiltro::SomenteErros)
         sql += QStringLiteral(" where id_imagem = 1");
     else if (filtro == TFiltro::SomenteAvisos)
@@ -145,9 +169,23 @@ std::vector<TLinhaRevisao> TImportacaoExecucao::Revisao(TFiltro filtro)
     sql += QStringLiteral(" order by linha");
     std::vector<TLinhaRevisao> linhas;
     auto query = ZNData::CreateQuery(sql, nullptr, true);
-    while (query->Next())
-        linhas.push_back({query->Value(0).toInt(), query->Value(1).toInt(), query->Value(2).toString(),
-                          QString::fromUtf8(query->Value(3).toByteArray())});
+    while (query->Next()) {
+        TLinhaRevisao linha;
+        linha.Linha = query->Value(0).toInt();
+        linha.Imagem = query->Value(1).toInt();
+        linha.ConteudoOriginal = query->Value(2).toString();
+        linha.Erro = QString::fromUtf8(query->Value(3).toByteArray());
+        linha.TipoContratacao = Opcional<int>(*query, QStringLiteral("id_tipo_contratacao"));
+        linha.Segmentacao = Opcional<int>(*query, QStringLiteral("id_segmentacao"));
+        linha.Item = query->AsString(QStringLiteral("id_item")).trimmed();
+        linha.UF = query->AsString(QStringLiteral("id_uf")).trimmed();
+        linha.TrimestreOcorrencia = query->AsString(QStringLiteral("id_trimestre_ocorrencia")).trimmed();
+        linha.Eventos = Opcional<qint64>(*query, QStringLiteral("total_evento_ocorrido"));
+        linha.Beneficiarios = Opcional<qint64>(*query, QStringLiteral("total_beneficiario_fora_perio"));
+        if (!query->IsNull(QStringLiteral("total_despesa_liquida")))
+            linha.Despesa = query->AsCents(QStringLiteral("total_despesa_liquida"));
+        linhas.push_back(std::move(linha));
+    }
     return linhas;
 }
 

@@ -4,10 +4,13 @@
 // file; then the totals are recalculated with the "subtract" choice and that choice is kept
 // as the option SubtrairTotal. The transfer, the recalculation and the option are one
 // transaction: the stored movement is either the old one or the complete new one.
+#include "db/Money.h"
 #include "framework/Subject.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace vela {
@@ -25,6 +28,15 @@ struct TLinhaRevisao {
     int Imagem = 2;  // 0 warning, 1 error, 2 correct
     QString ConteudoOriginal;
     QString Erro;
+    // The values that passed their checks (empty when refused).
+    std::optional<int> TipoContratacao;
+    std::optional<int> Segmentacao;
+    QString Item;
+    QString UF;
+    QString TrimestreOcorrencia;
+    std::optional<qint64> Eventos;
+    std::optional<qint64> Beneficiarios;
+    std::optional<Cents> Despesa;
 };
 
 class TImportacaoExecucao {
@@ -34,6 +46,10 @@ public:
     bool FCabecalho = false;
     bool FContinuacao = false;
     bool FSubtrair = false;
+    // FNomeArquivo is a movement file already converted from a submission file (the wizard
+    // converts in a window of its own): it has no heading, and its rows that carry only a
+    // beneficiary count may go, as in the XML route.
+    bool FConvertido = false;
     // Observes the conversion, the import and the recalculation; its cancel answer stops them.
     IObserver *FObserver = nullptr;
 
@@ -47,11 +63,23 @@ public:
     // The submission file's header must name the open operator and be a movement submission.
     // Returns the wizard's warning text, empty when the file may be imported.
     static QString ConferirCabecalho(const QString &nomeArquivo, const QString &operadora);
+    // The two checks of a header: its registration (with or without "-") is the operator's,
+    // and its transaction type is ENVIO_SIP (case and surrounding spaces ignored).
+    static bool RegistroDaOperadora(const QString &registroANS, const QString &operadora);
+    static bool TransacaoDeMovimento(const QString &tipoTransacao);
+    static QString MensagemOutraOperadora() { return QStringLiteral("Este arquivo não pertence a operadora ativa"); }
+    static QString MensagemTransacaoInvalida()
+    {
+        return QStringLiteral("Este arquivo não é um arquivo de movimento válido");
+    }
     // The work table for the review: every row (or only errors, or only warnings) by line.
     enum class TFiltro { Tudo, SomenteErros, SomenteAvisos };
     static std::vector<TLinhaRevisao> Revisao(TFiltro filtro = TFiltro::Tudo);
     // Rows of the work table with id_imagem 1 and 0.
     static int ContarImagem(int imagem);
+
+    // The item codes of the catalogue in lower case, as the converter looks them up.
+    static QSet<QString> NomesDosItens();
 
     static QString MensagemSucesso() { return QStringLiteral("Importação do movimento concluída com sucesso"); }
 

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -103,7 +104,12 @@ TZNFrmProgress::~TZNFrmProgress() = default;
 
 void TZNFrmProgress::Update(const TSubject &subject)
 {
-    const TSubjectInfo &info = subject.FSubjectInfo;
+    Mostrar(subject.FSubjectInfo);
+    QCoreApplication::processEvents();
+}
+
+void TZNFrmProgress::Mostrar(const TSubjectInfo &info)
+{
     if (FShowProgress) {
         if (FProgress->maximum() != info.Max)
             FProgress->setMaximum(qMax(0, info.Max));
@@ -117,7 +123,15 @@ void TZNFrmProgress::Update(const TSubject &subject)
     }
     if (FShowVarText)
         FVarText->setText(info.VarText);
-    QCoreApplication::processEvents();
+}
+
+void TZNFrmProgress::Embutir(QWidget *container)
+{
+    setParent(container, Qt::Widget);
+    setMinimumWidth(0);
+    setMaximumWidth(QWIDGETSIZE_MAX);
+    if (container->layout())
+        container->layout()->addWidget(this);
 }
 
 void TZNFrmProgress::SetText(const QString &text) { FText->setText(text); }
@@ -167,7 +181,8 @@ void TZNFrmProgress::showEvent(QShowEvent *event)
         FHeaderText->setText(FTitleText);
     SetProgressInformation();
     QDialog::showEvent(event);
-    ZNWindows::CenterOver(this, parentWidget());
+    if (isWindow())
+        ZNWindows::CenterOver(this, parentWidget());
 }
 
 void TZNFrmProgress::keyPressEvent(QKeyEvent *event)

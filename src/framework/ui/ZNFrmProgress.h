@@ -28,6 +28,12 @@ public:
 
     // IObserver
     void Update(const TSubject &subject) override;
+    // Shows a progress record without letting events run: for an operation on another
+    // thread, whose records reach the window as queued notices.
+    void Mostrar(const TSubjectInfo &info);
+    // Puts the window inside `container` as a borderless panel that fills it (appended to
+    // the container's layout).
+    void Embutir(QWidget *container);
     bool UserCanceled() override { return FUserCanceled; }
 
     QString FTitleText = QStringLiteral("Processando");

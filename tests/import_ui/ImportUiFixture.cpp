@@ -1,0 +1,179 @@
+#include "ImportUiFixture.h"
+
+#include "app/Startup.h"
+#include "db/DBConnection.h"
+#include "db/Sessao.h"
+#include "db/ZNData.h"
+#include "framework/ui/ZNFrmProgress.h"
+#include "import/ui/ImportaMovimentoView.h"
+#include "operators/CompetenciaEdit.h"
+#include "operators/RegrasOperadora.h"
+#include "operators/SelOperadoraCompetencia.h"
+
+#include <QAction>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSqlRecord>
+#include <QTest>
+
+namespace vela::test {
+namespace {
+
+void Registrar()
+{
+    TCompetenciaEdit edit;
+    edit.Carregar(TChaveRegistro{}, QDate(2014, 12, 10));
+    TOperadoraModel &model = edit.Model();
+    model.Id_Trimestre = kTrimestre;
+    model.Id_Operadora = kRegistro;
+    model.CNPJ = QStringLiteral("11222333000181");
+    model.Nome = QStringLiteral("Saúde Boa Ltda");
+    model.Quantidade_Beneficiarios = 1000;
+    RegrasOperadora::MarcarContratacao(model, 1, true);
+    RegrasOperadora::MarcarSegmentacao(model, 1, RegrasOperadora::Ambulatorial, true);
+    ASSERT_TRUE(edit.Verificar()) << edit.Alertas().ToStringMessage().toStdString();
+    edit.SalvarNovo();
+}
+
+void Retratar(const QString &sql, int chaves, const QString &prefixo, std::map<QString, QString> &rows)
+{
+    auto query = ZNData::CreateQuery(sql, nullptr, true);
+    while (query->Next()) {
+        QStringList values;
+        for (int i = 0; i < query->Raw().record().count(); ++i)
+            values << (query->Value(i).isNull() ? QStringLiteral("null") : query->Value(i).toString());
+        rows[prefixo + values.mid(0, chaves).join(QLatin1Char('|'))] = values.mid(chaves).join(QLatin1Char('|'));
+    }
+}
+
+}  // namespace
+
+void ImportUiTest::SetUp()
+{
+    TSessao::Instance().Fechar();
+    // As the program does at start: the screens are known to the router by name.
+    RegisterViews();
+    TMainView::SetSelecaoHandler([](QWidget *) {
+        TResultadoSelecao result;
+        TSelOperadoraCompetencia().Selecionar({kRegistro, QString(), kTrimestre, QString()});
+        result.ok = true;
+        return result;
+    });
+    window = std::make_unique<TMainView>();
+    window->resize(1100, 700);
+    window->FormActivate();
+    ASSERT_TRUE(window->BancoAberto());
+    Registrar();
+    window->Action(QStringLiteral("acSelecionarPeriodo"))->trigger();
+    ASSERT_TRUE(window->TrimestreAberto());
+    const QString apontamento =
+        ZNData::Scalar(QStringLiteral("select tipo_apontamento from operadora where id_operadora = :po"),
+                       {{QStringLiteral("po"), kRegistro}})
+            .toString();
+    FUF = apontamento.startsWith(QLatin1Char('A'), Qt::CaseInsensitive) ? QStringLiteral("NC") : QStringLiteral("SP");
+    TZNDialogSeam::ClearRecords();
+}
+
+void ImportUiTest::TearDown()
+{
+    TZNDialogSeam::SetDialogHandler({});
+    TImportaMovimentoView::SetAbrirEndereco({});
+    window.reset();
+    TMainView::SetSelecaoHandler({});
+    if (TZNConnection *connection = TZNDBConnection::GetInstance().GetConnection())
+        connection->Disconnect();
+}
+
+QString ImportUiTest::Arquivo(const QString &nome, const QByteArray &bytes) const
+{
+    const QString path = home.Path(nome);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    return path;
+}
+
+void ImportUiTest::Importar(const Roteiro &roteiro)
+{
+    TZNDialogSeam::SetDialogHandler([this, roteiro](QDialog &dialog) {
+        if (auto *wizard = dynamic_cast<TImportaMovimentoView *>(&dialog)) {
+            wizard->show();
+            roteiro(*wizard);
+            const int result = wizard->result();
+            wizard->hide();
+            return result;
+        }
+        return outros ? outros(dialog) : int(QDialog::Rejected);
+    });
+    window->Action(QStringLiteral("acImportaDados"))->trigger();
+}
+
+int ImportUiTest::Selecionar(TImportaMovimentoView &wizard, bool xml, const QString &caminho)
+{
+    (xml ? Filho<QRadioButton>(wizard, "rbtXML") : Filho<QRadioButton>(wizard, "rbtCSV"))->click();
+    wizard.next();
+    Filho<QLineEdit>(wizard, "edtPath")->setText(caminho);
+    wizard.next();
+    return wizard.currentId();
+}
+
+bool ImportUiTest::Esperar(const std::function<bool()> &condicao, int timeoutMs)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!condicao()) {
+        if (relogio.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+bool ImportUiTest::Concluir(TImportaMovimentoView &wizard, int timeoutMs)
+{
+    bool terminou = false;
+    const auto conexao = QObject::connect(&wizard, &TImportaMovimentoView::ExecucaoTerminada, &wizard,
+                                          [&terminou] { terminou = true; });
+    wizard.button(QWizard::FinishButton)->click();
+    const bool ok = Esperar([&terminou] { return terminou; }, timeoutMs);
+    QObject::disconnect(conexao);
+    return ok;
+}
+
+std::map<QString, QString> ImportUiTest::Retrato()
+{
+    std::map<QString, QString> rows;
+    Retratar(QStringLiteral("select id_operadora, id_trimestre, id_tipo_contratacao, id_segmentacao, "
+                            "id_trimestre_ocorrencia, id_uf, id_item, total_evento_ocorrido, "
+                            "total_beneficiario_fora_perio, total_despesa_liquida, sitotal_evento_ocorrido, "
+                            "sitotal_despesa_liquida, tttotal_evento_ocorrido, tttotal_despesa_liquida from "
+                            "assistencial_uf"),
+             7, QStringLiteral("uf "), rows);
+    Retratar(QStringLiteral("select id_operadora, id_trimestre, id_tipo_contratacao, id_segmentacao, id_item, "
+                            "total_evento_ocorrido, total_beneficiario_fora_periodo, total_despesa_liquida from "
+                            "assistencial"),
+             5, QStringLiteral("item "), rows);
+    return rows;
+}
+
+QStringList ImportUiTest::Mensagens()
+{
+    QStringList texts;
+    for (const TMessageRecord &record : TZNDialogSeam::Messages())
+        texts << record.text;
+    return texts;
+}
+
+QStringList ImportUiTest::Titulos()
+{
+    QStringList texts;
+    for (const TMessageRecord &record : TZNDialogSeam::Messages())
+        texts << record.caption;
+    return texts;
+}
+
+}  // namespace vela::test
