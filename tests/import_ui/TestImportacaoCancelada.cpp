@@ -1,0 +1,139 @@
+// Cancelling the run in the middle of the transfer leaves the stored movement as it was,
+// and bad files end with their message without touching it.
+#include "ImportUiFixture.h"
+#include "app_ui/QStringPrinter.h"
+#include "framework_ui/ScreenShot.h"
+
+#include "framework/Errors.h"
+#include "framework/ui/ZNFrmProgress.h"
+#include "import/ImportacaoExecucao.h"
+#include "import/ui/ImportaMovimentoErroView.h"
+#include "import/ui/ImportaMovimentoView.h"
+#include "import/ui/TarefaSegundoPlano.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace vela::test {
+namespace {
+
+// Many lines over a few keys (they add up), beneficiaries 0 so that every line agrees.
+QByteArray ArquivoGrande(const QString &uf, int linhas)
+{
+    QByteArray bytes;
+    bytes.reserve(linhas * 48);
+    const char *itens[] = {"consultasMedicasAmb", "angiologia"};
+    for (int i = 0; i < linhas; ++i) {
+        const int ano = 2002 + (i / 2) % 13;
+        const int trimestre = 1 + (i / 26) % 4;
+        bytes += "1;1;" + QByteArray(itens[i % 2]) + ';' + uf.toLatin1() + ';' + QByteArray::number(ano) + '0' +
+                 QByteArray::number(trimestre) + ";1;0;0\r\n";
+    }
+    return bytes;
+}
+
+TEST_F(ImportUiTest, CancelDuringTheTransferLeavesTheMovementAsItWas)
+{
+    // A movement already stored.
+    TImportacaoExecucao anterior;
+    anterior.FNomeArquivo =
+        Arquivo(QStringLiteral("anterior.csv"), QStringLiteral("1;1;angiologia;%1;201402;7;0;0\r\n").arg(UF()).toUtf8());
+    ASSERT_EQ(anterior.Executar(), TResultadoImportacao::Concluida)
+        << TImportacaoExecucao::Revisao().front().Erro.toStdString();
+    const auto antes = Retrato();
+    ASSERT_FALSE(antes.empty());
+
+    const QString arquivo = Arquivo(QStringLiteral("grande.csv"), ArquivoGrande(UF(), 20000));
+    int etapaDoCancelamento = -1;
+    bool painelEmbutido = false;
+    Importar([&](TImportaMovimentoView &wizard) {
+        ASSERT_EQ(Selecionar(wizard, false, arquivo), TImportaMovimentoView::kConcluir);
+        bool terminou = false;
+        QObject::connect(&wizard, &TImportaMovimentoView::ExecucaoTerminada, &wizard, [&terminou] { terminou = true; });
+        wizard.button(QWizard::FinishButton)->click();
+        ASSERT_TRUE(wizard.Progresso());
+        painelEmbutido = !wizard.Progresso()->isWindow() && wizard.Progresso()->isVisible();
+        EXPECT_FALSE(wizard.button(QWizard::FinishButton)->isEnabled());
+        EXPECT_FALSE(wizard.button(QWizard::CancelButton)->isEnabled());
+        // The window answers while the run goes: wait for the transfer stage, then cancel.
+        ASSERT_TRUE(Esperar([&] { return terminou || wizard.Tarefa().Observador().Ultimo().GlobalPosition >= 2; }));
+        ASSERT_FALSE(terminou) << "the run ended before the transfer could be cancelled";
+        SaveScreen(&wizard, QStringLiteral("TImportaMovimentoView_Progresso"));
+        etapaDoCancelamento = wizard.Tarefa().Observador().Ultimo().GlobalPosition;
+        TZNDialogSeam::SetNextAnswer(QMessageBox::Yes);
+        wizard.Progresso()->ButtonCancelar()->click();
+        ASSERT_TRUE(Esperar([&] { return terminou; }));
+        EXPECT_TRUE(wizard.isVisible()) << "a cancelled run leaves the wizard open";
+        EXPECT_TRUE(wizard.button(QWizard::FinishButton)->isEnabled());
+        EXPECT_EQ(wizard.Progresso(), nullptr);
+    });
+    EXPECT_TRUE(painelEmbutido);
+    EXPECT_EQ(etapaDoCancelamento, 2) << "cancelled during the transfer";
+    EXPECT_EQ(Mensagens(), QStringList({QStringLiteral("Deseja cancelar o processo ?"),
+                                        QStringLiteral("Processo cancelado pelo usuário.")}));
+    EXPECT_EQ(Retrato(), antes);
+}
+
+TEST_F(ImportUiTest, BadFilesEndWithTheirMessageAndKeepTheMovement)
+{
+    TImportacaoExecucao anterior;
+    anterior.FNomeArquivo =
+        Arquivo(QStringLiteral("anterior.csv"), QStringLiteral("1;1;angiologia;%1;201402;7;0;0\r\n").arg(UF()).toUtf8());
+    ASSERT_EQ(anterior.Executar(), TResultadoImportacao::Concluida);
+    const auto antes = Retrato();
+    const QString pasta = home.Path(QStringLiteral("uma_pasta.csv"));
+    QDir().mkpath(pasta);
+    QByteArray binario;
+    for (int i = 0; i < 4096; ++i)
+        binario.append(static_cast<char>((i * 37 + i / 256) % 256));
+
+    struct Caso {
+        const char *nome;
+        QByteArray bytes;  // written unless `caminho` is given
+        QString caminho;
+        QString titulo;    // of the message box; empty: the error view opens
+        QString mensagem;  // start of the message
+    };
+    const QString linha = QStringLiteral("1;1;consultasMedicasAmb;%1;201401;10;5").arg(UF());
+    const Caso casos[] = {
+        {"vazio", "", {}, QStringLiteral("Atenção"), QStringLiteral("O arquivo não contém nenhuma linha de movimento")},
+        {"binário", binario, {}, QStringLiteral("Erro"), QStringLiteral("Erro na Linha: 1")},
+        {"cortado no meio de um caractere", (linha + QStringLiteral(";0\n") + linha).toUtf8() + ";\xC3", {},
+         QStringLiteral("Erro"), QStringLiteral("Erro na Linha: 2")},
+        {"sete colunas", (linha + QStringLiteral("\n")).toUtf8(), {}, QStringLiteral("Erro"),
+         QStringLiteral("Erro na Linha: 1\r\nConteúdo:") + linha},
+        {"doze colunas", (linha + QStringLiteral(";0;1;2;3;4\n")).toUtf8(), {}, QString(), QString()},
+        {"pasta no lugar do arquivo", {}, pasta, QStringLiteral("Não foi possível abrir o arquivo"),
+         QStringLiteral("Não foi possível abrir o arquivo. Verifique se ele não está aberto.")},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TZNDialogSeam::ClearRecords();
+        const QString arquivo = caso.caminho.isEmpty() ? Arquivo(QStringLiteral("ruim.csv"), caso.bytes) : caso.caminho;
+        int errosNaRevisao = -1;
+        outros = [&](QDialog &dialog) {
+            errosNaRevisao = dynamic_cast<TImportaMovimentoErroView &>(dialog).Erros();
+            return int(QDialog::Rejected);
+        };
+        Importar([&](TImportaMovimentoView &wizard) {
+            ASSERT_EQ(Selecionar(wizard, false, arquivo), TImportaMovimentoView::kConcluir);
+            ASSERT_TRUE(Concluir(wizard));
+            EXPECT_TRUE(wizard.isVisible());
+            EXPECT_TRUE(wizard.button(QWizard::BackButton)->isEnabled());
+        });
+        if (caso.titulo.isEmpty()) {
+            EXPECT_EQ(errosNaRevisao, 1);
+            EXPECT_TRUE(Mensagens().isEmpty());
+        } else {
+            ASSERT_EQ(Titulos(), QStringList{caso.titulo});
+            EXPECT_TRUE(Mensagens().constFirst().startsWith(caso.mensagem)) << Mensagens().constFirst().toStdString();
+        }
+        EXPECT_EQ(Retrato(), antes);
+    }
+}
+
+}  // namespace
+}  // namespace vela::test
