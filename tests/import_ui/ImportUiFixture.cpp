@@ -103,9 +103,9 @@ void ImportUiTest::Importar(const Roteiro &roteiro)
         if (auto *wizard = dynamic_cast<TImportaMovimentoView *>(&dialog)) {
             wizard->show();
             roteiro(*wizard);
-            const int result = wizard->result();
+            resultado = wizard->result();
             wizard->hide();
-            return result;
+            return resultado;
         }
         return outros ? outros(dialog) : int(QDialog::Rejected);
     });

@@ -40,8 +40,8 @@ protected:
     QString UF() const { return FUF; }
     // Writes a file in the home folder and returns its path.
     QString Arquivo(const QString &nome, const QByteArray &bytes) const;
-    // Runs "Importar Movimento..."; `roteiro` drives the wizard (it runs inside the modal run)
-    // and the command's result is returned.
+    // Runs "Importar Movimento..."; `roteiro` drives the wizard (it runs inside the modal run);
+    // the wizard's result goes to `resultado`.
     using Roteiro = std::function<void(TImportaMovimentoView &wizard)>;
     void Importar(const Roteiro &roteiro);
     // Other windows the wizard opens go here (the converter, the error view, previews).

@@ -119,7 +119,11 @@ void TImportaMovimentoView::Procurar()
 
 bool TImportaMovimentoView::validateCurrentPage()
 {
-    static_cast<TPaginaAssistente *>(page(kInformacoes))->SetCompleta(true);
+    auto *informacoes = static_cast<TPaginaAssistente *>(page(kInformacoes));
+    // A refused header holds the wizard on its page, whoever asks for the next one.
+    if (currentId() == kInformacoes)
+        return informacoes->isComplete();
+    informacoes->SetCompleta(true);
     if (currentId() == kSelecionar)
         return ConferirArquivo();
     return true;
