@@ -42,9 +42,11 @@ void Registrar()
 void Retratar(const QString &sql, int chaves, const QString &prefixo, std::map<QString, QString> &rows)
 {
     auto query = ZNData::CreateQuery(sql, nullptr, true);
+    // The driver builds the record description from the catalogue on every call: once.
+    const int colunas = query->Raw().record().count();
     while (query->Next()) {
         QStringList values;
-        for (int i = 0; i < query->Raw().record().count(); ++i)
+        for (int i = 0; i < colunas; ++i)
             values << (query->Value(i).isNull() ? QStringLiteral("null") : query->Value(i).toString());
         rows[prefixo + values.mid(0, chaves).join(QLatin1Char('|'))] = values.mid(chaves).join(QLatin1Char('|'));
     }

@@ -6,6 +6,8 @@
 #include "framework_ui/ScreenShot.h"
 
 #include "db/Sessao.h"
+#include "entry/ui/LancamentoListModel.h"
+#include "entry/ui/LancamentoListView.h"
 #include "db/ZNData.h"
 #include "framework/ui/ZNFrmProgress.h"
 #include "import/LayoutImportacao.h"
@@ -56,6 +58,13 @@ TEST_F(ImportUiTest, GoodFileThroughEveryPageEndsWithTheSuccessMessageAndTheTota
                                             QStringLiteral("1;1;consultasmedicasamb;%1;201401;10;5;1.234,56").arg(UF()),
                                             QStringLiteral("1;1;consultasMedicasAmb;%1;15/05/2014;4;5;0,44").arg(UF())}));
     TOpcaoDAL().SetSubtrairTotal(true);
+    // The entry list of the contract type is open behind the wizard.
+    ASSERT_TRUE(window->SelecionarNo(QStringLiteral("Individual ou Familiar")));
+    auto *lista = qobject_cast<TLancamentoListView *>(window->CurrentView());
+    ASSERT_TRUE(lista);
+    const int linhaItem = lista->Model().LinhaDoItem(QStringLiteral("consultasMedicasAmb"));
+    ASSERT_GE(linhaItem, 0);
+    EXPECT_EQ(lista->Model().Item(linhaItem).eventos.value_or(0), 0);
     Importar([&](TImportaMovimentoView &wizard) {
         EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Importar Movimento"));
         EXPECT_EQ(wizard.currentId(), TImportaMovimentoView::kInicial);
@@ -97,6 +106,10 @@ TEST_F(ImportUiTest, GoodFileThroughEveryPageEndsWithTheSuccessMessageAndTheTota
     // Both lines fall in 2014/01 and 2014/02: own figures stored, item totals recalculated.
     EXPECT_EQ(TotalItem(QStringLiteral("consultasMedicasAmb")), QStringLiteral("14/123500"));
     EXPECT_FALSE(TOpcaoDAL().GetSubtrairTotal()) << "the choice is kept";
+    // The list behind shows the new totals without being opened again.
+    ASSERT_EQ(window->CurrentView(), lista);
+    EXPECT_EQ(lista->Model().Item(linhaItem).eventos.value_or(0), 14);
+    EXPECT_EQ(lista->Model().Item(linhaItem).despesa, 123500);
 }
 
 TEST_F(ImportUiTest, RefusedLinesOpenTheErrorViewWithTheirCountsAndTexts)
