@@ -411,5 +411,32 @@ TEST_F(EntryEditorTest, SavingAnItemWhoseRowVanishedShowsTheCriticalWarning)
     EXPECT_EQ(LinhasMovimento(), 0);
 }
 
+// A double click and the list's action open the editor on the row's item, contract type
+// and segmentation; the list comes back to that row.
+TEST_F(EntryEditorTest, DoubleClickAndTheActionOpenTheEditorOnTheRow)
+{
+    Abrir();
+    ListaNoItem("angiologia");
+    QStringList cabecalhos;
+    TZNDialogSeam::SetDialogHandler([&](QDialog &dialog) {
+        auto &view = dynamic_cast<TLancamentoEditView &>(dialog);
+        cabecalhos << view.HeaderText()->text();
+        return int(QDialog::Rejected);
+    });
+    const QModelIndex index = lista->Grid()->currentIndex();
+    const QRect cell = lista->Grid()->visualRect(index);
+    // A double click as the mouse makes it: a click, then the second press.
+    QTest::mouseClick(lista->Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseDClick(lista->Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    lista->AcaoApontamento()->trigger();
+    ASSERT_EQ(cabecalhos.size(), 2);
+    for (const QString &cabecalho : cabecalhos) {
+        EXPECT_TRUE(cabecalho.contains(QStringLiteral("Item XML: angiologia"))) << cabecalho.toStdString();
+        EXPECT_TRUE(cabecalho.contains(QStringLiteral("Individual ou familiar - Ambulatorial")))
+            << cabecalho.toStdString();
+    }
+    EXPECT_EQ(lista->ItemAtual(), QStringLiteral("angiologia"));
+}
+
 }  // namespace
 }  // namespace vela::test
