@@ -63,6 +63,7 @@ const TComando kComandos[] = {
     {"acRelatorioResumoTrimestre", "Relatorio", "&Resumo do Trimestre...", QStyle::SP_FileDialogContentsView},
     {"acRelatorioTotaisItem", "Relatorio", "Totais dos Itens Assistenciais...", QStyle::SP_FileDialogContentsView},
     {"acRelatorioAnalitico", "Relatorio", "Analítico de Movimentos...", QStyle::SP_FileDialogContentsView},
+    {"acRelatorioSipvsDiops", "Relatorio", "Conferência SIP x DIOPS...", QStyle::SP_FileDialogContentsView},
     {"acAjuda", "Ajuda", "Aj&uda do <Aplicativo>", QStyle::SP_MessageBoxQuestion},
     {"acFaleConosco", "Ajuda", "Fa&le conosco", QStyle::SP_MessageBoxInformation},
     {"acSuporteRemoto", "Ajuda", "Suporte &Remoto...", QStyle::SP_ComputerIcon},
@@ -139,7 +140,8 @@ void TMainView::CriarAcoes()
     on("acSair", [this] { acSairExecute(); });
     on("acSelecionarPeriodo", [this] { Executar([this] { acSelecionarPeriodoExecute(); }); });
     for (const char *name : {"acValidaMovimento", "acGeraXML", "acOpcao", "acExcluiMovimento",
-                             "acRelatorioResumoTrimestre", "acRelatorioTotaisItem", "acRelatorioAnalitico"})
+                             "acRelatorioResumoTrimestre", "acRelatorioTotaisItem", "acRelatorioAnalitico",
+                             "acRelatorioSipvsDiops"})
         on(name, &TMainView::acAllExecute);
     on("acBackupFazer", [this] { Executar([this] { acBackupExecute(false); }); });
     on("acBackupRestaurar", [this] { Executar([this] { acBackupExecute(true); }); });
@@ -204,6 +206,7 @@ void TMainView::CriarMenus()
     add(relatorios, "acRelatorioResumoTrimestre");
     add(relatorios, "acRelatorioTotaisItem");
     add(relatorios, "acRelatorioAnalitico");
+    add(relatorios, "acRelatorioSipvsDiops");
 
     QMenu *ajuda = menuBar()->addMenu(QStringLiteral("Aj&uda"));
     add(ajuda, "acAjuda");

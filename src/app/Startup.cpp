@@ -7,8 +7,9 @@
 #include "framework/ZNApplication.h"
 #include "framework/ui/ProcessandoView.h"
 #include "framework/ui/ZNFrmAlertList.h"
-#include "reports/ReportPainter.h"
 #include "reports/RptErrosAvisos.h"
+#include "reports/ui/ReportPreview.h"
+#include "reports/ui/ReportViews.h"
 #include "framework/ui/ZNViewRouter.h"
 #include "framework/ui/ZNWindows.h"
 #include "entry/ui/EntryViews.h"
@@ -21,8 +22,6 @@
 
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 
 namespace vela {
 
@@ -40,22 +39,10 @@ bool VerificarInstancia(TZNInstanceManager &instance)
 
 namespace {
 
-// "Imprimir" of the alert dialog: the alert-list report in a print preview.
+// "Imprimir" of the alert dialog: the alert-list report in the report preview.
 void PreviewAlertas(const TZNAlertList &lista, const QString &titulo, QWidget *parent)
 {
-    const TReportDocument document = TRptErrosAvisos::Imprimir(lista, titulo)->Prepare();
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog preview(&printer, parent);
-    preview.setWindowTitle(TRptErrosAvisos::kTitulo);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&document](QPrinter *device) {
-                         try {
-                             TReportPainter::PrintDocument(*device, document);
-                         } catch (const std::exception &error) {
-                             ZNWindows::Error(ErrorMessage(error));
-                         }
-                     });
-    ZNWindows::ExecModal(preview);
+    TVELALib::ReportPreview(TRptErrosAvisos::Imprimir(lista, titulo), TRptErrosAvisos::NomeArquivo(), parent);
 }
 
 }  // namespace
@@ -68,6 +55,7 @@ void RegisterViews()
     RegistrarViewsOperadora();
     RegistrarViewsValidacao();
     RegistrarViewsSubmissao();
+    RegistrarViewsRelatorios();
     RegistrarViewsTotais();
     RegistrarViewsLancamento();
     TZNViewRouter::Register<TExcluiMovimentoView>();

@@ -26,4 +26,17 @@ QStringList TReportDocument::PageLines(int page) const
     return result;
 }
 
+int TReportDocument::FindText(const QString &text, int fromPage) const
+{
+    if (text.isEmpty())
+        return -1;
+    for (int page = std::max(0, fromPage); page < PageCount(); ++page) {
+        for (const TPageItem &item : pages[static_cast<size_t>(page)].items) {
+            if (item.kind == TElementKind::Text && item.text.contains(text, Qt::CaseInsensitive))
+                return page;
+        }
+    }
+    return -1;
+}
+
 }  // namespace vela

@@ -38,6 +38,9 @@ struct TReportDocument {
     int PageCount() const { return static_cast<int>(pages.size()); }
     // The texts of a page grouped in lines (same top), left to right, joined by one blank.
     QStringList PageLines(int page) const;
+    // The first page from `fromPage` on (0-based) with a text that holds `text`, ignoring
+    // case; -1 when none does.
+    int FindText(const QString &text, int fromPage = 0) const;
 };
 
 }  // namespace vela

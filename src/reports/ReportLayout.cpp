@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
 
 namespace vela {
 
@@ -101,6 +102,14 @@ TReportLayout::TReportLayout(const TReport &report) : FReport(report) {}
 
 TReportDocument TReportLayout::Run()
 {
+    Begin();
+    while (!Step(std::numeric_limits<int>::max())) {
+    }
+    return Finish();
+}
+
+void TReportLayout::Begin()
+{
     const TReportDefinition &definition = FReport.Definition();
     FDocument = TReportDocument();
     FDocument.orientation = definition.orientation;
@@ -118,23 +127,40 @@ TReportDocument TReportLayout::Run()
     CollectSumFields(definition.pageFooter);
     FGroupSums.assign(definition.groups.size(), TSums());
     FReportSums.clear();
-
+    FRow = 0;
+    FDone = false;
     StartPage();
-    const int rows = FReport.Data().RowCount();
-    for (int row = 0; row < rows; ++row) {
-        PrintGroupChanges(row, row - 1);
+}
+
+bool TReportLayout::Step(int rows)
+{
+    if (FDone)
+        return true;
+    const TReportDefinition &definition = FReport.Definition();
+    const int total = FReport.Data().RowCount();
+    const int end = total - FRow <= rows ? total : FRow + rows;
+    for (; FRow < end; ++FRow) {
+        PrintGroupChanges(FRow, FRow - 1);
         if (definition.beforeDetail) {
-            TRowScriptContext context(FReport, FDetail, FScriptState, row);
+            TRowScriptContext context(FReport, FDetail, FScriptState, FRow);
             definition.beforeDetail(context);
         }
-        Accumulate(row);
-        PrintBand(FDetail, row, nullptr);
+        Accumulate(FRow);
+        PrintBand(FDetail, FRow, nullptr);
     }
-    for (size_t level = definition.groups.size(); level-- > 0 && rows > 0;)
-        PrintBand(definition.groups[level].footer, rows - 1, &FGroupSums[level]);
+    if (FRow < total)
+        return false;
+    for (size_t level = definition.groups.size(); level-- > 0 && total > 0;)
+        PrintBand(definition.groups[level].footer, total - 1, &FGroupSums[level]);
     for (const TReportBand &band : definition.summaries)
-        PrintBand(band, rows > 0 ? rows - 1 : -1, &FReportSums);
+        PrintBand(band, total > 0 ? total - 1 : -1, &FReportSums);
     FinishPage();
+    FDone = true;
+    return true;
+}
+
+TReportDocument TReportLayout::Finish()
+{
     NumberPages();
     return std::move(FDocument);
 }
@@ -374,13 +400,18 @@ void TReportLayout::Accumulate(int row)
 
 void TReportLayout::NumberPages()
 {
-    const QString total = QString::number(FDocument.PageCount());
-    for (size_t page = 0; page < FDocument.pages.size(); ++page) {
-        const QString number = QString::number(page + 1);
-        for (TPageItem &item : FDocument.pages[page].items) {
-            item.text.replace(kPageToken, number);
-            item.text.replace(kTotalPagesToken, total);
-        }
+    const int total = FDocument.PageCount();
+    for (size_t page = 0; page < FDocument.pages.size(); ++page)
+        NumberPage(FDocument.pages[page], static_cast<int>(page) + 1, total);
+}
+
+void TReportLayout::NumberPage(TReportPage &page, int number, int total)
+{
+    const QString numberText = QString::number(number);
+    const QString totalText = QString::number(total);
+    for (TPageItem &item : page.items) {
+        item.text.replace(kPageToken, numberText);
+        item.text.replace(kTotalPagesToken, totalText);
     }
 }
 

@@ -16,6 +16,19 @@ public:
     explicit TReportLayout(const TReport &report);
     TReportDocument Run();
 
+    // The same pass in slices, so that a window can show the first pages while the rest
+    // are laid out: Begin, then Step until it returns true, then Finish.
+    void Begin();
+    // Lays out up to `rows` more data rows (the closing bands after the last one); true when done.
+    bool Step(int rows);
+    TReportDocument Finish();
+    // The pages laid out so far (the last one may still grow; numbers are filled by Finish).
+    const TReportDocument &Partial() const { return FDocument; }
+    int RowsDone() const { return FRow; }
+
+    // A page with its "[Page]" and "[TotalPages#]" filled in.
+    static void NumberPage(TReportPage &page, int number, int total);
+
 private:
     using TSums = std::map<QString, qint64>;  // field (lower case) -> sum in minor units
 
@@ -36,6 +49,8 @@ private:
     const TReport &FReport;
     TReportDocument FDocument;
     TReportBand FDetail;  // the row script changes this copy
+    int FRow = 0;
+    bool FDone = false;
     QVariantMap FScriptState;
     double FCursor = 0.0;
     double FBottom = 0.0;

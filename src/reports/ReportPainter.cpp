@@ -5,6 +5,7 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace vela {
@@ -61,7 +62,7 @@ void TReportPainter::PaintPage(QPainter &painter, const TReportPage &page, doubl
     }
 }
 
-void TReportPainter::PrintDocument(QPagedPaintDevice &device, const TReportDocument &document)
+void TReportPainter::PrintDocument(QPagedPaintDevice &device, const TReportDocument &document, int first, int last)
 {
     const auto orientation = document.orientation == TReportOrientation::Portrait ? QPageLayout::Portrait
                                                                                   : QPageLayout::Landscape;
@@ -72,8 +73,10 @@ void TReportPainter::PrintDocument(QPagedPaintDevice &device, const TReportDocum
         throw Error(QStringLiteral("Não foi possível iniciar a impressão do relatório."));
     // The painter's origin is the paper's corner, as margins are zero.
     const double scale = device.logicalDpiX() / 25.4;
-    for (int page = 0; page < document.PageCount(); ++page) {
-        if (page > 0 && !device.newPage())
+    const int from = std::max(0, first);
+    const int to = last < 0 ? document.PageCount() - 1 : std::min(last, document.PageCount() - 1);
+    for (int page = from; page <= to; ++page) {
+        if (page > from && !device.newPage())
             throw Error(QStringLiteral("Não foi possível iniciar uma nova página do relatório."));
         PaintPage(painter, document.pages[static_cast<size_t>(page)], scale);
     }

@@ -13,7 +13,9 @@ public:
     static void PaintPage(QPainter &painter, const TReportPage &page, double pixelsPerMillimetre);
     // Every page on a paged device (PDF writer or printer) set to A4 and the report's
     // orientation, one device page per report page. Raises vela::Error when it cannot paint.
-    static void PrintDocument(QPagedPaintDevice &device, const TReportDocument &document);
+    // `first` and `last` (0-based, -1 for the last page) choose a range of pages.
+    static void PrintDocument(QPagedPaintDevice &device, const TReportDocument &document, int first = 0,
+                              int last = -1);
 };
 
 }  // namespace vela

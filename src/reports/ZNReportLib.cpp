@@ -11,6 +11,17 @@
 
 namespace vela {
 
+namespace {
+
+bool KnownTypeCode(const QString &typeCode)
+{
+    const QString code = typeCode.trimmed().toUpper();
+    return code == QStringLiteral("PDF") || code == QStringLiteral("XLSREPORT") ||
+           code == QStringLiteral("HTMLFILE") || code == QStringLiteral("DOC");
+}
+
+}  // namespace
+
 TZNReport::TZNReport(std::shared_ptr<TReport> report, QString fileName)
     : FReport(std::move(report)), FNomeArquivo(std::move(fileName))
 {
@@ -58,14 +69,24 @@ QString TZNReportLib::TargetFileName(const QString &chosenName, const QString &t
 
 bool TZNReportLib::SaveToFile(const TReport &report, const QString &fileName, const QString &typeCode)
 {
-    const QString code = typeCode.trimmed().toUpper();
-    const bool known = code == QStringLiteral("PDF") || code == QStringLiteral("XLSREPORT") ||
-                       code == QStringLiteral("HTMLFILE") || code == QStringLiteral("DOC");
-    if (!known)
+    if (!KnownTypeCode(typeCode))
         return false;
+    TReportDocument document;
     try {
-        const TReportDocument document = report.Prepare();
-        const QString title = report.Title();
+        document = report.Prepare();
+    } catch (const std::exception &error) {
+        throw Error(QStringLiteral("Ocorreu um erro ao tentar salvar o arquivo. ") + ErrorMessage(error));
+    }
+    return SaveDocument(document, report.Title(), fileName, typeCode);
+}
+
+bool TZNReportLib::SaveDocument(const TReportDocument &document, const QString &title, const QString &fileName,
+                                const QString &typeCode)
+{
+    if (!KnownTypeCode(typeCode))
+        return false;
+    const QString code = typeCode.trimmed().toUpper();
+    try {
         if (code == QStringLiteral("PDF"))
             TPdfExport::Save(document, fileName, title);
         else if (code == QStringLiteral("XLSREPORT"))
@@ -88,7 +109,7 @@ void TZNReportLib::CheckMailClient(const TSmtpClient *client)
 }
 
 TMailMessage TZNReportLib::BuildReportMail(const TZNReport &report, const QString &description,
-                                           const QString &folder)
+                                           const QString &folder, const TReportDocument *prepared)
 {
     const QString typeCode = DescriptionToFileTypeStr(description);
     if (typeCode.isEmpty() || !report.FReport)
@@ -96,7 +117,10 @@ TMailMessage TZNReportLib::BuildReportMail(const TZNReport &report, const QStrin
     const QString name = report.FNomeArquivo.trimmed().isEmpty() ? QStringLiteral("RELATORIO") : report.FNomeArquivo;
     const QString path = QDir(folder).filePath(TargetFileName(name, typeCode));
     QFile::remove(path);
-    SaveToFile(*report.FReport, path, typeCode);
+    if (prepared)
+        SaveDocument(*prepared, report.FReport->Title(), path, typeCode);
+    else
+        SaveToFile(*report.FReport, path, typeCode);
 
     TMailMessage message;
     message.FFrom = report.FFrom;

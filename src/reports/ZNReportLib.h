@@ -40,6 +40,9 @@ public:
     // in upper case). False for an unknown type code; a failure raises "Ocorreu um erro ao
     // tentar salvar o arquivo. " followed by the reason, and leaves no partial file.
     static bool SaveToFile(const TReport &report, const QString &fileName, const QString &typeCode);
+    // The same for pages already prepared (the preview's), titled `title`.
+    static bool SaveDocument(const TReportDocument &document, const QString &title, const QString &fileName,
+                             const QString &typeCode);
 
     // Raises the configuration message when the mail client lacks user, password or host.
     static void CheckMailClient(const TSmtpClient *client);
@@ -47,7 +50,9 @@ public:
     // (or "RELATORIO") plus the extension of the type with this description, replacing an
     // older file of that name, attached to a message from the sender to `FEmail` with empty
     // subject and an empty HTML body.
-    static TMailMessage BuildReportMail(const TZNReport &report, const QString &description, const QString &folder);
+    // `prepared`, when given, is exported instead of preparing the report again.
+    static TMailMessage BuildReportMail(const TZNReport &report, const QString &description, const QString &folder,
+                                        const TReportDocument *prepared = nullptr);
     // Sends through the client; raises "O client SMTP não está configurado." without one.
     static bool SendMail(const TMailMessage &message, const TSmtpClient *client);
     // The whole hand-over without a mail window: checks the report's mail client first (an
