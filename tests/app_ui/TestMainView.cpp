@@ -22,7 +22,8 @@ const char *const kSemBanco[] = {"acFechar", "acSelecionarPeriodo", "acSalvarCom
 const char *const kComTrimestre[] = {"acValidaMovimento", "acGeraXML",         "acOpcao",
                                      "acBackupFazer",     "acBackupConfigurar", "acManutencaoBanco",
                                      "acImportaDados",    "acExcluiMovimento",  "acRecalcularTotais",
-                                     "acRelatorioResumoTrimestre", "acRelatorioTotaisItem", "acRelatorioAnalitico"};
+                                     "acRelatorioResumoTrimestre", "acRelatorioTotaisItem", "acRelatorioAnalitico",
+                                     "acRelatorioSipvsDiops"};
 
 TEST_F(MainViewTest, FirstRunCreatesTheDefaultDataFileAndOffersTheSelection)
 {
@@ -188,6 +189,7 @@ TEST_F(MainViewTest, CommandTableCaptionsAndCategories)
         {"acManutencaoBanco", "Ferramenta", "Manutenção de Banco de Dados..."},
         {"acRecalcularTotais", "Dados", "&Recalcular Totais..."},
         {"acRelatorioAnalitico", "Relatorio", "Analítico de Movimentos..."},
+        {"acRelatorioSipvsDiops", "Relatorio", "Conferência SIP x DIOPS..."},
         {"acCalculadora", "", "Calculadora"},
         {"acValidaArquivoXML", "", "Validar Arquivo XML..."},
     };

@@ -5,6 +5,7 @@
 
 #include "framework/InstanceManager.h"
 #include "framework/ui/ZNFrmAlertList.h"
+#include "reports/ui/ZNfrmFastReport.h"
 #include <QPushButton>
 #include "framework/ZNApplication.h"
 #include "db/Sessao.h"
@@ -140,16 +141,23 @@ TEST(StartupTest, AlertDialogPrintsTheAlertListReportInAPreview)
     TZNAlertList list;
     list.AddError(QStringLiteral("Um erro"));
     list.AddWarning(QStringLiteral("Um aviso"));
-    TZNDialogSeam::SetDialogHandler([](QDialog &dialog) {
+    QStringList lines;
+    TZNDialogSeam::SetDialogHandler([&lines](QDialog &dialog) {
         if (auto *alerts = dynamic_cast<TZNFrmAlertList *>(&dialog)) {
             alerts->Load();
             alerts->ButtonImprimir()->click();
+        } else if (auto *preview = dynamic_cast<TZNfrmFastReport *>(&dialog)) {
+            EXPECT_TRUE(QTest::qWaitFor([preview] { return preview->Pronto(); }, 30000));
+            for (int page = 0; page < preview->PageCount(); ++page)
+                lines << preview->Document().PageLines(page);
         }
         return int(QDialog::Rejected);
     });
     EXPECT_EQ(ZNWindows::AlertBox(list), QDialog::Rejected);
     EXPECT_EQ(TZNDialogSeam::Dialogs(),
-              QStringList({QStringLiteral("TZNFrmAlertList"), QStringLiteral("QPrintPreviewDialog")}));
+              QStringList({QStringLiteral("TZNFrmAlertList"), QStringLiteral("TZNfrmFastReport")}));
+    EXPECT_EQ(lines.filter(QStringLiteral("Um erro")).size(), 1) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("Um aviso")).size(), 1);
     EXPECT_TRUE(TZNDialogSeam::Messages().isEmpty());
 }
 
