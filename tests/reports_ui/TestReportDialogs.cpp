@@ -3,11 +3,18 @@
 #include "ReportScreens.h"
 
 #include "framework_ui/ScreenShot.h"
+#include "reports/ui/AnaliticoModel.h"
+#include "reports/ui/RelatorioAnaliticoOpcaoView.h"
+#include "reports/ui/RelatorioAnaliticoView.h"
 #include "reports/ui/RelatorioResumoTrimestreView.h"
 #include "reports/ui/RelatorioSipvsDiopsView.h"
 #include "reports/ui/RelatorioTotaisItemView.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +28,7 @@ namespace vela::test {
 namespace {
 
 using ::testing::Contains;
+using ::testing::Not;
 
 // A line that contains the text.
 MATCHER_P(Has, text, "contains \"" + QString(text).toStdString() + "\"") { return arg.contains(text); }
@@ -169,6 +177,80 @@ TEST_F(ReportScreensTest, DiopsComparisonHasItsCommandAndChecksThePath)
     EXPECT_GE(visto.paginas, 1);
     EXPECT_THAT(visto.linhas, Contains(QStringLiteral("RELATÓRIO DE JUSTIFICATIVA DE DIFERENÇA ENTRE SIP X DIOPS")));
     EXPECT_THAT(visto.linhas, Contains(Has(QStringLiteral("Consultas Médicas"))));
+}
+
+
+TEST_F(ReportScreensTest, AnalyticGridSortsFiltersClearsAndPrintsWhatItShows)
+{
+    Gravar(Em(QStringLiteral("angiologia"), QStringLiteral("AC")), 7, 0, 500);
+    AbrirJanela();
+    TPreviewVisto visto;
+    QStringList ufs, filtradas;
+    int linhas = 0, visiveis = 0, aposLimpar = 0;
+    bool opcoesVistas = false;
+    Comando("acRelatorioAnalitico", [&](QDialog &dialog) {
+        if (auto *preview = qobject_cast<TZNfrmFastReport *>(&dialog)) {
+            visto = Ver(*preview, QStringLiteral("TZNfrmFastReport_Analitico"));
+            return int(QDialog::Rejected);
+        }
+        if (auto *opcoes = qobject_cast<TRelatorioAnaliticoOpcaoView *>(&dialog)) {
+            opcoesVistas = true;
+            EXPECT_EQ(opcoes->windowTitle(), QStringLiteral("Relatório Analítico de Movimento"));
+            Campo<QCheckBox>(opcoes, "chkLinha")->setChecked(true);
+            Campo<QCheckBox>(opcoes, "chkZebrado")->setChecked(true);
+            SaveScreen(opcoes, QStringLiteral("TRelatorioAnaliticoOpcaoView"));
+            opcoes->accept();
+            EXPECT_TRUE(opcoes->ButtonOK()->isEnabled());
+            EXPECT_TRUE(Campo<QLabel>(opcoes, "lblGerando")->isHidden());
+            return int(QDialog::Rejected);
+        }
+        auto *view = qobject_cast<TRelatorioAnaliticoView *>(&dialog);
+        EXPECT_NE(view, nullptr);
+        if (!view)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(view->windowTitle(), QStringLiteral("Relatório - Analítico de Movimento"));
+        QAbstractItemModel *model = view->Grid()->model();
+        linhas = model->rowCount();
+        EXPECT_EQ(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("UF"));
+        // UF descending: two header clicks.
+        view->Grid()->horizontalHeader()->sectionClicked(3);
+        view->Grid()->horizontalHeader()->sectionClicked(3);
+        for (int row = 0; row < model->rowCount(); ++row)
+            ufs << model->index(row, 3).data().toString();
+        view->resize(1100, 500);
+        SaveScreen(view, QStringLiteral("TRelatorioAnaliticoView"));
+        // Filter on the UF column.
+        Campo<QComboBox>(view, "cbxColuna")->setCurrentIndex(4);
+        Campo<QLineEdit>(view, "edtFiltro")->setText(QStringLiteral("rj"));
+        view->AplicarFiltro();
+        visiveis = model->rowCount();
+        for (int row = 0; row < model->rowCount(); ++row)
+            filtradas << model->index(row, 3).data().toString();
+        Campo<QPushButton>(view, "btnImprimir")->click();
+        Campo<QPushButton>(view, "btnLimparFiltros")->click();
+        aposLimpar = model->rowCount();
+        EXPECT_TRUE(Campo<QLineEdit>(view, "edtFiltro")->text().isEmpty());
+        Campo<QPushButton>(view, "btnFechar")->click();
+        return view->result();
+    });
+    ASSERT_GT(linhas, 3);
+    QStringList ordenadas = ufs;
+    std::sort(ordenadas.begin(), ordenadas.end(), std::greater<>());
+    EXPECT_EQ(ufs, ordenadas);
+    EXPECT_EQ(ufs.constLast(), QStringLiteral("AC"));
+    EXPECT_GT(visiveis, 0);
+    EXPECT_LT(visiveis, linhas);
+    EXPECT_EQ(filtradas, QStringList(visiveis, QStringLiteral("RJ")));
+    EXPECT_EQ(aposLimpar, linhas);
+    EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("Todos os Filtros foram Limpos.")});
+    EXPECT_EQ(TZNDialogSeam::Messages().constLast().caption, QStringLiteral("Limpar Filtros"));
+    // The report holds what the grid showed: only the RJ rows.
+    EXPECT_TRUE(opcoesVistas);
+    EXPECT_EQ(visto.titulo, QStringLiteral("Visualizar Relatório"));
+    EXPECT_THAT(visto.linhas, Contains(Has(QStringLiteral("Analítico de Movimentos - Trimestre de Reconhecimento: 2014/02"))));
+    EXPECT_THAT(visto.linhas, Contains(Has(QStringLiteral(" RJ "))));
+    EXPECT_THAT(visto.linhas, Not(Contains(Has(QStringLiteral(" SP ")))));
+    EXPECT_THAT(visto.linhas, Not(Contains(Has(QStringLiteral(" AC ")))));
 }
 
 }  // namespace
