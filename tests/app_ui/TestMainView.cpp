@@ -200,7 +200,7 @@ TEST_F(MainViewTest, CommandTableCaptionsAndCategories)
         EXPECT_EQ(action->text(), QString::fromUtf8(row.caption));
     }
     EXPECT_EQ(window->Action(QStringLiteral("acSobre"))->text(), QStringLiteral("&Sobre o ") + Produto());
-    EXPECT_EQ(window->Actions().size(), 26);
+    EXPECT_EQ(window->Actions().size(), 27);
     EXPECT_FALSE(window->Action(QStringLiteral("acSuporteRemoto"))->isVisible());
     QStringList nodes;
     for (QTreeWidgetItemIterator it(window->TreeView()); *it; ++it)
