@@ -42,8 +42,12 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && FAtivo) {
-            if (FRelogio.isValid())
-                FMaiorIntervalo = std::max(FMaiorIntervalo, FRelogio.nsecsElapsed() / 1e6);
+            if (FRelogio.isValid()) {
+                const double intervalo = FRelogio.nsecsElapsed() / 1e6;
+                FMaiorIntervalo = std::max(FMaiorIntervalo, intervalo);
+                if (intervalo > 100)
+                    ++FAcimaDe100;
+            }
             FRelogio.restart();
             ++FPinturas;
         }
@@ -57,11 +61,19 @@ public:
     void Parar() { FAtivo = false; }
     double FMaiorIntervalo = 0;
     qint64 FPinturas = 0;
+    qint64 FAcimaDe100 = 0;
 
 private:
     bool FAtivo = false;
     QElapsedTimer FRelogio;
 };
+
+// The load average of the last minute: a busy machine delays the window's thread as well.
+QString CargaDaMaquina()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().split(' ').value(0)) : QString();
+}
 
 double Core(const QString &arquivo)
 {
@@ -164,9 +176,12 @@ int main(int argc, char *argv[])
         out << QStringLiteral("importação pelo núcleo (mediana): %1 s\n").arg(n, 0, 'f', 3);
         out << QStringLiteral("importação pelo assistente (mediana): %1 s\n").arg(a, 0, 'f', 3);
         out << QStringLiteral("razão assistente/núcleo: %1\n").arg(a / n, 0, 'f', 3);
-        out << QStringLiteral("maior intervalo entre duas pinturas da janela: %1 ms (%2 pinturas)\n")
+        out << QStringLiteral("maior intervalo entre duas pinturas da janela: %1 ms (%2 pinturas, %3 intervalos "
+                              "acima de 100 ms)\n")
                    .arg(monitor.FMaiorIntervalo, 0, 'f', 1)
-                   .arg(monitor.FPinturas);
+                   .arg(monitor.FPinturas)
+                   .arg(monitor.FAcimaDe100);
+        out << QStringLiteral("carga da máquina ao fim (loadavg): %1\n").arg(CargaDaMaquina());
     } catch (const std::exception &error) {
         std::fprintf(stderr, "%s\n", qPrintable(ErrorMessage(error)));
         return 3;

@@ -119,6 +119,38 @@ TEST_F(ImportUiTest, OwnSubmissionGoesThroughTheConverterWindowIntoTheMovement)
     EXPECT_EQ(Movimento(QStringLiteral("consultasMedicasAmb")), QStringLiteral("10/100.50"));
 }
 
+TEST_F(ImportUiTest, CutSubmissionIsRefusedByTheConverterWindowAndNothingIsImported)
+{
+    const QByteArray inteiro = Envio(kRegistro.toLatin1(), UF().toLatin1());
+    const QString cortado = Arquivo(QStringLiteral("cortado.xsip"), inteiro.left(inteiro.size() - 60));
+    const auto antes = Retrato();
+    bool ficouAberta = false;
+    outros = [&](QDialog &dialog) {
+        auto &conversor = dynamic_cast<TImportaMovimentoConverteView &>(dialog);
+        conversor.show();
+        bool terminou = false;
+        QObject::connect(&conversor, &TImportaMovimentoConverteView::ConversaoTerminada, &conversor,
+                         [&terminou] { terminou = true; });
+        EXPECT_TRUE(Esperar([&terminou] { return terminou; }));
+        ficouAberta = conversor.isVisible();
+        Filho<QPushButton>(conversor, "btnCancelar")->click();
+        EXPECT_FALSE(conversor.isVisible());
+        return conversor.result();
+    };
+    Importar([&](TImportaMovimentoView &wizard) {
+        ASSERT_EQ(Selecionar(wizard, true, cortado), TImportaMovimentoView::kInformacoes);
+        wizard.next();
+        ASSERT_TRUE(Concluir(wizard));
+        EXPECT_TRUE(wizard.isVisible());
+        EXPECT_TRUE(wizard.button(QWizard::FinishButton)->isEnabled());
+    });
+    EXPECT_TRUE(ficouAberta) << "the window stays until Cancelar";
+    ASSERT_EQ(Titulos(), QStringList{QStringLiteral("Atenção")});
+    EXPECT_TRUE(Mensagens().constFirst().startsWith(QStringLiteral("O arquivo não é um XML bem formado.")));
+    EXPECT_EQ(Retrato(), antes);
+    EXPECT_FALSE(QFile::exists(home.Path(QStringLiteral("cortado.csv"))));
+}
+
 TEST_F(ImportUiTest, LayoutPagesShowTheReadersColumnsAndTheConvertersElements)
 {
     QList<QUrl> abertos;
