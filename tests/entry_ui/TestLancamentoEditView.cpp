@@ -9,10 +9,12 @@
 #include "entry/ui/LancamentoEditView.h"
 #include "entry/ui/LancamentoListModel.h"
 #include "entry/ui/LancamentoListView.h"
+#include "framework/ui/FiltroGradeView.h"
 #include "operators/ui/FrmPesquisa.h"
 
 #include <QApplication>
 #include <QAbstractItemModel>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,7 +52,7 @@ protected:
                 const int result = Outro(dialog);
                 // The keyboard goes back to the editor, as after a modal run.
                 dialog.hide();
-                if (QWidget *owner = dialog.parentWidget()) {
+                if (QWidget *owner = dialog.parentWidget(); owner && owner->window()->isVisible()) {
                     owner->window()->activateWindow();
                     EXPECT_TRUE(QTest::qWaitForWindowActive(owner->window()));
                 }
@@ -436,6 +438,61 @@ TEST_F(EntryEditorTest, DoubleClickAndTheActionOpenTheEditorOnTheRow)
             << cabecalho.toStdString();
     }
     EXPECT_EQ(lista->ItemAtual(), QStringLiteral("angiologia"));
+}
+
+// "Filtrar" of the UF look-up: a condition on a field, the like value loosened; a value that
+// reads like SQL is only a value.
+TEST_F(EntryEditorTest, UFLookUpFilterNarrowsTheRows)
+{
+    Abrir();
+    ListaNoItem("angiologia");
+    struct Filtro {
+        QString campo;
+        TOperadorFiltro operador;
+        QString valor;
+    };
+    QList<Filtro> filtros;
+    QList<int> linhas;
+    Outro = [&](QDialog &dialog) {
+        if (auto *filtro = dynamic_cast<TFiltroGradeView *>(&dialog)) {
+            EXPECT_EQ(filtro->windowTitle(), QStringLiteral("Filtrar"));
+            const Filtro f = filtros.takeFirst();
+            filtro->SetCondicao({f.campo, f.operador, f.valor});
+            filtro->show();
+            SaveScreen(filtro, QStringLiteral("TFiltroGradeView"));
+            filtro->ButtonOK()->click();
+            return filtro->result();
+        }
+        auto *pesquisa = dynamic_cast<TfrmPesquisa *>(&dialog);
+        EXPECT_NE(pesquisa, nullptr);
+        if (!pesquisa)
+            return int(QDialog::Rejected);
+        const int total = pesquisa->Grid()->model()->rowCount();
+        EXPECT_GT(total, 20);
+        QPushButton *filtrar = nullptr;
+        for (QPushButton *button : pesquisa->findChildren<QPushButton *>())
+            if (button->text() == QLatin1String("F&iltrar"))
+                filtrar = button;
+        EXPECT_NE(filtrar, nullptr);
+        while (filtrar && !filtros.isEmpty()) {
+            filtrar->click();
+            linhas << pesquisa->Grid()->model()->rowCount();
+        }
+        pesquisa->ButtonOK()->click();
+        return pesquisa->result();
+    };
+    filtros = {{QStringLiteral("id_uf"), TOperadorFiltro::Igual, QStringLiteral("' or 1=1 --")},
+               {QStringLiteral("descricao"), TOperadorFiltro::Como, QStringLiteral(" 'PAULO' ")}};
+    Editar([](TLancamentoEditView &view) {
+        Tecla(Qt::Key_Return);
+        Tecla(Qt::Key_F4);
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(view.Model().Linha(0).uf, QStringLiteral("SP"));
+        view.Botao(QStringLiteral("btnDesfazer"))->click();
+        view.Botao(QStringLiteral("btnFechar"))->click();
+    });
+    EXPECT_EQ(linhas, (QList<int>{0, 1}));
+    EXPECT_EQ(LinhasMovimento(), 0);
 }
 
 }  // namespace

@@ -2,20 +2,18 @@
 
 #include "db/ZNData.h"
 #include "framework/ZNString.h"
+#include "framework/ui/FiltroGradeView.h"
 #include "framework/ui/ZNGrid.h"
 #include "framework/ui/ZNWindows.h"
 #include "operators/ui/LarguraTitulos.h"
 #include "operators/ui/ZNFrmDBLocate.h"
 
-#include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFormLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSortFilterProxyModel>
 #include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -30,9 +28,8 @@ TfrmPesquisa::TfrmPesquisa(const QString &titulo, const QString &sql, const QStr
     setObjectName(QStringLiteral("frmPesquisa"));
     setWindowTitle(QStringLiteral("Pesquisar - ") + titulo);
     FModel = new QStandardItemModel(this);
-    FFiltro = new QSortFilterProxyModel(this);
+    FFiltro = new TFiltroGradeModel(this);
     FFiltro->setSourceModel(FModel);
-    FFiltro->setFilterCaseSensitivity(Qt::CaseInsensitive);
 
     TZNQuery query;
     query.SetSQL(sql);
@@ -128,8 +125,15 @@ void TfrmPesquisa::Localizar(const QString &textoInicial)
 
 void TfrmPesquisa::Filtrar(const QString &campo, const QString &texto)
 {
-    FFiltro->setFilterKeyColumn(std::max(Coluna(campo), 0));
-    FFiltro->setFilterFixedString(texto.trimmed());
+    if (texto.trimmed().isEmpty())
+        Filtrar(std::nullopt);
+    else
+        Filtrar(TCondicaoFiltro{campo, TOperadorFiltro::Como, texto});
+}
+
+void TfrmPesquisa::Filtrar(const std::optional<TCondicaoFiltro> &condicao)
+{
+    FFiltro->SetCondicao(condicao, condicao ? std::max(Coluna(condicao->campo), 0) : -1);
     if (FFiltro->rowCount() > 0)
         FGrid->selectRow(0);
     AtualizarStatus();
@@ -137,21 +141,18 @@ void TfrmPesquisa::Filtrar(const QString &campo, const QString &texto)
 
 void TfrmPesquisa::AbrirFiltro()
 {
-    TZNfrmDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("frmFiltro"));
-    dialog.setWindowTitle(QStringLiteral("Filtrar"));
-    auto *campos = new QComboBox(dialog.Body());
-    for (int column = 0; column < FModel->columnCount(); ++column)
+    QList<TCampoFiltro> campos;
+    for (int column = 0; column < FModel->columnCount(); ++column) {
         if (!FGrid->isColumnHidden(column))
-            campos->addItem(FModel->headerData(column, Qt::Horizontal).toString(),
-                            FModel->headerData(column, Qt::Horizontal, kZNFieldNameRole));
-    campos->setCurrentIndex(std::max(campos->findData(FCampoPesquisa, kZNFieldNameRole, Qt::MatchFixedString), 0));
-    auto *texto = new QLineEdit(dialog.Body());
-    auto *form = new QFormLayout(dialog.Body());
-    form->addRow(QStringLiteral("Campo:"), campos);
-    form->addRow(QStringLiteral("Contém:"), texto);
+            campos.append({FModel->headerData(column, Qt::Horizontal, kZNFieldNameRole).toString(),
+                           FModel->headerData(column, Qt::Horizontal).toString()});
+    }
+    TFiltroGradeView dialog(campos, FFiltro->Condicao(), this);
+    // Without a filter yet, the dialog starts on the field searched by default.
+    if (!FFiltro->Condicao())
+        dialog.SetCondicao(TCondicaoFiltro{FCampoPesquisa, TOperadorFiltro::Como, QString()});
     if (ZNWindows::ExecModal(dialog) == QDialog::Accepted)
-        Filtrar(campos->currentData().toString(), texto->text());
+        Filtrar(dialog.Condicao());
 }
 
 bool TfrmPesquisa::eventFilter(QObject *watched, QEvent *event)

@@ -1,20 +1,22 @@
 #pragma once
 // The look-up window: the rows of a statement in a grid, searched with the locate dialog
-// and filtered by a text; confirming returns one field of the chosen row.
+// and filtered by a condition on a field; confirming returns one field of the chosen row.
 #include "framework/ui/ZNForms.h"
+#include "framework/FiltroGrade.h"
 #include "operators/ColunaLista.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
-class QSortFilterProxyModel;
 class QStandardItemModel;
 class QTableView;
 
 namespace vela {
 
 struct TPesquisaInfo;
+class TFiltroGradeModel;
 
 class TfrmPesquisa : public TZNfrmDialog {
     Q_OBJECT
@@ -34,8 +36,11 @@ public:
     QLabel *Status() const { return FStatus; }
     // "Localizar": the locate dialog on the default search field, with an initial text.
     void Localizar(const QString &textoInicial = QString());
-    // "Filtrar": rows whose field contains the text, ignoring case; an empty text shows all.
+    // Rows whose field contains the text, ignoring case; an empty text shows all.
     void Filtrar(const QString &campo, const QString &texto);
+    // Rows meeting the condition; none: every row.
+    void Filtrar(const std::optional<TCondicaoFiltro> &condicao);
+    // "Filtrar": the filter dialog (field, operator, value) over the rows shown.
     void AbrirFiltro();
 
 protected:
@@ -49,7 +54,7 @@ private:
     QString FCampoPesquisa;
     QTableView *FGrid;
     QStandardItemModel *FModel;
-    QSortFilterProxyModel *FFiltro;
+    TFiltroGradeModel *FFiltro;
     QLabel *FStatus;
 };
 
