@@ -1,0 +1,175 @@
+// The reports' benchmark, offscreen, on the loaded quarter of a profile (the movement imported
+// and recalculated, untimed): opening the analytic grid, a sort by each of its columns, the
+// analytic report's first page on screen after OK, the whole report laid out, and the whole
+// report exported to PDF, beside the engine floor F of the same run (the profile's rows
+// inserted with one prepared statement in one transaction). Prints medians.
+//
+// usage: vela_bench_relatorios [--perfil referencia|pequeno] [--repeticoes N]
+#include "BenchFile.h"
+#include "MovementProfile.h"
+
+#include "db/Sessao.h"
+#include "framework/Errors.h"
+#include "framework/RegionalFormats.h"
+#include "framework/ZNApplication.h"
+#include "framework/ui/ZNWindows.h"
+#include "import/ImportaMovimento.h"
+#include "reports/RptAnaliticoApontamento.h"
+#include "reports/ZNReportLib.h"
+#include "reports/ui/AnaliticoModel.h"
+#include "reports/ui/RelatorioAnaliticoView.h"
+#include "reports/ui/ReportPageView.h"
+#include "reports/ui/ZNfrmFastReport.h"
+#include "totals/RecalculaTotais.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using namespace vela;
+
+namespace {
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double Elapsed(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The rows are generated from the item structure of the floor's data file.
+double Floor(const bench::Profile &profile, const QString &folder, std::vector<bench::MovementRow> &rows)
+{
+    const QString file = folder + QStringLiteral("/piso.sipd");
+    bench::CreateBenchDataFile(file, profile);
+    rows = bench::GenerateMovement(profile, bench::kOperadora);
+    const double ms = Elapsed([&] { bench::InsertMovement(rows, profile.trimestre); });
+    bench::CloseDataFile();
+    return ms;
+}
+
+void LoadQuarter(const bench::Profile &profile, const QString &folder, const std::vector<bench::MovementRow> &rows)
+{
+    const QString file = folder + QStringLiteral("/relatorios.sipd");
+    bench::CreateBenchDataFile(file, profile);
+    const QString movement = folder + QStringLiteral("/movimento.txt");
+    bench::WriteImportFile(rows, movement);
+    TImportaMovimento importer;
+    if (!importer.Importar(movement) || importer.TotalErros() > 0)
+        throw Error(QStringLiteral("Importação recusada"));
+    TRecalculaTotais engine;
+    if (!engine.Recalcular(true))
+        throw Error(QStringLiteral("Recálculo cancelado"));
+    if (!TSessao::Instance().Abrir(TChaveRegistro{bench::kOperadora, profile.trimestre}))
+        throw Error(QStringLiteral("Operadora não encontrada"));
+}
+
+struct TFiguras {
+    std::vector<double> abrir, ordenar, primeira, todas, pdf;
+    int paginas = 0;
+    int linhas = 0;
+};
+
+void UmaVez(TFiguras &figuras, const QString &folder)
+{
+    std::unique_ptr<TRelatorioAnaliticoView> view;
+    figuras.abrir.push_back(Elapsed([&] {
+        view = std::make_unique<TRelatorioAnaliticoView>();
+        view->resize(1100, 700);
+        view->show();
+        QCoreApplication::processEvents();
+    }));
+    figuras.linhas = view->Model()->rowCount();
+    double pior = 0;
+    for (int column = 0; column < view->Model()->columnCount(); ++column)
+        pior = std::max(pior, Elapsed([&] {
+            view->ClicarColuna(column);
+            QCoreApplication::processEvents();
+        }));
+    figuras.ordenar.push_back(pior);
+    view->ClicarColuna(3);  // UF
+    std::unique_ptr<TZNfrmFastReport> preview;
+    std::shared_ptr<TReport> report;
+    QElapsedTimer clock;
+    clock.start();
+    TRptAnaliticoApontamento relatorio;
+    relatorio.FLinha = true;
+    relatorio.FZebrado = true;
+    relatorio.FOrderBy = view->Model()->Grade().OrderBy();
+    report = relatorio.Imprimir(view->Model()->Grade().Visiveis());
+    preview = std::make_unique<TZNfrmFastReport>(TZNReport(report, TRptAnaliticoApontamento::NomeArquivo()));
+    preview->show();
+    while (!preview->PageView()->HasPage() && !preview->Pronto())
+        QCoreApplication::processEvents();
+    figuras.primeira.push_back(clock.nsecsElapsed() / 1e6);
+    while (!preview->Pronto())
+        QCoreApplication::processEvents();
+    figuras.todas.push_back(clock.nsecsElapsed() / 1e6);
+    figuras.paginas = preview->PageCount();
+    preview.reset();
+    const QString pdf = folder + QStringLiteral("/analitico.pdf");
+    figuras.pdf.push_back(Elapsed([&] { TZNReportLib::SaveToFile(*report, pdf, QStringLiteral("PDF")); }));
+    QFile::remove(pdf);
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RegionalFormats::Apply();
+    InitialiseProductIdentity();
+    QString perfil = QStringLiteral("referencia");
+    int repetitions = 3;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args.at(i) == QLatin1String("--perfil"))
+            perfil = args.at(i + 1);
+        else if (args.at(i) == QLatin1String("--repeticoes"))
+            repetitions = std::max(1, args.at(i + 1).toInt());
+    }
+    try {
+        QTemporaryDir temp;
+        qputenv("VELA_HOME", QFile::encodeName(temp.path()));
+        const bench::Profile profile = bench::ProfileByName(perfil);
+        std::vector<bench::MovementRow> rows;
+        std::fprintf(stderr, "piso F e carga do trimestre (%s)...\n", qPrintable(perfil));
+        const double floor = Floor(profile, temp.path(), rows);
+        LoadQuarter(profile, temp.path(), rows);
+        TZNDialogSeam::Install();
+        TFiguras figuras;
+        for (int i = 0; i < repetitions; ++i)
+            UmaVez(figuras, temp.path());
+        if (!TZNDialogSeam::Messages().isEmpty())
+            throw Error(TZNDialogSeam::Messages().first().text);
+        std::printf("perfil %s: %zu linhas geradas, %d linhas na grade, %d páginas, %d repetições; F = %.0f ms\n\n",
+                    qPrintable(perfil), rows.size(), figuras.linhas, figuras.paginas, repetitions, floor);
+        std::printf("| etapa | mediana (ms) | razão a F |\n|---|---|---|\n");
+        const auto linha = [floor](const char *name, const std::vector<double> &ms) {
+            std::printf("| %s | %.0f | %.2f |\n", name, Median(ms), Median(ms) / floor);
+        };
+        linha("abrir a grade analítica", figuras.abrir);
+        linha("ordenar a grade (a coluna mais lenta)", figuras.ordenar);
+        linha("primeira página na tela após OK", figuras.primeira);
+        linha("todas as páginas na visualização", figuras.todas);
+        linha("relatório inteiro exportado em PDF", figuras.pdf);
+        bench::CloseDataFile();
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "%s\n", qPrintable(ErrorMessage(error)));
+        return 3;
+    }
+    return 0;
+}
