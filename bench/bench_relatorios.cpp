@@ -77,13 +77,14 @@ void LoadQuarter(const bench::Profile &profile, const QString &folder, const std
 }
 
 struct TFiguras {
-    std::vector<double> abrir, ordenar, primeira, todas, pdf;
+    std::vector<double> consulta, abrir, ordenar, primeira, todas, pdf;
     int paginas = 0;
     int linhas = 0;
 };
 
 void UmaVez(TFiguras &figuras, const QString &folder)
 {
+    figuras.consulta.push_back(Elapsed([] { TRptAnaliticoApontamento::ConsultaSip(); }));
     std::unique_ptr<TRelatorioAnaliticoView> view;
     figuras.abrir.push_back(Elapsed([&] {
         view = std::make_unique<TRelatorioAnaliticoView>();
@@ -161,6 +162,7 @@ int main(int argc, char *argv[])
         const auto linha = [floor](const char *name, const std::vector<double> &ms) {
             std::printf("| %s | %.0f | %.2f |\n", name, Median(ms), Median(ms) / floor);
         };
+        linha("ler as linhas da grade (consulta)", figuras.consulta);
         linha("abrir a grade analítica", figuras.abrir);
         linha("ordenar a grade (a coluna mais lenta)", figuras.ordenar);
         linha("primeira página na tela após OK", figuras.primeira);

@@ -86,6 +86,10 @@ void SmtpSink::Session(int client)
                     break;
                 std::lock_guard lock(FMutex);
                 FData = buffer.left(end + 2);
+                // A line the client began with a dot arrives with a second one (RFC 5321 4.5.2).
+                if (FData.startsWith(".."))
+                    FData.remove(0, 1);
+                FData.replace("\r\n..", "\r\n.");
                 buffer.remove(0, end + 5);
                 inData = false;
                 Reply(client, "250 queued");
