@@ -16,10 +16,10 @@
 #include "import/ui/RevisaoModel.h"
 #include "import/ui/TarefaSegundoPlano.h"
 #include "options/OpcaoDAL.h"
+#include "reports/ui/ZNfrmFastReport.h"
 
 #include <QFile>
 #include <QLabel>
-#include <QPrintPreviewDialog>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -124,8 +124,9 @@ TEST_F(ImportUiTest, RefusedLinesOpenTheErrorViewWithTheirCountsAndTexts)
     QStringList status;
     bool imprimiu = false;
     outros = [&](QDialog &dialog) {
-        if (auto *preview = dynamic_cast<QPrintPreviewDialog *>(&dialog)) {
-            imprimiu = preview->windowTitle() == QStringLiteral("ERROS - IMPORTAÇÃO DE OCORRÊNCIAS DO SIP");
+        if (auto *preview = dynamic_cast<TZNfrmFastReport *>(&dialog)) {
+            EXPECT_TRUE(Esperar([preview] { return preview->Pronto(); }));
+            imprimiu = preview->PageCount() >= 1;
             return int(QDialog::Rejected);
         }
         auto &view = dynamic_cast<TImportaMovimentoErroView &>(dialog);

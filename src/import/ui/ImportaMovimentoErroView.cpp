@@ -1,51 +1,24 @@
 #include "import/ui/ImportaMovimentoErroView.h"
 
-#include "framework/Errors.h"
 #include "framework/ZNString.h"
 #include "framework/ui/ZNForms.h"
 #include "framework/ui/ZNWindows.h"
 #include "import/ui/RevisaoModel.h"
-#include "reports/ReportPainter.h"
 #include "reports/RptErrosImportacao.h"
+#include "reports/ui/ReportPreview.h"
 #include "ui_ImportaMovimentoErroView.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QStyle>
 
 namespace vela {
 namespace {
 
-TImportaMovimentoErroView::Visualizar &Visualizador()
-{
-    static TImportaMovimentoErroView::Visualizar handler;
-    return handler;
-}
-
-void PreviewProprio(const TReport &report, QWidget *parent)
-{
-    const TReportDocument document = report.Prepare();
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog preview(&printer, parent);
-    preview.setWindowTitle(TRptErrosImportacao::kTitulo);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&document](QPrinter *device) {
-        try {
-            TReportPainter::PrintDocument(*device, document);
-        } catch (const std::exception &error) {
-            ZNWindows::Error(ErrorMessage(error));
-        }
-    });
-    ZNWindows::ExecModal(preview);
-}
-
 QString Contagem(int valor) { return ZNNumber::FormatInteger(QStringLiteral("###,##0"), valor); }
 
 }  // namespace
-
-void TImportaMovimentoErroView::SetVisualizar(Visualizar handler) { Visualizador() = std::move(handler); }
 
 TImportaMovimentoErroView::TImportaMovimentoErroView(QWidget *parent)
     : QDialog(parent), FUi(std::make_unique<Ui::ImportaMovimentoErroView>()), FModelo(new TRevisaoModel(this))
@@ -150,10 +123,7 @@ void TImportaMovimentoErroView::Imprimir()
     // The grid is left alone while the report runs.
     FUi->grdErros->setUpdatesEnabled(false);
     try {
-        if (Visualizador())
-            Visualizador()(*report, this);
-        else
-            PreviewProprio(*report, this);
+        TVELALib::ReportPreview(report, TRptErrosImportacao::NomeArquivo(), this);
     } catch (...) {
         FUi->grdErros->setUpdatesEnabled(true);
         throw;

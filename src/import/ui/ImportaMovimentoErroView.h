@@ -5,7 +5,6 @@
 #include "import/ImportacaoExecucao.h"
 
 #include <QDialog>
-#include <functional>
 #include <memory>
 
 class QLabel;
@@ -16,7 +15,6 @@ class ImportaMovimentoErroView;
 
 namespace vela {
 
-class TReport;
 class TRevisaoModel;
 
 class TImportaMovimentoErroView : public QDialog {
@@ -25,14 +23,9 @@ public:
     explicit TImportaMovimentoErroView(QWidget *parent = nullptr);
     ~TImportaMovimentoErroView() override;
 
-    // Shows a prepared report (the import-errors list); the program's start-up sets the
-    // preview. Without one the report goes to a print preview of its own.
-    using Visualizar = std::function<void(const TReport &report, QWidget *parent)>;
-    static void SetVisualizar(Visualizar handler);
-
     // Reads the work table again with the chosen filter.
     void Filtrar();
-    // "&Imprimir": "Somente Erros", then the preview of the error report.
+    // "&Imprimir": "Somente Erros", then the error report in the report preview.
     void Imprimir();
 
     Ui::ImportaMovimentoErroView &Form() const { return *FUi; }
