@@ -8,6 +8,7 @@
 #include "db/ZNData.h"
 #include "framework/ZNApplication.h"
 #include "framework/ui/ZNFrmAlertList.h"
+#include "framework/ui/ZNFrmProgress.h"
 #include "submission/ui/GeraXmlView.h"
 #include "submission/ui/KRFrmValidaXML.h"
 #include "validation/ui/ValidaMovimentoView.h"
@@ -24,6 +25,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace vela::test {
@@ -275,6 +277,93 @@ TEST_F(GeraXmlViewTest, SchemaWindowFromTheToolsMenuListsTheErrorsOfABrokenFile)
     EXPECT_TRUE(alertas[1].startsWith(QStringLiteral("Posição:"))) << alertas[1].toStdString();
     EXPECT_TRUE(alertas.join(QLatin1Char('\n')).contains(QStringLiteral("não confere com o conteúdo do arquivo")));
     EXPECT_EQ(alertas.last(), QStringLiteral("Erros de validação do XML"));
+}
+
+}  // namespace
+}  // namespace vela::test
+
+namespace vela::test {
+namespace {
+
+TEST_F(GeraXmlViewTest, CancelledGenerationLeavesNoFileNoSendAndOffersTheNextNumber)
+{
+    Abrir(kTrimestreLimpo);
+    Responder(QStringLiteral("TGeraXmlProcessaView"), [](QDialog &dialog) {
+        dialog.show();
+        // Asked before the work reaches its first check.
+        dialog.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+        return Aguardar(dialog);
+    });
+    ComandoGerar([&](TGeraXmlView &view) {
+        view.Pasta()->setText(pasta);
+        view.EnviarXML()->setChecked(true);
+        view.ButtonOK()->click();
+        EXPECT_TRUE(Arquivos().isEmpty());
+        EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty());
+        EXPECT_EQ(ZNData::Scalar(QStringLiteral("select count(*) from envio where sequencial <> 99999")).toInt(), 0);
+        EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("Geração do XML cancelada pelo usuário.\r\n\r\n"
+                                                          "O arquivo não foi gerado.")});
+        EXPECT_EQ(Titulos(), QStringList{QStringLiteral("Geração Cancelada")});
+        // No page offered after a cancel; the number moves on, the reload button brings it back.
+        EXPECT_TRUE(view.PaginaAberta().isEmpty());
+        EXPECT_EQ(view.Sequencial()->value(), 2);
+        view.BotaoSequencial()->click();
+        EXPECT_EQ(view.Sequencial()->value(), 1);
+    });
+}
+
+TEST_F(GeraXmlViewTest, SchemaCheckCancelledOnTheQuestionShowsNoAlerts)
+{
+    Abrir(kTrimestreLimpo);
+    ComandoGerar([&](TGeraXmlView &view) {
+        view.Pasta()->setText(pasta);
+        view.ButtonOK()->click();
+    });
+    ASSERT_EQ(Arquivos().size(), 1);
+    // A long file: its quadros repeated, so that the check is still running when asked to stop.
+    QByteArray bytes = FileBytes(QDir(pasta).filePath(Arquivos().first()));
+    const qsizetype inicio = bytes.indexOf("<quadro>");
+    const qsizetype fim = bytes.lastIndexOf("</quadro>") + 9;
+    ASSERT_GT(inicio, 0);
+    const QByteArray quadro = bytes.mid(inicio, fim - inicio);
+    QByteArray muitos;
+    for (int i = 0; i < 3000; ++i)
+        muitos += quadro;
+    bytes.replace(inicio, fim - inicio, muitos);
+    const QString arquivo = home.Path(QStringLiteral("longo.xsip"));
+    QFile file(arquivo);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    TZNDialogSeam::ClearRecords();
+    bool alertas = false;
+    Responder(QStringLiteral("TZNFrmAlertList"), [&](QDialog &) {
+        alertas = true;
+        return int(QDialog::Rejected);
+    });
+    Responder(QStringLiteral("TKRFrmValidaXML"), [&](QDialog &dialog) {
+        auto &janela = dynamic_cast<TKRFrmValidaXML &>(dialog);
+        janela.AddArquivo(arquivo);
+        janela.show();
+        // Once the check runs, the progress window's Cancelar, answered Yes.
+        QTimer::singleShot(0, &janela, [&janela] {
+            for (auto *progresso : janela.findChildren<TZNFrmProgress *>())
+                if (progresso->isVisible()) {
+                    TZNDialogSeam::SetNextAnswer(QMessageBox::Yes);
+                    progresso->ButtonCancelar()->click();
+                }
+        });
+        EXPECT_FALSE(janela.Validar());
+        EXPECT_TRUE(janela.UsuarioCancelou());
+        EXPECT_EQ(janela.Alertas().Count(), 0);
+        return int(QDialog::Rejected);
+    });
+    window->Action(QStringLiteral("acValidaArquivoXML"))->trigger();
+    EXPECT_FALSE(alertas);
+    EXPECT_EQ(Mensagens(), (QStringList{QStringLiteral("Deseja cancelar o processo de validação do XML?"),
+                                        QStringLiteral("O Processo foi cancelado pelo usuário")}));
+    EXPECT_EQ(Titulos(), (QStringList{QStringLiteral("Cancelear validação"), QStringLiteral("Processo Cancelado")}));
 }
 
 }  // namespace

@@ -69,8 +69,9 @@ void TGeraXmlProcessaView::Progresso()
 
 void TGeraXmlProcessaView::reject()
 {
-    if (FTarefa->Executando()) {
-        // Cancel: the loops stop at their next check; the window closes when the work has.
+    if (!FTerminou) {
+        // Cancel (also before the work has started): the loops stop at their next check; the
+        // window closes when the work has.
         FCancelar = true;
         FUi->Button1->setEnabled(false);
         FTarefa->Observador().Cancelar();
@@ -81,6 +82,7 @@ void TGeraXmlProcessaView::reject()
 
 void TGeraXmlProcessaView::Terminou()
 {
+    FTerminou = true;
     Progresso();
     for (const QString &aviso : FGeracao->Avisos())
         ZNWindows::Warning(aviso, TGeraXml::kTituloNivel, this);

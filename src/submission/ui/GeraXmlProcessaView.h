@@ -46,6 +46,7 @@ private:
     std::optional<TResultadoGeracao> FResultado;
     bool FIniciada = false;
     bool FFalhou = false;
+    bool FTerminou = false;
 };
 
 }  // namespace vela

@@ -79,8 +79,9 @@ void TValidaMovimentoProcessaView::CancelarValidacao()
 
 void TValidaMovimentoProcessaView::reject()
 {
-    // Esc and the close button cancel the run; the window closes when it has stopped.
-    if (FTarefa->Executando())
+    // Esc and the close button cancel the run (also before it started); the window closes
+    // when it has stopped.
+    if (!FTerminou)
         CancelarValidacao();
     else
         QDialog::reject();
@@ -88,6 +89,7 @@ void TValidaMovimentoProcessaView::reject()
 
 void TValidaMovimentoProcessaView::Terminou()
 {
+    FTerminou = true;
     FUi->lblTotalApontamentos->setText(FMotor->TextoTotalApontamentos());
     FQtdErros = FMotor->QtdErros();
     FQtdAvisos = FMotor->QtdAvisos();

@@ -46,6 +46,7 @@ private:
     std::unique_ptr<TValidaMovimento> FMotor;
     std::unique_ptr<TTarefaSegundoPlano> FTarefa;
     bool FIniciada = false;
+    bool FTerminou = false;
     bool FCancelar = false;
     bool FOcorreuErro = false;
     int FQtdErros = 0;
