@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -93,21 +94,27 @@ void LoadQuarter(const bench::Profile &profile, const QString &folder)
         throw Error(QStringLiteral("Operadora não encontrada"));
 }
 
-// Windows run modally by the screens: shown and waited for; the automatic findings view is
-// closed with its button once its run has ended.
+// Windows run modally by the screens: shown and waited for in an event loop, as exec() does;
+// the automatic findings view is closed with its button once its run has ended.
 int RunDialog(QDialog &dialog)
 {
     dialog.setResult(-1);
     dialog.show();
-    if (auto *view = qobject_cast<TValidaMovimentoView *>(&dialog)) {
-        // Its run starts from a timer and has ended when the call that ran it returns.
-        while (!TZNDialogSeam::Dialogs().contains(QStringLiteral("TValidaMovimentoProcessaView")))
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(5);
+    auto *view = qobject_cast<TValidaMovimentoView *>(&dialog);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        // The view's run starts from a timer and has ended when the call that ran it returns.
+        const bool pronto = view ? TZNDialogSeam::Dialogs().contains(QStringLiteral("TValidaMovimentoProcessaView"))
+                                 : !dialog.isVisible();
+        if (pronto)
+            loop.quit();
+    });
+    poll.start();
+    loop.exec();
+    if (view)
         view->BotaoFechar()->click();
-        return dialog.result();
-    }
-    while (dialog.isVisible())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     return dialog.result();
 }
 
