@@ -43,7 +43,7 @@ protected:
             SaveScreen(&view, QStringLiteral("TLancamentoEditView_achado"));
             return int(QDialog::Accepted);
         });
-        Responder(QStringLiteral("QPrintPreviewDialog"), [](QDialog &) { return int(QDialog::Rejected); });
+        Responder(QStringLiteral("TZNfrmFastReport"), [](QDialog &) { return int(QDialog::Rejected); });
         Responder(QStringLiteral("TValidaMovimentoProcessaView"), [](QDialog &dialog) {
             dialog.show();
             SaveScreen(&dialog, QStringLiteral("TValidaMovimentoProcessaView"));
@@ -155,7 +155,7 @@ TEST_F(ValidaMovimentoViewTest, FindingsAreListedFilteredAndLeadToTheEditorOnThe
         // Printing previews the findings shown.
         TZNDialogSeam::ClearRecords();
         view.BotaoImprimir()->click();
-        EXPECT_TRUE(TZNDialogSeam::Dialogs().contains(QStringLiteral("QPrintPreviewDialog")))
+        EXPECT_TRUE(TZNDialogSeam::Dialogs().contains(QStringLiteral("TZNfrmFastReport")))
             << TZNDialogSeam::Dialogs().join(QLatin1Char(',')).toStdString();
     });
 }

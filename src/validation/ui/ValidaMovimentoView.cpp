@@ -5,15 +5,13 @@
 #include "framework/ui/ZNForms.h"
 #include "framework/ui/ZNViewRouter.h"
 #include "framework/ui/ZNWindows.h"
-#include "reports/ReportPainter.h"
 #include "reports/RptValidaDados.h"
+#include "reports/ui/ReportPreview.h"
 #include "ui_ValidaMovimentoView.h"
 #include "validation/ui/ModeloErrosValidacao.h"
 #include "validation/ui/ValidaMovimentoProcessaView.h"
 
 #include <QHeaderView>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QStyle>
 #include <QTimer>
 
@@ -30,21 +28,6 @@ QString Contagem(int value) { return ZNNumber::FormatInteger(QStringLiteral("###
 
 // Widths of the grid's columns, in characters.
 constexpr int kLarguras[] = {5, 17, 22, 10, 3, 55, 25};
-
-void Previsualizar(const TReportDocument &document, QWidget *parent)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog preview(&printer, parent);
-    preview.setWindowTitle(TRptValidaDados::NomeArquivo());
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&document](QPrinter *device) {
-        try {
-            TReportPainter::PrintDocument(*device, document);
-        } catch (const std::exception &error) {
-            ZNWindows::Error(ErrorMessage(error));
-        }
-    });
-    ZNWindows::ExecModal(preview);
-}
 
 }  // namespace
 
@@ -212,7 +195,7 @@ void TValidaMovimentoView::Imprimir()
     try {
         report = relatorio.Imprimir(FModelo->Achados());
         if (report)
-            Previsualizar(report->Prepare(), this);
+            TVELALib::ReportPreview(report, TRptValidaDados::NomeArquivo(), this);
     } catch (const std::exception &error) {
         ZNWindows::Error(ErrorMessage(error), QString(), this);
     }
