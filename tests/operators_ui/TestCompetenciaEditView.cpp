@@ -1,4 +1,5 @@
 #include "OperatorsUiSupport.h"
+#include "framework_ui/FormShape.h"
 
 #include "db/OperadoraDAL.h"
 #include "db/ZNData.h"
@@ -99,6 +100,51 @@ TEST_F(CompetenciaEditViewTest, ANewRegistrationStartsEmptyWithItsControlsAndHin
     view.Contratacao(1)->click();
     view.Segmentacao(1, Hospitalar)->click();
     test::SalvarTela(view, QStringLiteral("TCompetenciaEditView"));
+}
+
+// Tab walks the identification top-down, then the contract grid row by row; every caption
+// names its field (the search button is skipped when editing, where it is hidden).
+TEST_F(CompetenciaEditViewTest, TabOrderAndCaptionsOfTheFields)
+{
+    Registrar(kRegistro, QStringLiteral("201404"), QStringLiteral("Saude Boa Ltda"));
+    Abrir(kRegistro, QStringLiteral("201404"));
+    const std::pair<const char *, const char *> linhas[] = {{"dbckIndividual_familiar", "Individual_familiar"},
+                                                            {"dbckColetivo_empresarial", "coletivo_empresarial"},
+                                                            {"dbckColetivo_por_Adesao", "coletivo_adesao"}};
+    QStringList contratos;
+    for (const auto &[contratacao, prefixo] : linhas) {
+        contratos << QString::fromLatin1(contratacao);
+        for (const char *seg : {"ambulatorial", "hospitalar", "hospitalar_obstetricia", "odontologica"})
+            contratos << QStringLiteral("chk_") + QString::fromLatin1(prefixo) + QLatin1Char('_') +
+                             QString::fromLatin1(seg);
+    }
+    const QStringList rotulos = {
+        QStringLiteral("Registro na ANS: -> dbeId_Operadora"),
+        QStringLiteral("CNPJ: -> dbeCNPJ"),
+        QStringLiteral("Razão Social: -> dbeNome"),
+        QStringLiteral("Quantidade Beneficiários: -> dbeQuantidade_Beneficiarios"),
+        QStringLiteral("Tipo Plano Assistência: -> dbcTipoPlanoAssistencia"),
+        QStringLiteral("Tipo Apontamento: -> cbTipoApontamento"),
+        QStringLiteral("Trimestre Reconhecimento: -> cbTrimestre")};
+    for (const bool editar : {false, true}) {
+        TCompetenciaEditView view;
+        if (editar)
+            view.SetAction(QStringLiteral("EDITAR"));
+        view.Preparar();
+        view.show();
+        QStringList esperado = {QStringLiteral("btnOK"), QStringLiteral("btnCancelar"),
+                                QStringLiteral("dbeId_Operadora")};
+        if (!editar)
+            esperado << QStringLiteral("btnPesquisa");
+        esperado << QStringLiteral("dbeCNPJ") << QStringLiteral("dbeNome")
+                 << QStringLiteral("dbeQuantidade_Beneficiarios") << QStringLiteral("qt_spinbox_lineedit")
+                 << QStringLiteral("dbcTipoPlanoAssistencia") << QStringLiteral("cbTipoApontamento")
+                 << QStringLiteral("cbTrimestre") << QStringLiteral("dbckNao_Comercializa_Plano") << contratos;
+        EXPECT_EQ(test::CadeiaFoco(view), esperado) << "editar=" << editar;
+        EXPECT_EQ(test::Rotulos(view), rotulos);
+        EXPECT_EQ(view.BotaoPesquisa()->accessibleName(), QStringLiteral("Pesquisar"));
+        EXPECT_EQ(view.Segmentacao(2, Hospitalar)->accessibleName(), QStringLiteral("Coletivo Empresarial - Hospitalar"));
+    }
 }
 
 TEST_F(CompetenciaEditViewTest, EnablingRulesFollowContractTypesPlanAndNotSelling)

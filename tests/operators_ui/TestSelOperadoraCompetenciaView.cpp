@@ -1,4 +1,5 @@
 #include "OperatorsUiSupport.h"
+#include "framework_ui/FormShape.h"
 
 #include "db/ZNData.h"
 #include "framework/ZNApplication.h"
@@ -90,6 +91,30 @@ TEST_F(SelOperadoraCompetenciaViewTest, OpensOnTheRememberedOperatorWithItsFourL
     EXPECT_EQ(qobject_cast<QStyledItemDelegate *>(grid->itemDelegateForColumn(1))->displayText(grid->model()->index(0, 1).data(), QLocale()),
               QStringLiteral("2014/02"));
     test::SalvarTela(dialog, QStringLiteral("TKRFrmSelOperadoraCompetencia"));
+}
+
+TEST_F(SelOperadoraCompetenciaViewTest, TabOrderCaptionsAndOneChoiceOfLimit)
+{
+    RegistrarVarios();
+    TKRFrmSelOperadoraCompetencia dialog;
+    dialog.Preparar();
+    dialog.show();
+    EXPECT_EQ(test::CadeiaFoco(dialog),
+              QStringList({QStringLiteral("btnOK"), QStringLiteral("btnNovo"), QStringLiteral("btnDelete"),
+                           QStringLiteral("btnCancelar"), QStringLiteral("cbxOperadora"),
+                           QStringLiteral("cbxTrimestre"), QStringLiteral("rbn4Ultimos"),
+                           QStringLiteral("rbn8Ultimos"), QStringLiteral("rbnTodos"),
+                           QStringLiteral("rbnEspecificar"), QStringLiteral("cxGridSelecionarTrimestre")}));
+    EXPECT_EQ(test::Rotulos(dialog), QStringList({QStringLiteral("Operadora: -> cbxOperadora"),
+                                                  QStringLiteral("Trimestre: -> cbxTrimestre")}));
+    // The limits exclude each other; only "Especificar" opens the quarter combo.
+    dialog.Ultimos8()->click();
+    EXPECT_FALSE(dialog.Ultimos4()->isChecked());
+    EXPECT_FALSE(dialog.ComboTrimestre()->isEnabled());
+    dialog.Especificar()->click();
+    EXPECT_FALSE(dialog.Ultimos8()->isChecked());
+    EXPECT_TRUE(dialog.ComboTrimestre()->isEnabled());
+    EXPECT_EQ(dialog.ComboTrimestre()->currentIndex(), 0);
 }
 
 TEST_F(SelOperadoraCompetenciaViewTest, LimitsOperatorAndQuarterFilters)

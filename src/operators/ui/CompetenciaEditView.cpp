@@ -12,13 +12,12 @@
 #include "operators/ui/TratarErro.h"
 #include "sip/CompetenciaTrimestral.h"
 #include "totals/RecalculaTotais.h"
+#include "ui_CompetenciaIdentificacao.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -67,7 +66,8 @@ bool RecalcularTotais(QWidget *parent)
 
 }  // namespace
 
-TCompetenciaEditView::TCompetenciaEditView(QWidget *parent) : TZNfrmDialog(parent)
+TCompetenciaEditView::TCompetenciaEditView(QWidget *parent)
+    : TZNfrmDialog(parent), FUi(std::make_unique<Ui::CompetenciaIdentificacao>())
 {
     setObjectName(QStringLiteral("CompetenciaEditView"));
     setWindowTitle(QStringLiteral("Nova Operadora e Trimestre"));
@@ -79,116 +79,52 @@ TCompetenciaEditView::TCompetenciaEditView(QWidget *parent) : TZNfrmDialog(paren
 
 TCompetenciaEditView::~TCompetenciaEditView() = default;
 
-QLabel *TCompetenciaEditView::CriarDica(const QString &texto)
+QLineEdit *TCompetenciaEditView::Registro() const { return FUi->dbeId_Operadora; }
+QToolButton *TCompetenciaEditView::BotaoPesquisa() const { return FUi->btnPesquisa; }
+QLineEdit *TCompetenciaEditView::CNPJ() const { return FUi->dbeCNPJ; }
+QLineEdit *TCompetenciaEditView::Nome() const { return FUi->dbeNome; }
+QSpinBox *TCompetenciaEditView::Beneficiarios() const { return FUi->dbeQuantidade_Beneficiarios; }
+QComboBox *TCompetenciaEditView::TipoPlano() const { return FUi->dbcTipoPlanoAssistencia; }
+QComboBox *TCompetenciaEditView::TipoApontamento() const { return FUi->cbTipoApontamento; }
+QComboBox *TCompetenciaEditView::Trimestre() const { return FUi->cbTrimestre; }
+QCheckBox *TCompetenciaEditView::NaoComercializa() const { return FUi->dbckNao_Comercializa_Plano; }
+
+void TCompetenciaEditView::MostrarDica(QLabel *label, const QString &texto)
 {
-    auto *label = new QLabel(Body());
     label->setPixmap(StandardPicture(QStyle::SP_MessageBoxInformation, 16));
     const qsizetype bar = texto.indexOf(QLatin1Char('|'));
     label->setToolTip(QStringLiteral("<b>") + texto.left(bar) + QStringLiteral("</b><br>") + texto.mid(bar + 1));
     label->setProperty("hintTitle", texto.left(bar));
     label->setProperty("hintText", texto.mid(bar + 1));
-    return label;
 }
 
 QWidget *TCompetenciaEditView::CriarIdentificacao()
 {
     auto *box = new QWidget(Body());
-    auto *form = new QGridLayout(box);
-    form->setContentsMargins(0, 0, 0, 0);
-    int row = 0;
-    auto addRow = [&](const QString &caption, QWidget *field, QWidget *extra = nullptr) {
-        auto *label = new QLabel(caption, box);
-        label->setBuddy(field);
-        form->addWidget(label, row, 0);
-        form->addWidget(field, row, 1);
-        if (extra)
-            form->addWidget(extra, row, 2, Qt::AlignLeft);
-        ++row;
-    };
+    FUi->setupUi(box);
+    FUi->dbcTipoPlanoAssistencia->addItems({kMedicoHospitalar, kExclusivamenteOdontologica});
+    FUi->cbTipoApontamento->addItems({kAgregadaNacional, kPorUF});
+    FUi->cbTrimestre->addItems(
+        TCompetenciaTrimestral::GetLista(QStringLiteral("201001"), QStringLiteral("203004"), true));
+    FDicas = {FUi->lblDicaTipoApontamento, FUi->lblDicaNaoComercializa, FUi->lblDicaTrimestre};
+    MostrarDica(FDicas[0], kHintTipoApontamento);
+    MostrarDica(FDicas[1], kHintNaoComercializa);
+    MostrarDica(FDicas[2], kHintTrimestre);
 
-    dbeId_Operadora = new QLineEdit(box);
-    dbeId_Operadora->setObjectName(QStringLiteral("dbeId_Operadora"));
-    dbeId_Operadora->setInputMask(QStringLiteral("99999-9"));
-    dbeId_Operadora->setMaximumWidth(90);
-    btnPesquisa = new QToolButton(box);
-    btnPesquisa->setObjectName(QStringLiteral("btnPesquisa"));
-    btnPesquisa->setText(QStringLiteral("..."));
-    btnPesquisa->setToolTip(QStringLiteral("Pesquisar"));
-    auto *registro = new QWidget(box);
-    auto *registroLayout = new QHBoxLayout(registro);
-    registroLayout->setContentsMargins(0, 0, 0, 0);
-    registroLayout->setSpacing(2);
-    registroLayout->addWidget(dbeId_Operadora);
-    registroLayout->addWidget(btnPesquisa);
-    registroLayout->addStretch();
-    addRow(QStringLiteral("Registro na ANS:"), registro);
-
-    dbeCNPJ = new QLineEdit(box);
-    dbeCNPJ->setObjectName(QStringLiteral("dbeCNPJ"));
-    dbeCNPJ->setInputMask(QStringLiteral("99.999.999/9999-99"));
-    dbeCNPJ->setMaximumWidth(150);
-    addRow(QStringLiteral("CNPJ:"), dbeCNPJ);
-
-    dbeNome = new QLineEdit(box);
-    dbeNome->setObjectName(QStringLiteral("dbeNome"));
-    dbeNome->setMaxLength(100);
-    dbeNome->setMinimumWidth(380);
-    addRow(QStringLiteral("Razão Social:"), dbeNome);
-
-    dbeQuantidade_Beneficiarios = new QSpinBox(box);
-    dbeQuantidade_Beneficiarios->setObjectName(QStringLiteral("dbeQuantidade_Beneficiarios"));
-    dbeQuantidade_Beneficiarios->setRange(-999999999, 999999999);
-    dbeQuantidade_Beneficiarios->setGroupSeparatorShown(true);
-    dbeQuantidade_Beneficiarios->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    dbeQuantidade_Beneficiarios->setAlignment(Qt::AlignRight);
-    dbeQuantidade_Beneficiarios->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    dbeQuantidade_Beneficiarios->setMaximumWidth(110);
-    addRow(QStringLiteral("Quantidade Beneficiários:"), dbeQuantidade_Beneficiarios);
-
-    dbcTipoPlanoAssistencia = new QComboBox(box);
-    dbcTipoPlanoAssistencia->setObjectName(QStringLiteral("dbcTipoPlanoAssistencia"));
-    dbcTipoPlanoAssistencia->addItems({kMedicoHospitalar, kExclusivamenteOdontologica});
-    addRow(QStringLiteral("Tipo Plano Assistência:"), dbcTipoPlanoAssistencia);
-
-    cbTipoApontamento = new QComboBox(box);
-    cbTipoApontamento->setObjectName(QStringLiteral("cbTipoApontamento"));
-    cbTipoApontamento->addItems({kAgregadaNacional, kPorUF});
-    FDicas[0] = CriarDica(kHintTipoApontamento);
-    addRow(QStringLiteral("Tipo Apontamento:"), cbTipoApontamento, FDicas[0]);
-
-    cbTrimestre = new QComboBox(box);
-    cbTrimestre->setObjectName(QStringLiteral("cbTrimestre"));
-    cbTrimestre->addItems(TCompetenciaTrimestral::GetLista(QStringLiteral("201001"), QStringLiteral("203004"), true));
-    cbTrimestre->setMaxVisibleItems(16);
-    FDicas[2] = CriarDica(kHintTrimestre);
-    addRow(QStringLiteral("Trimestre Reconhecimento:"), cbTrimestre, FDicas[2]);
-
-    dbckNao_Comercializa_Plano =
-        new QCheckBox(QStringLiteral("Operadora Ativa, porém não comercializando plano"), box);
-    dbckNao_Comercializa_Plano->setObjectName(QStringLiteral("dbckNao_Comercializa_Plano"));
-    FDicas[1] = CriarDica(kHintNaoComercializa);
-    auto *naoComercializa = new QWidget(box);
-    auto *naoLayout = new QHBoxLayout(naoComercializa);
-    naoLayout->setContentsMargins(0, 0, 0, 0);
-    naoLayout->addWidget(dbckNao_Comercializa_Plano);
-    naoLayout->addWidget(FDicas[1]);
-    naoLayout->addStretch();
-    form->addWidget(naoComercializa, row++, 1, 1, 2);
-    form->setColumnStretch(2, 1);
-
-    connect(dbeId_Operadora, &QLineEdit::editingFinished, this, &TCompetenciaEditView::SairRegistro);
-    connect(btnPesquisa, &QToolButton::clicked, this, &TCompetenciaEditView::PesquisarOperadora);
-    connect(dbeQuantidade_Beneficiarios, &QSpinBox::editingFinished, this, &TCompetenciaEditView::SairBeneficiarios);
-    connect(dbckNao_Comercializa_Plano, &QCheckBox::clicked, this, [this](bool checked) {
+    connect(FUi->dbeId_Operadora, &QLineEdit::editingFinished, this, &TCompetenciaEditView::SairRegistro);
+    connect(FUi->btnPesquisa, &QToolButton::clicked, this, &TCompetenciaEditView::PesquisarOperadora);
+    connect(FUi->dbeQuantidade_Beneficiarios, &QSpinBox::editingFinished, this,
+            &TCompetenciaEditView::SairBeneficiarios);
+    connect(FUi->dbckNao_Comercializa_Plano, &QCheckBox::clicked, this, [this](bool checked) {
         if (!FEdit)
             return;
         FEdit->Model().Nao_Comercializa_Plano = checked ? 1 : 0;
         AplicarHabilitacao();
     });
-    connect(dbcTipoPlanoAssistencia, &QComboBox::currentIndexChanged, this, [this] {
+    connect(FUi->dbcTipoPlanoAssistencia, &QComboBox::currentIndexChanged, this, [this] {
         if (!FEdit)
             return;
-        FEdit->Model().Tipo_Plano = dbcTipoPlanoAssistencia->currentText();
+        FEdit->Model().Tipo_Plano = FUi->dbcTipoPlanoAssistencia->currentText();
         AplicarHabilitacao();
     });
     return box;
@@ -253,43 +189,44 @@ void TCompetenciaEditView::Preparar()
     FEdit = std::move(edit);
     if (FEdit->Editando()) {
         setWindowTitle(QStringLiteral("Editar Operadora e Trimestre"));
-        dbeId_Operadora->setReadOnly(true);
-        QPalette palette = dbeId_Operadora->palette();
+        FUi->dbeId_Operadora->setReadOnly(true);
+        QPalette palette = FUi->dbeId_Operadora->palette();
         palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-        dbeId_Operadora->setPalette(palette);
-        btnPesquisa->hide();
-        cbTrimestre->setEnabled(false);
+        FUi->dbeId_Operadora->setPalette(palette);
+        FUi->btnPesquisa->hide();
+        FUi->cbTrimestre->setEnabled(false);
     }
     MostrarModelo();
     AplicarHabilitacao();
     if (FEdit->Editando())
-        dbeCNPJ->setFocus();
+        FUi->dbeCNPJ->setFocus();
     else
-        dbeId_Operadora->setFocus();
+        FUi->dbeId_Operadora->setFocus();
     LCarregou = true;
 }
 
 void TCompetenciaEditView::MostrarModelo()
 {
     const TOperadoraModel &model = FEdit->Model();
-    const QSignalBlocker b1(dbcTipoPlanoAssistencia);
-    const QSignalBlocker b2(cbTipoApontamento);
-    const QSignalBlocker b3(cbTrimestre);
-    dbeId_Operadora->setText(ZNString::FormatMask(model.Id_Operadora, TFormatMask::fmRegistroANS));
-    dbeCNPJ->setText(ZNString::FormatMask(model.CNPJ, TFormatMask::fmCNPJ));
-    dbeNome->setText(model.Nome);
-    dbeQuantidade_Beneficiarios->setValue(model.Quantidade_Beneficiarios);
-    dbcTipoPlanoAssistencia->setCurrentIndex(dbcTipoPlanoAssistencia->findText(model.Tipo_Plano));
-    cbTipoApontamento->setCurrentIndex(cbTipoApontamento->findText(model.Tipo_Apontamento, Qt::MatchFixedString));
-    cbTrimestre->setCurrentIndex(
-        cbTrimestre->findText(TCompetenciaTrimestral::MostrarFormatado(model.Id_Trimestre)));
+    const QSignalBlocker b1(FUi->dbcTipoPlanoAssistencia);
+    const QSignalBlocker b2(FUi->cbTipoApontamento);
+    const QSignalBlocker b3(FUi->cbTrimestre);
+    FUi->dbeId_Operadora->setText(ZNString::FormatMask(model.Id_Operadora, TFormatMask::fmRegistroANS));
+    FUi->dbeCNPJ->setText(ZNString::FormatMask(model.CNPJ, TFormatMask::fmCNPJ));
+    FUi->dbeNome->setText(model.Nome);
+    FUi->dbeQuantidade_Beneficiarios->setValue(model.Quantidade_Beneficiarios);
+    FUi->dbcTipoPlanoAssistencia->setCurrentIndex(FUi->dbcTipoPlanoAssistencia->findText(model.Tipo_Plano));
+    FUi->cbTipoApontamento->setCurrentIndex(
+        FUi->cbTipoApontamento->findText(model.Tipo_Apontamento, Qt::MatchFixedString));
+    FUi->cbTrimestre->setCurrentIndex(
+        FUi->cbTrimestre->findText(TCompetenciaTrimestral::MostrarFormatado(model.Id_Trimestre)));
     MostrarCaixas();
 }
 
 void TCompetenciaEditView::MostrarCaixas()
 {
     const TOperadoraModel &model = FEdit->Model();
-    dbckNao_Comercializa_Plano->setChecked(RegrasOperadora::NaoComercializa(model));
+    FUi->dbckNao_Comercializa_Plano->setChecked(RegrasOperadora::NaoComercializa(model));
     for (int tipo = 1; tipo <= kTiposContratacao; ++tipo) {
         Contratacao(tipo)->setChecked(ContratacaoMarcada(model, tipo));
         for (int seg = 1; seg <= kSegmentacoes; ++seg)
@@ -312,16 +249,16 @@ void TCompetenciaEditView::LerControles()
 {
     TOperadoraModel &model = FEdit->Model();
     if (!FEdit->Editando())
-        model.Id_Operadora = Digitos(dbeId_Operadora->text());
-    model.CNPJ = Digitos(dbeCNPJ->text());
-    model.Nome = dbeNome->text();
-    dbeQuantidade_Beneficiarios->interpretText();
-    model.Quantidade_Beneficiarios = dbeQuantidade_Beneficiarios->value();
-    model.Tipo_Plano = dbcTipoPlanoAssistencia->currentText();
-    model.Tipo_Apontamento = cbTipoApontamento->currentText();
-    model.Nao_Comercializa_Plano = dbckNao_Comercializa_Plano->isChecked() ? 1 : 0;
+        model.Id_Operadora = Digitos(FUi->dbeId_Operadora->text());
+    model.CNPJ = Digitos(FUi->dbeCNPJ->text());
+    model.Nome = FUi->dbeNome->text();
+    FUi->dbeQuantidade_Beneficiarios->interpretText();
+    model.Quantidade_Beneficiarios = FUi->dbeQuantidade_Beneficiarios->value();
+    model.Tipo_Plano = FUi->dbcTipoPlanoAssistencia->currentText();
+    model.Tipo_Apontamento = FUi->cbTipoApontamento->currentText();
+    model.Nao_Comercializa_Plano = FUi->dbckNao_Comercializa_Plano->isChecked() ? 1 : 0;
     if (!FEdit->Editando())
-        model.Id_Trimestre = TCompetenciaTrimestral::ExcluirBarra(cbTrimestre->currentText());
+        model.Id_Trimestre = TCompetenciaTrimestral::ExcluirBarra(FUi->cbTrimestre->currentText());
 }
 
 void TCompetenciaEditView::SairRegistro()
@@ -329,7 +266,7 @@ void TCompetenciaEditView::SairRegistro()
     if (!FEdit || FEdit->Editando())
         return;
     LerControles();
-    TratarErro(this, [this] { FEdit->InformarRegistro(dbeId_Operadora->text()); });
+    TratarErro(this, [this] { FEdit->InformarRegistro(FUi->dbeId_Operadora->text()); });
     MostrarModelo();
     AplicarHabilitacao();
 }
@@ -342,7 +279,7 @@ void TCompetenciaEditView::PesquisarOperadora()
     if (!TratarErro(this, [&] { registro = TfrmPesquisa::Pesquisa(Tdmdb::Pesquisa_Operadora(), this); }) ||
         registro.isEmpty())
         return;
-    dbeId_Operadora->setText(ZNString::FormatMask(registro, TFormatMask::fmRegistroANS));
+    FUi->dbeId_Operadora->setText(ZNString::FormatMask(registro, TFormatMask::fmRegistroANS));
     SairRegistro();
 }
 
@@ -352,9 +289,9 @@ void TCompetenciaEditView::SairBeneficiarios()
         return;
     LerControles();
     FEdit->AjustarTipoApontamento();
-    const QSignalBlocker blocker(cbTipoApontamento);
-    cbTipoApontamento->setCurrentIndex(
-        cbTipoApontamento->findText(FEdit->Model().Tipo_Apontamento, Qt::MatchFixedString));
+    const QSignalBlocker blocker(FUi->cbTipoApontamento);
+    FUi->cbTipoApontamento->setCurrentIndex(
+        FUi->cbTipoApontamento->findText(FEdit->Model().Tipo_Apontamento, Qt::MatchFixedString));
 }
 
 void TCompetenciaEditView::ClicarContratacao(int tipo, bool marcado)

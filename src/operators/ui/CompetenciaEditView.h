@@ -14,6 +14,10 @@ class QLineEdit;
 class QSpinBox;
 class QToolButton;
 
+namespace Ui {
+class CompetenciaIdentificacao;
+}
+
 namespace vela {
 
 class TCompetenciaEdit;
@@ -33,15 +37,15 @@ public:
     bool Carregou() const { return LCarregou; }
     TCompetenciaEdit &Edit() { return *FEdit; }
 
-    QLineEdit *Registro() const { return dbeId_Operadora; }
-    QToolButton *BotaoPesquisa() const { return btnPesquisa; }
-    QLineEdit *CNPJ() const { return dbeCNPJ; }
-    QLineEdit *Nome() const { return dbeNome; }
-    QSpinBox *Beneficiarios() const { return dbeQuantidade_Beneficiarios; }
-    QComboBox *TipoPlano() const { return dbcTipoPlanoAssistencia; }
-    QComboBox *TipoApontamento() const { return cbTipoApontamento; }
-    QComboBox *Trimestre() const { return cbTrimestre; }
-    QCheckBox *NaoComercializa() const { return dbckNao_Comercializa_Plano; }
+    QLineEdit *Registro() const;
+    QToolButton *BotaoPesquisa() const;
+    QLineEdit *CNPJ() const;
+    QLineEdit *Nome() const;
+    QSpinBox *Beneficiarios() const;
+    QComboBox *TipoPlano() const;
+    QComboBox *TipoApontamento() const;
+    QComboBox *Trimestre() const;
+    QCheckBox *NaoComercializa() const;
     // Contract types 1 to 3 and segmentations 1 to 4.
     QCheckBox *Contratacao(int tipo) const { return FContratacao.at(tipo - 1); }
     QCheckBox *Segmentacao(int tipo, int segmentacao) const { return FSegmentacao.at(tipo - 1).at(segmentacao - 1); }
@@ -57,7 +61,7 @@ protected:
 private:
     QWidget *CriarIdentificacao();
     QWidget *CriarContratacoes();
-    QLabel *CriarDica(const QString &texto);
+    static void MostrarDica(QLabel *label, const QString &texto);
     void LerControles();
     void MostrarModelo();
     void MostrarCaixas();
@@ -74,15 +78,8 @@ private:
     bool LCarregou = false;
     bool FPreparado = false;
 
-    QLineEdit *dbeId_Operadora;
-    QToolButton *btnPesquisa;
-    QLineEdit *dbeCNPJ;
-    QLineEdit *dbeNome;
-    QSpinBox *dbeQuantidade_Beneficiarios;
-    QComboBox *dbcTipoPlanoAssistencia;
-    QComboBox *cbTipoApontamento;
-    QCheckBox *dbckNao_Comercializa_Plano;
-    QComboBox *cbTrimestre;
+    // The identification fields, laid out in CompetenciaIdentificacao.ui.
+    std::unique_ptr<Ui::CompetenciaIdentificacao> FUi;
     std::array<QCheckBox *, 3> FContratacao{};
     std::array<std::array<QCheckBox *, 4>, 3> FSegmentacao{};
     std::array<QLabel *, 3> FDicas{};

@@ -6,13 +6,10 @@
 #include "framework/ui/ZNWindows.h"
 #include "operators/ui/LarguraTitulos.h"
 #include "operators/ui/TratarErro.h"
+#include "ui_KRFrmSelOperadoraCompetencia.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,7 +18,6 @@
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTableView>
-#include <QVBoxLayout>
 #include <memory>
 
 namespace vela {
@@ -32,64 +28,22 @@ QString Chave(const TRegistroOperadora &row) { return row.OperadoraID + QLatin1C
 
 }  // namespace
 
-TKRFrmSelOperadoraCompetencia::TKRFrmSelOperadoraCompetencia(QWidget *parent) : TZNfrmDialogWH(parent)
+TKRFrmSelOperadoraCompetencia::TKRFrmSelOperadoraCompetencia(QWidget *parent)
+    : TZNfrmDialogWH(parent), FUi(std::make_unique<Ui::KRFrmSelOperadoraCompetencia>())
 {
     setObjectName(QStringLiteral("KRFrmSelOperadoraCompetencia"));
     HeaderText()->setText(FSel.Cabecalho().join(QString()));
     SetHeaderPicture(StandardPicture(QStyle::SP_FileDialogDetailedView, 32));
     Header()->setFixedHeight(60);
     setWindowTitle(FSel.Titulo());
+    FUi->setupUi(Body());
 
-    cbxOperadora = new QComboBox(Body());
-    cbxOperadora->setObjectName(QStringLiteral("cbxOperadora"));
-    cbxOperadora->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cbxOperadora->setMinimumContentsLength(40);
-    cbxTrimestre = new QComboBox(Body());
-    cbxTrimestre->setObjectName(QStringLiteral("cbxTrimestre"));
-    cbxTrimestre->setMinimumContentsLength(8);
-    auto *cxLabel1 = new QLabel(QStringLiteral("Operadora:"), Body());
-    auto *cxLabel2 = new QLabel(QStringLiteral("Trimestre:"), Body());
-    cxLabel1->setBuddy(cbxOperadora);
-    cxLabel2->setBuddy(cbxTrimestre);
-
-    rbn4Ultimos = new QRadioButton(QStringLiteral("Últimos 4"), Body());
-    rbn8Ultimos = new QRadioButton(QStringLiteral("Últimos 8"), Body());
-    rbnTodos = new QRadioButton(QStringLiteral("Todos"), Body());
-    rbnEspecificar = new QRadioButton(QStringLiteral("Especificar"), Body());
-    rbn4Ultimos->setObjectName(QStringLiteral("rbn4Ultimos"));
-    rbn8Ultimos->setObjectName(QStringLiteral("rbn8Ultimos"));
-    rbnTodos->setObjectName(QStringLiteral("rbnTodos"));
-    rbnEspecificar->setObjectName(QStringLiteral("rbnEspecificar"));
-    auto *grupo = new QButtonGroup(this);
-    for (QRadioButton *radio : {rbn4Ultimos, rbn8Ultimos, rbnTodos, rbnEspecificar})
-        grupo->addButton(radio);
-    rbn4Ultimos->setChecked(true);
-    cbxTrimestre->setEnabled(false);
-
-    auto *filtros = new QGridLayout;
-    filtros->addWidget(cxLabel1, 0, 0);
-    filtros->addWidget(cbxOperadora, 0, 1, 1, 5);
-    filtros->addWidget(rbn4Ultimos, 1, 1);
-    filtros->addWidget(rbn8Ultimos, 1, 2);
-    filtros->addWidget(rbnTodos, 1, 3);
-    filtros->addWidget(rbnEspecificar, 1, 4);
-    filtros->addWidget(cxLabel2, 2, 0);
-    filtros->addWidget(cbxTrimestre, 2, 1);
-    filtros->setColumnStretch(5, 1);
-
-    cxGridSelecionarTrimestre = new QTableView(Body());
-    cxGridSelecionarTrimestre->setObjectName(QStringLiteral("cxGridSelecionarTrimestre"));
     FModel = new QStandardItemModel(this);
-    cxGridSelecionarTrimestre->setModel(FModel);
-    ZNGrid::SetDefaultGridLayout(cxGridSelecionarTrimestre);
-    cxGridSelecionarTrimestre->setSortingEnabled(false);
-    cxGridSelecionarTrimestre->horizontalHeader()->setStretchLastSection(true);
-    cxGridSelecionarTrimestre->installEventFilter(this);
-
-    auto *layout = new QVBoxLayout(Body());
-    layout->setContentsMargins(9, 9, 9, 0);
-    layout->addLayout(filtros);
-    layout->addWidget(cxGridSelecionarTrimestre, 1);
+    FUi->cxGridSelecionarTrimestre->setModel(FModel);
+    ZNGrid::SetDefaultGridLayout(FUi->cxGridSelecionarTrimestre);
+    FUi->cxGridSelecionarTrimestre->setSortingEnabled(false);
+    FUi->cxGridSelecionarTrimestre->horizontalHeader()->setStretchLastSection(true);
+    FUi->cxGridSelecionarTrimestre->installEventFilter(this);
 
     btnNovo = Buttons()->addButton(FSel.TextoBotaoNovo(), QDialogButtonBox::ActionRole);
     btnNovo->setObjectName(QStringLiteral("btnNovo"));
@@ -99,25 +53,39 @@ TKRFrmSelOperadoraCompetencia::TKRFrmSelOperadoraCompetencia(QWidget *parent) : 
     for (QPushButton *button : {btnNovo, btnDelete})
         button->setAutoDefault(false);
     ButtonOK()->setText(QStringLiteral("&Selecionar"));
-
-    connect(btnNovo, &QPushButton::clicked, this, &TKRFrmSelOperadoraCompetencia::Novo);
-    connect(btnDelete, &QPushButton::clicked, this, &TKRFrmSelOperadoraCompetencia::Excluir);
-    connect(cbxOperadora, &QComboBox::currentIndexChanged, this, &TKRFrmSelOperadoraCompetencia::AplicarFiltro);
-    connect(cbxTrimestre, &QComboBox::currentIndexChanged, this, &TKRFrmSelOperadoraCompetencia::AplicarFiltro);
-    for (QRadioButton *radio : {rbn4Ultimos, rbn8Ultimos, rbnTodos})
-        connect(radio, &QRadioButton::clicked, this, &TKRFrmSelOperadoraCompetencia::AplicarFiltro);
-    connect(rbnEspecificar, &QRadioButton::clicked, this, [this] {
-        const QSignalBlocker blocker(cbxTrimestre);
-        cbxTrimestre->setCurrentIndex(0);
-        AplicarFiltro();
-    });
-    connect(cxGridSelecionarTrimestre, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.isValid())
-            accept();
-    });
+    Conectar();
     HabilitarAcoes();
     resize(760, 460);
 }
+
+TKRFrmSelOperadoraCompetencia::~TKRFrmSelOperadoraCompetencia() = default;
+
+void TKRFrmSelOperadoraCompetencia::Conectar()
+{
+    connect(btnNovo, &QPushButton::clicked, this, &TKRFrmSelOperadoraCompetencia::Novo);
+    connect(btnDelete, &QPushButton::clicked, this, &TKRFrmSelOperadoraCompetencia::Excluir);
+    connect(FUi->cbxOperadora, &QComboBox::currentIndexChanged, this, &TKRFrmSelOperadoraCompetencia::AplicarFiltro);
+    connect(FUi->cbxTrimestre, &QComboBox::currentIndexChanged, this, &TKRFrmSelOperadoraCompetencia::AplicarFiltro);
+    for (QRadioButton *radio : {FUi->rbn4Ultimos, FUi->rbn8Ultimos, FUi->rbnTodos})
+        connect(radio, &QRadioButton::clicked, this, &TKRFrmSelOperadoraCompetencia::AplicarFiltro);
+    connect(FUi->rbnEspecificar, &QRadioButton::clicked, this, [this] {
+        const QSignalBlocker blocker(FUi->cbxTrimestre);
+        FUi->cbxTrimestre->setCurrentIndex(0);
+        AplicarFiltro();
+    });
+    connect(FUi->cxGridSelecionarTrimestre, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            accept();
+    });
+}
+
+QComboBox *TKRFrmSelOperadoraCompetencia::ComboOperadora() const { return FUi->cbxOperadora; }
+QComboBox *TKRFrmSelOperadoraCompetencia::ComboTrimestre() const { return FUi->cbxTrimestre; }
+QRadioButton *TKRFrmSelOperadoraCompetencia::Ultimos4() const { return FUi->rbn4Ultimos; }
+QRadioButton *TKRFrmSelOperadoraCompetencia::Ultimos8() const { return FUi->rbn8Ultimos; }
+QRadioButton *TKRFrmSelOperadoraCompetencia::Todos() const { return FUi->rbnTodos; }
+QRadioButton *TKRFrmSelOperadoraCompetencia::Especificar() const { return FUi->rbnEspecificar; }
+QTableView *TKRFrmSelOperadoraCompetencia::Grid() const { return FUi->cxGridSelecionarTrimestre; }
 
 TSelecaoOperadora TKRFrmSelOperadoraCompetencia::Executar(QWidget *parent, const QString &frmNovo)
 {
@@ -153,34 +121,35 @@ void TKRFrmSelOperadoraCompetencia::Preparar()
                              TSessao::Instance().Chave().trimestre;
     MostrarLinhas(lembrado);
     // Enter in the grid records the choice (see eventFilter); the grid takes the keys.
-    cxGridSelecionarTrimestre->setFocus();
+    FUi->cxGridSelecionarTrimestre->setFocus();
 }
 
 void TKRFrmSelOperadoraCompetencia::PreencherCombos()
 {
-    const QString operadora = cbxOperadora->currentData().toString();
-    const QString trimestre = cbxTrimestre->currentData().toString();
-    const QString escolhida = cbxOperadora->count() > 0 ? operadora : TSessao::Instance().Chave().operadora;
-    const QSignalBlocker blockOperadora(cbxOperadora);
-    const QSignalBlocker blockTrimestre(cbxTrimestre);
-    cbxOperadora->clear();
+    const QString operadora = FUi->cbxOperadora->currentData().toString();
+    const QString trimestre = FUi->cbxTrimestre->currentData().toString();
+    const QString escolhida =
+        FUi->cbxOperadora->count() > 0 ? operadora : TSessao::Instance().Chave().operadora;
+    const QSignalBlocker blockOperadora(FUi->cbxOperadora);
+    const QSignalBlocker blockTrimestre(FUi->cbxTrimestre);
+    FUi->cbxOperadora->clear();
     for (const TItemFiltro &item : TSelOperadoraCompetencia::ItensOperadora(FLista))
-        cbxOperadora->addItem(item.descricao, item.valor);
-    const int indice = escolhida.isEmpty() ? -1 : cbxOperadora->findData(escolhida);
-    cbxOperadora->setCurrentIndex(indice > 0 ? indice : 0);
-    cbxTrimestre->clear();
+        FUi->cbxOperadora->addItem(item.descricao, item.valor);
+    const int indice = escolhida.isEmpty() ? -1 : FUi->cbxOperadora->findData(escolhida);
+    FUi->cbxOperadora->setCurrentIndex(indice > 0 ? indice : 0);
+    FUi->cbxTrimestre->clear();
     for (const TItemFiltro &item : TSelOperadoraCompetencia::ItensTrimestre(FLista))
-        cbxTrimestre->addItem(item.descricao, item.valor);
-    cbxTrimestre->setCurrentIndex(trimestre.isEmpty() ? -1 : cbxTrimestre->findData(trimestre));
+        FUi->cbxTrimestre->addItem(item.descricao, item.valor);
+    FUi->cbxTrimestre->setCurrentIndex(trimestre.isEmpty() ? -1 : FUi->cbxTrimestre->findData(trimestre));
 }
 
 TLimiteLista TKRFrmSelOperadoraCompetencia::Limite() const
 {
-    if (rbn4Ultimos->isChecked())
+    if (FUi->rbn4Ultimos->isChecked())
         return TLimiteLista::Ultimos4;
-    if (rbn8Ultimos->isChecked())
+    if (FUi->rbn8Ultimos->isChecked())
         return TLimiteLista::Ultimos8;
-    if (rbnEspecificar->isChecked())
+    if (FUi->rbnEspecificar->isChecked())
         return TLimiteLista::Especificar;
     return TLimiteLista::Todos;
 }
@@ -189,7 +158,9 @@ void TKRFrmSelOperadoraCompetencia::AplicarFiltro() { MostrarLinhas(ChaveAtual()
 
 void TKRFrmSelOperadoraCompetencia::MostrarLinhas(const QString &chaveAtual)
 {
-    cbxTrimestre->setEnabled(rbnEspecificar->isChecked());
+    FUi->cbxTrimestre->setEnabled(FUi->rbnEspecificar->isChecked());
+    const QComboBox *cbxOperadora = FUi->cbxOperadora;
+    const QComboBox *cbxTrimestre = FUi->cbxTrimestre;
     const QString operadora = cbxOperadora->currentIndex() > 0 ? cbxOperadora->currentData().toString() : QString();
     const QString trimestre = cbxTrimestre->currentIndex() > 0 ? cbxTrimestre->currentData().toString() : QString();
     FExibidos = TSelOperadoraCompetencia::Filtrar(FLista, operadora, Limite(), trimestre);
@@ -214,10 +185,10 @@ void TKRFrmSelOperadoraCompetencia::MostrarLinhas(const QString &chaveAtual)
             atual = FModel->rowCount();
         FModel->appendRow(items);
     }
-    ZNGrid::ConfGridFromColunas(cxGridSelecionarTrimestre, colunas);
-    AjustarLarguraTitulos(cxGridSelecionarTrimestre);
+    ZNGrid::ConfGridFromColunas(FUi->cxGridSelecionarTrimestre, colunas);
+    AjustarLarguraTitulos(FUi->cxGridSelecionarTrimestre);
     if (atual >= 0)
-        cxGridSelecionarTrimestre->selectRow(atual);
+        FUi->cxGridSelecionarTrimestre->selectRow(atual);
     HabilitarAcoes();
 }
 
@@ -229,7 +200,7 @@ QString TKRFrmSelOperadoraCompetencia::ChaveAtual() const
 
 const TRegistroOperadora *TKRFrmSelOperadoraCompetencia::Atual() const
 {
-    const int row = cxGridSelecionarTrimestre->currentIndex().row();
+    const int row = FUi->cxGridSelecionarTrimestre->currentIndex().row();
     if (row < 0 || row >= static_cast<int>(FExibidos.size()))
         return nullptr;
     return &FExibidos[static_cast<size_t>(row)];
@@ -288,7 +259,7 @@ void TKRFrmSelOperadoraCompetencia::Excluir()
         return;
     }
     const TRegistroOperadora row = *atual;
-    const int posicao = cxGridSelecionarTrimestre->currentIndex().row();
+    const int posicao = FUi->cxGridSelecionarTrimestre->currentIndex().row();
     FSel.IniciarExclusao();
     if (!ZNWindows::Confirm(TSelOperadoraCompetencia::PerguntaExcluir(row), QStringLiteral("Excluir"),
                             QMessageBox::No, this))
@@ -303,12 +274,12 @@ void TKRFrmSelOperadoraCompetencia::Excluir()
     // The row that took the deleted one's place stays current.
     MostrarLinhas(QString());
     if (!FExibidos.empty())
-        cxGridSelecionarTrimestre->selectRow(std::min(posicao, static_cast<int>(FExibidos.size()) - 1));
+        FUi->cxGridSelecionarTrimestre->selectRow(std::min(posicao, static_cast<int>(FExibidos.size()) - 1));
 }
 
 bool TKRFrmSelOperadoraCompetencia::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == cxGridSelecionarTrimestre && event->type() == QEvent::KeyPress) {
+    if (watched == FUi->cxGridSelecionarTrimestre && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             // Enter records the choice and leaves the dialog open.

@@ -5,6 +5,7 @@
 #include "framework/ui/ZNForms.h"
 #include "operators/SelOperadoraCompetencia.h"
 
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -14,6 +15,10 @@ class QPushButton;
 class QRadioButton;
 class QStandardItemModel;
 class QTableView;
+
+namespace Ui {
+class KRFrmSelOperadoraCompetencia;
+}
 
 namespace vela {
 
@@ -29,6 +34,7 @@ class TKRFrmSelOperadoraCompetencia : public TZNfrmDialogWH {
     Q_OBJECT
 public:
     explicit TKRFrmSelOperadoraCompetencia(QWidget *parent = nullptr);
+    ~TKRFrmSelOperadoraCompetencia() override;
 
     // Creates the dialog, runs it modally (through ZNWindows::ExecModal) and frees it.
     // `frmNovo` is the class name of the editor "&Novo" opens through the view router.
@@ -49,13 +55,13 @@ public:
     void Excluir();
     void AplicarFiltro();
 
-    QComboBox *ComboOperadora() const { return cbxOperadora; }
-    QComboBox *ComboTrimestre() const { return cbxTrimestre; }
-    QRadioButton *Ultimos4() const { return rbn4Ultimos; }
-    QRadioButton *Ultimos8() const { return rbn8Ultimos; }
-    QRadioButton *Todos() const { return rbnTodos; }
-    QRadioButton *Especificar() const { return rbnEspecificar; }
-    QTableView *Grid() const { return cxGridSelecionarTrimestre; }
+    QComboBox *ComboOperadora() const;
+    QComboBox *ComboTrimestre() const;
+    QRadioButton *Ultimos4() const;
+    QRadioButton *Ultimos8() const;
+    QRadioButton *Todos() const;
+    QRadioButton *Especificar() const;
+    QTableView *Grid() const;
     QPushButton *BotaoNovo() const { return btnNovo; }
     QPushButton *BotaoExcluir() const { return btnDelete; }
 
@@ -71,6 +77,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void Conectar();
     void Recarregar();
     void PreencherCombos();
     void MostrarLinhas(const QString &chaveAtual);
@@ -84,13 +91,8 @@ private:
     std::vector<TRegistroOperadora> FExibidos;
     bool FPreparado = false;
 
-    QComboBox *cbxOperadora;
-    QComboBox *cbxTrimestre;
-    QRadioButton *rbn4Ultimos;
-    QRadioButton *rbn8Ultimos;
-    QRadioButton *rbnTodos;
-    QRadioButton *rbnEspecificar;
-    QTableView *cxGridSelecionarTrimestre;
+    // The filters and the grid, laid out in KRFrmSelOperadoraCompetencia.ui.
+    std::unique_ptr<Ui::KRFrmSelOperadoraCompetencia> FUi;
     QStandardItemModel *FModel;
     QPushButton *btnNovo;
     QPushButton *btnDelete;
