@@ -2,7 +2,7 @@
 // and the screens it docks in the content panel.
 #include "app/MainView.h"
 
-#include "app/RecalculaTotaisProcessaView.h"
+#include "totals/ui/RecalculaTotaisProcessaView.h"
 #include "backup/KRBackupLib.h"
 #include "db/Sessao.h"
 #include "db/TipoContratacao.h"

@@ -1,6 +1,6 @@
 #include "app/Startup.h"
 
-#include "app/RecalculaTotaisProcessaView.h"
+#include "totals/ui/RecalculaTotaisProcessaView.h"
 #include "db/DBUpdate.h"
 #include "framework/Errors.h"
 #include "framework/InstanceManager.h"

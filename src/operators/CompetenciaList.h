@@ -1,6 +1,6 @@
 #pragma once
 // The operator view: the open registration's identity, one row at most.
-#include "operators/ColunaLista.h"
+#include "framework/ColunaLista.h"
 
 #include <QString>
 #include <optional>

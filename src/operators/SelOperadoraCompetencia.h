@@ -1,7 +1,7 @@
 #pragma once
 // Listing, filtering, choosing and deleting registrations (operator and quarter): the
 // rules of the selection dialog, also run by the command line.
-#include "operators/ColunaLista.h"
+#include "framework/ColunaLista.h"
 #include "operators/KRTBOperadoraInfo.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // Grid helpers: the default read-only layout of list grids and the column lists that give
 // a grid its labels, widths, visibility and display masks.
 #include "db/ZNEntityModel.h"
-#include "operators/ColunaLista.h"
+#include "framework/ColunaLista.h"
 
 #include <QStyledItemDelegate>
 #include <QString>

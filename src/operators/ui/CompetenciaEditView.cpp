@@ -1,17 +1,17 @@
 #include "operators/ui/CompetenciaEditView.h"
 
-#include "app/RecalculaTotaisProcessaView.h"
 #include "db/Sessao.h"
 #include "db/dmdb.h"
 #include "framework/Errors.h"
 #include "framework/ZNString.h"
+#include "framework/ui/FrmPesquisa.h"
 #include "framework/ui/ProcessandoView.h"
 #include "framework/ui/ZNWindows.h"
 #include "operators/CompetenciaEdit.h"
-#include "operators/ui/FrmPesquisa.h"
 #include "operators/ui/TratarErro.h"
 #include "sip/CompetenciaTrimestral.h"
 #include "totals/RecalculaTotais.h"
+#include "totals/ui/RecalculaTotaisProcessaView.h"
 #include "ui_CompetenciaIdentificacao.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 
 #include "framework/ui/ZNGrid.h"
 #include "framework/ui/ZNWindows.h"
-#include "operators/ui/LarguraTitulos.h"
+#include "framework/ui/LarguraTitulos.h"
 #include "operators/ui/TratarErro.h"
 #include "operators/CompetenciaList.h"
 #include "operators/ui/CompetenciaEditView.h"

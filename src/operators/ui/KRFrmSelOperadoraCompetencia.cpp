@@ -4,7 +4,7 @@
 #include "framework/ui/ZNGrid.h"
 #include "framework/ui/ZNViewRouter.h"
 #include "framework/ui/ZNWindows.h"
-#include "operators/ui/LarguraTitulos.h"
+#include "framework/ui/LarguraTitulos.h"
 #include "operators/ui/TratarErro.h"
 #include "ui_KRFrmSelOperadoraCompetencia.h"
 

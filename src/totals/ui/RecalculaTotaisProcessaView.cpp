@@ -1,4 +1,4 @@
-#include "app/RecalculaTotaisProcessaView.h"
+#include "totals/ui/RecalculaTotaisProcessaView.h"
 
 #include "framework/Errors.h"
 #include "framework/ui/ZNWindows.h"

@@ -1,12 +1,13 @@
-#include "operators/ui/FrmPesquisa.h"
+#include "framework/ui/FrmPesquisa.h"
 
 #include "db/ZNData.h"
 #include "framework/ZNString.h"
 #include "framework/ui/FiltroGradeView.h"
+#include "framework/ui/LarguraTitulos.h"
+#include "framework/ui/ZNFrmDBLocate.h"
 #include "framework/ui/ZNGrid.h"
 #include "framework/ui/ZNWindows.h"
-#include "operators/ui/LarguraTitulos.h"
-#include "operators/ui/ZNFrmDBLocate.h"
+#include "ui_FrmPesquisa.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -17,20 +18,53 @@
 #include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace vela {
 
 TfrmPesquisa::TfrmPesquisa(const QString &titulo, const QString &sql, const QString &campoRetorno,
                            const QString &campoPesquisa, const std::vector<TColunaLista> &colunas, QWidget *parent)
-    : TZNfrmDialog(parent), FCampoRetorno(campoRetorno), FCampoPesquisa(campoPesquisa)
+    : TZNfrmDialog(parent), FUi(std::make_unique<Ui::FrmPesquisa>()), FCampoRetorno(campoRetorno),
+      FCampoPesquisa(campoPesquisa)
 {
     setObjectName(QStringLiteral("frmPesquisa"));
     setWindowTitle(QStringLiteral("Pesquisar - ") + titulo);
+    FUi->setupUi(Body());
     FModel = new QStandardItemModel(this);
     FFiltro = new TFiltroGradeModel(this);
     FFiltro->setSourceModel(FModel);
+    Carregar(sql);
+    const int largura = MostrarColunas(colunas);
 
+    auto *localizar = Buttons()->addButton(QStringLiteral("&Localizar"), QDialogButtonBox::ActionRole);
+    auto *filtrar = Buttons()->addButton(QStringLiteral("F&iltrar"), QDialogButtonBox::ActionRole);
+    localizar->setObjectName(QStringLiteral("btnLocalizar"));
+    filtrar->setObjectName(QStringLiteral("btnFiltrar"));
+    localizar->setAutoDefault(false);
+    filtrar->setAutoDefault(false);
+    ButtonOK()->setText(QStringLiteral("&Selecionar"));
+    ButtonCancelar()->setText(QStringLiteral("&Fechar"));
+    connect(localizar, &QPushButton::clicked, this, [this] { Localizar(); });
+    connect(filtrar, &QPushButton::clicked, this, &TfrmPesquisa::AbrirFiltro);
+    connect(Grid(), &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            accept();
+    });
+    if (FFiltro->rowCount() > 0)
+        Grid()->selectRow(0);
+    AtualizarStatus();
+    // As wide as the columns plus a margin, and never narrower than high.
+    const int altura = 420;
+    resize(std::max(largura + 40, altura), altura);
+}
+
+TfrmPesquisa::~TfrmPesquisa() = default;
+
+QTableView *TfrmPesquisa::Grid() const { return FUi->grdPesquisa; }
+
+QLabel *TfrmPesquisa::Status() const { return FUi->lblRegistros; }
+
+void TfrmPesquisa::Carregar(const QString &sql)
+{
     TZNQuery query;
     query.SetSQL(sql);
     query.Open();
@@ -46,53 +80,30 @@ TfrmPesquisa::TfrmPesquisa(const QString &titulo, const QString &sql, const QStr
             items << new QStandardItem(query.Value(column).toString().trimmed());
         FModel->appendRow(items);
     }
+}
 
-    FGrid = new QTableView(Body());
-    FGrid->setObjectName(QStringLiteral("grdPesquisa"));
-    FGrid->setModel(FFiltro);
-    ZNGrid::SetDefaultGridLayout(FGrid);
-    ZNGrid::ConfGridFromColunas(FGrid, colunas);
-    AjustarLarguraTitulos(FGrid);
+int TfrmPesquisa::MostrarColunas(const std::vector<TColunaLista> &colunas)
+{
+    QTableView *grid = Grid();
+    grid->setModel(FFiltro);
+    ZNGrid::SetDefaultGridLayout(grid);
+    ZNGrid::ConfGridFromColunas(grid, colunas);
+    AjustarLarguraTitulos(grid);
     // Fields without a width take their text's.
-    int largura = FGrid->verticalHeader()->width();
+    int largura = grid->verticalHeader()->width();
     for (int column = 0; column < FModel->columnCount(); ++column) {
+        const QString campo = FModel->headerData(column, Qt::Horizontal, kZNFieldNameRole).toString();
         const bool semLargura = std::none_of(colunas.begin(), colunas.end(), [&](const TColunaLista &c) {
-            return c.largura > 0 && ZNString::Equals(c.campo, record.fieldName(column));
+            return c.largura > 0 && ZNString::Equals(c.campo, campo);
         });
         if (semLargura)
-            FGrid->resizeColumnToContents(column);
-        if (!FGrid->isColumnHidden(column))
-            largura += FGrid->columnWidth(column);
+            grid->resizeColumnToContents(column);
+        if (!grid->isColumnHidden(column))
+            largura += grid->columnWidth(column);
     }
-    FGrid->horizontalHeader()->setStretchLastSection(true);
-    FGrid->installEventFilter(this);
-
-    FStatus = new QLabel(Body());
-    FStatus->setObjectName(QStringLiteral("lblRegistros"));
-    FStatus->setFrameShape(QFrame::StyledPanel);
-    auto *layout = new QVBoxLayout(Body());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(FGrid, 1);
-    layout->addWidget(FStatus);
-
-    auto *localizar = Buttons()->addButton(QStringLiteral("&Localizar"), QDialogButtonBox::ActionRole);
-    auto *filtrar = Buttons()->addButton(QStringLiteral("F&iltrar"), QDialogButtonBox::ActionRole);
-    localizar->setAutoDefault(false);
-    filtrar->setAutoDefault(false);
-    ButtonOK()->setText(QStringLiteral("&Selecionar"));
-    ButtonCancelar()->setText(QStringLiteral("&Fechar"));
-    connect(localizar, &QPushButton::clicked, this, [this] { Localizar(); });
-    connect(filtrar, &QPushButton::clicked, this, &TfrmPesquisa::AbrirFiltro);
-    connect(FGrid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.isValid())
-            accept();
-    });
-    if (FFiltro->rowCount() > 0)
-        FGrid->selectRow(0);
-    AtualizarStatus();
-    // As wide as the columns plus a margin, and never narrower than high.
-    const int altura = 420;
-    resize(std::max(largura + 40, altura), altura);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->installEventFilter(this);
+    return largura;
 }
 
 int TfrmPesquisa::Coluna(const QString &campo) const
@@ -106,7 +117,7 @@ int TfrmPesquisa::Coluna(const QString &campo) const
 QString TfrmPesquisa::Valor() const
 {
     const int column = Coluna(FCampoRetorno);
-    const QModelIndex current = FGrid->currentIndex();
+    const QModelIndex current = Grid()->currentIndex();
     if (column < 0 || !current.isValid())
         return QString();
     return FFiltro->index(current.row(), column).data().toString();
@@ -114,12 +125,12 @@ QString TfrmPesquisa::Valor() const
 
 void TfrmPesquisa::AtualizarStatus()
 {
-    FStatus->setText(ZNNumber::FormatInteger(QStringLiteral("###,###,##0"), FFiltro->rowCount()));
+    Status()->setText(ZNNumber::FormatInteger(QStringLiteral("###,###,##0"), FFiltro->rowCount()));
 }
 
 void TfrmPesquisa::Localizar(const QString &textoInicial)
 {
-    TZNFrmDBLocate locate(FGrid, FCampoPesquisa, textoInicial, this);
+    TZNFrmDBLocate locate(Grid(), FCampoPesquisa, textoInicial, this);
     ZNWindows::ExecModal(locate);
 }
 
@@ -135,7 +146,7 @@ void TfrmPesquisa::Filtrar(const std::optional<TCondicaoFiltro> &condicao)
 {
     FFiltro->SetCondicao(condicao, condicao ? std::max(Coluna(condicao->campo), 0) : -1);
     if (FFiltro->rowCount() > 0)
-        FGrid->selectRow(0);
+        Grid()->selectRow(0);
     AtualizarStatus();
 }
 
@@ -143,7 +154,7 @@ void TfrmPesquisa::AbrirFiltro()
 {
     QList<TCampoFiltro> campos;
     for (int column = 0; column < FModel->columnCount(); ++column) {
-        if (!FGrid->isColumnHidden(column))
+        if (!Grid()->isColumnHidden(column))
             campos.append({FModel->headerData(column, Qt::Horizontal, kZNFieldNameRole).toString(),
                            FModel->headerData(column, Qt::Horizontal).toString()});
     }
@@ -157,7 +168,7 @@ void TfrmPesquisa::AbrirFiltro()
 
 bool TfrmPesquisa::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == FGrid && event->type() == QEvent::KeyPress) {
+    if (watched == Grid() && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             accept();

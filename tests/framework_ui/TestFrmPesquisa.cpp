@@ -1,8 +1,12 @@
-#include "OperatorsUiSupport.h"
+#include "framework_ui/FormShape.h"
+#include "framework_ui/ScreenShot.h"
 
+#include "common/TestSupport.h"
+#include "db/OperadoraDAL.h"
 #include "db/dmdb.h"
-#include "operators/ui/FrmPesquisa.h"
-#include "operators/ui/ZNFrmDBLocate.h"
+#include "framework/ui/FrmPesquisa.h"
+#include "framework/ui/ZNFrmDBLocate.h"
+#include "framework/ui/ZNWindows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,18 +21,47 @@ using namespace vela;
 
 namespace {
 
-class FrmPesquisaTest : public test::OperatorScreenTest {
+// The look-up window over the operator search of the central data module: a data file
+// with three operators, one of them in two quarters.
+class FrmPesquisaTest : public test::DataFileTest {
 protected:
     void SetUp() override
     {
-        OperatorScreenTest::SetUp();
+        OpenFreshDataFile();
         Registrar(QStringLiteral("000019"), QStringLiteral("201404"), QStringLiteral("Saude Boa Ltda"));
         Registrar(QStringLiteral("000019"), QStringLiteral("201403"), QStringLiteral("Saude Boa Ltda"));
-        Registrar(QStringLiteral("100005"), QStringLiteral("201404"), QStringLiteral("Dente Feliz Ltda"), false,
+        Registrar(QStringLiteral("100005"), QStringLiteral("201404"), QStringLiteral("Dente Feliz Ltda"),
                   QStringLiteral("11444777000161"));
-        Registrar(QStringLiteral("200000"), QStringLiteral("201404"), QStringLiteral("Vida Plena SA"), false,
+        Registrar(QStringLiteral("200000"), QStringLiteral("201404"), QStringLiteral("Vida Plena SA"),
                   QStringLiteral("22333444000105"));
     }
+
+    void TearDown() override
+    {
+        TZNDialogSeam::SetDialogHandler({});
+        DataFileTest::TearDown();
+    }
+
+    static void Registrar(const QString &operadora, const QString &trimestre, const QString &nome,
+                          const QString &cnpj = QStringLiteral("11222333000181"))
+    {
+        TOperadoraModel model;
+        model.Id_Operadora = operadora;
+        model.Id_Trimestre = trimestre;
+        model.Nome = nome;
+        model.CNPJ = cnpj;
+        model.Tipo_Plano = QStringLiteral("Assistência médico-hospitalar");
+        model.Tipo_Apontamento = QStringLiteral("Agregada-nacional");
+        model.Quantidade_Beneficiarios = 1000;
+        model.Individual_Familiar = 1;
+        model.Individual_Familiar_Segmentacao = QStringLiteral("SNNN");
+        model.Coletivo_Empresarial_Segmentaca = QStringLiteral("NNNN");
+        model.Coletivo_Por_Adesao_Segmentacao = QStringLiteral("NNNN");
+        TOperadoraDAL().Insert(model);
+    }
+
+    // Message boxes and modal dialogs are recorded and answered by the test.
+    TZNDialogSeamScope seam;
 
     static QString Atual(const TfrmPesquisa &window) { return window.Valor(); }
 
@@ -48,6 +81,25 @@ TEST_F(FrmPesquisaTest, OneRowPerOperatorByNameWithItsColumnsAndCount)
     EXPECT_GE(window->width(), window->height());
 }
 
+// Tab reaches the buttons and the grid; the locate dialog's captions name their fields.
+TEST_F(FrmPesquisaTest, TabOrderAndCaptionsOfTheWindowAndTheLocateDialog)
+{
+    const std::unique_ptr<TfrmPesquisa> window = Janela();
+    window->show();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Pesquisar - Operadora"));
+    EXPECT_EQ(test::CadeiaFoco(*window),
+              QStringList({QStringLiteral("btnOK"), QStringLiteral("btnLocalizar"), QStringLiteral("btnFiltrar"),
+                           QStringLiteral("btnCancelar"), QStringLiteral("grdPesquisa")}));
+    EXPECT_EQ(window->ButtonOK()->text(), QStringLiteral("&Selecionar"));
+    EXPECT_EQ(window->ButtonCancelar()->text(), QStringLiteral("&Fechar"));
+    test::SaveScreen(window.get(), QStringLiteral("TfrmPesquisa_Operadoras"));
+
+    TZNFrmDBLocate locate(window->Grid(), QStringLiteral("nome"), QString());
+    locate.show();
+    EXPECT_EQ(test::Rotulos(locate), QStringList({QStringLiteral("E&xaminar: -> lstCampos"),
+                                                  QStringLiteral("L&ocalizar: -> edtLocalizar")}));
+}
+
 TEST_F(FrmPesquisaTest, TypingInTheGridOpensTheLocateDialogOnTheNameWithThatCharacter)
 {
     const std::unique_ptr<TfrmPesquisa> window = Janela();
@@ -62,7 +114,7 @@ TEST_F(FrmPesquisaTest, TypingInTheGridOpensTheLocateDialogOnTheNameWithThatChar
         QApplication::processEvents();
         texto = locate.Texto()->text();
         EXPECT_FALSE(locate.Texto()->hasSelectedText());
-        test::SalvarTela(locate, QStringLiteral("TZNFrmDBLocate"));
+        test::SaveScreen(&locate, QStringLiteral("TZNFrmDBLocate"));
         locate.Texto()->setText(QStringLiteral("vida"));
         locate.ButtonOK()->click();
         return locate.result();

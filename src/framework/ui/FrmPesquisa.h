@@ -1,9 +1,9 @@
 #pragma once
 // The look-up window: the rows of a statement in a grid, searched with the locate dialog
 // and filtered by a condition on a field; confirming returns one field of the chosen row.
-#include "framework/ui/ZNForms.h"
+#include "framework/ColunaLista.h"
 #include "framework/FiltroGrade.h"
-#include "operators/ColunaLista.h"
+#include "framework/ui/ZNForms.h"
 
 #include <memory>
 #include <optional>
@@ -12,6 +12,10 @@
 class QLabel;
 class QStandardItemModel;
 class QTableView;
+
+namespace Ui {
+class FrmPesquisa;
+}
 
 namespace vela {
 
@@ -24,6 +28,7 @@ public:
     // `colunas`: labels, widths and masks of the statement's fields (matched by name).
     TfrmPesquisa(const QString &titulo, const QString &sql, const QString &campoRetorno,
                  const QString &campoPesquisa, const std::vector<TColunaLista> &colunas, QWidget *parent = nullptr);
+    ~TfrmPesquisa() override;
 
     // Opens the statement, shows the window ("Pesquisar - " + title) and returns the
     // returned field of the chosen row; empty when the user closes it.
@@ -32,8 +37,8 @@ public:
     static std::unique_ptr<TfrmPesquisa> Criar(const TPesquisaInfo &info, QWidget *parent = nullptr);
 
     QString Valor() const;
-    QTableView *Grid() const { return FGrid; }
-    QLabel *Status() const { return FStatus; }
+    QTableView *Grid() const;
+    QLabel *Status() const;
     // "Localizar": the locate dialog on the default search field, with an initial text.
     void Localizar(const QString &textoInicial = QString());
     // Rows whose field contains the text, ignoring case; an empty text shows all.
@@ -47,15 +52,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void Carregar(const QString &sql);
+    // Labels, widths and masks of the columns; returns the width they take.
+    int MostrarColunas(const std::vector<TColunaLista> &colunas);
     int Coluna(const QString &campo) const;
     void AtualizarStatus();
 
+    // The grid and the row count, laid out in FrmPesquisa.ui.
+    std::unique_ptr<Ui::FrmPesquisa> FUi;
     QString FCampoRetorno;
     QString FCampoPesquisa;
-    QTableView *FGrid;
     QStandardItemModel *FModel;
     TFiltroGradeModel *FFiltro;
-    QLabel *FStatus;
 };
 
 }  // namespace vela

@@ -1,4 +1,4 @@
-#include "operators/ui/ZNFrmDBLocate.h"
+#include "framework/ui/ZNFrmDBLocate.h"
 
 #include "framework/Errors.h"
 #include "framework/ZNString.h"
