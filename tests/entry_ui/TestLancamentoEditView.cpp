@@ -10,7 +10,7 @@
 #include "entry/ui/LancamentoListModel.h"
 #include "entry/ui/LancamentoListView.h"
 #include "framework/ui/FiltroGradeView.h"
-#include "operators/ui/FrmPesquisa.h"
+#include "framework/ui/FrmPesquisa.h"
 
 #include <QApplication>
 #include <QAbstractItemModel>

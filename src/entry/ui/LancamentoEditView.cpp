@@ -8,7 +8,7 @@
 #include "entry/ui/LancamentoEditDelegate.h"
 #include "entry/ui/LancamentoEditModel.h"
 #include "framework/ZNString.h"
-#include "operators/ui/FrmPesquisa.h"
+#include "framework/ui/FrmPesquisa.h"
 #include "operators/ui/TratarErro.h"
 #include "ui_LancamentoEditView.h"
 
