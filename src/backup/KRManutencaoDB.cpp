@@ -38,6 +38,13 @@ std::optional<TBackupAviso> TKRManutencaoDB::Pergunta(const QString &path, TManu
                         compactar ? QStringLiteral("Compactar Banco") : QStringLiteral("Reparar Banco")};
 }
 
+void TKRManutencaoDB::Registrar(const QString &linha)
+{
+    FMemo << linha;
+    FSubjectInfo.VarText = linha;
+    NotifyObservers();
+}
+
 void TKRManutencaoDB::MostrarCopiaMantida()
 {
     // The data can still be restored from the intermediate copy: say where it is.
@@ -53,7 +60,7 @@ bool TKRManutencaoDB::Executar(const QString &path, TManutencaoOperacao operacao
     const QString falha = QStringLiteral("Ocorreu um erro ao tentar ") + palavra + QStringLiteral(" o banco de dados");
     const QString tituloFalha = QStringLiteral("Erro ao tentar ") + palavra + QStringLiteral(" o banco de dados");
     const bool compactar = operacao == TManutencaoOperacao::Compactar;
-    FMemo << (compactar ? QStringLiteral("Compactando banco de dados...") : QStringLiteral("Reparando banco de dados..."));
+    Registrar(compactar ? QStringLiteral("Compactando banco de dados...") : QStringLiteral("Reparando banco de dados..."));
     try {
         if (compactar) {
             FZNFBE.Compactar(path);
@@ -70,7 +77,8 @@ bool TKRManutencaoDB::Executar(const QString &path, TManutencaoOperacao operacao
         MostrarCopiaMantida();
         return false;
     }
-    FMemo << QString() << QStringLiteral("Processo concluído...");
+    FMemo << QString();
+    Registrar(QStringLiteral("Processo concluído..."));
     if (TZNFBEFix::LogIndicaErro(FMemo.join(kLineBreak))) {
         FMensagem = {falha, tituloFalha};
         MostrarCopiaMantida();

@@ -3,6 +3,7 @@
 // asked before working on the open data file, the run with its progress lines and the
 // closing message.
 #include "backup/BackupAviso.h"
+#include "framework/Subject.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,9 @@ class TZNFBEFix;
 
 enum class TManutencaoOperacao { Compactar, Reparar };
 
-class TKRManutencaoDB {
+// Observers see the step under way (VarText) as the run goes; the external tools it runs
+// cannot be stopped half-way, so a cancel answer is not asked for.
+class TKRManutencaoDB : public TSubject {
 public:
     explicit TKRManutencaoDB(TZNFBEFix &fbeFix) : FZNFBE(fbeFix) {}
 
@@ -32,6 +35,7 @@ public:
     TBackupAviso FMensagem;
 
 private:
+    void Registrar(const QString &linha);
     void MostrarCopiaMantida();
 
     TZNFBEFix &FZNFBE;

@@ -1,5 +1,7 @@
 // backup | restaurar | backup-config
 #include "cli/Cli.h"
+#include "cli/CliProgress.h"
+#include "cli/InterruptGuard.h"
 
 #include "backup/BackupAssistente.h"
 #include "backup/KRBackupConfig.h"
@@ -15,7 +17,6 @@
 
 #include <QFileInfo>
 #include <QJsonObject>
-#include <unistd.h>
 
 namespace vela::cli {
 namespace {
@@ -31,35 +32,11 @@ QString DefinirOperadora(const Context &context)
     return operadora;
 }
 
-// A bar on stderr while the copy runs, when stderr is a terminal.
-class ProgressBar : public IObserver {
-public:
-    explicit ProgressBar(const Context &context) : FContext(context), FShow(!context.silencioso && isatty(2)) {}
-    ~ProgressBar() override
-    {
-        if (FShow && FLast >= 0)
-            FContext.err << '\n';
-    }
-    void Update(const TSubject &subject) override
-    {
-        const TSubjectInfo &info = subject.FSubjectInfo;
-        if (!FShow || info.Max <= 0)
-            return;
-        const int percent = static_cast<int>(qint64(info.Position) * 100 / info.Max);
-        if (percent == FLast)
-            return;
-        FLast = percent;
-        FContext.err << '\r' << info.VarText << ' ' << QString(percent / 5, QLatin1Char('#')).leftJustified(20, QLatin1Char('.'))
-                     << ' ' << percent << '%';
-        FContext.err.flush();
-    }
-    bool UserCanceled() override { return false; }
-
-private:
-    const Context &FContext;
-    bool FShow;
-    int FLast = -1;
-};
+int Cancelado(const Context &context, const QString &text)
+{
+    context.Error(text);
+    return Refused;
+}
 
 int PrintAviso(const Context &context, const TBackupAviso &aviso, int status)
 {
@@ -83,9 +60,11 @@ int Backup(Context &context, Args &args)
     const QString source = DataFile();
     try {
         TZNBackup backup(source, target);
-        ProgressBar bar(context);
-        backup.AddObserver(&bar);
-        backup.Backup();
+        InterruptGuard guard;
+        CliProgress progress(context);
+        backup.AddObserver(&progress);
+        if (!backup.Backup())
+            return Cancelado(context, QStringLiteral("O backup foi cancelado: nenhum arquivo foi gerado."));
         lib.SalvarDadosBackup(QFileInfo(target).absolutePath());
     } catch (const std::exception &error) {
         return PrintAviso(context, BackupAssistente::ErroBackup(ErrorMessage(error)), Failure);
@@ -132,9 +111,11 @@ int Restaurar(Context &context, Args &args)
     }
     try {
         TZNBackup backup(source, target);
-        ProgressBar bar(context);
-        backup.AddObserver(&bar);
-        backup.Restore();
+        InterruptGuard guard;
+        CliProgress progress(context);
+        backup.AddObserver(&progress);
+        if (!backup.Restore())
+            return Cancelado(context, QStringLiteral("A restauração foi cancelada: o banco de dados não foi alterado."));
     } catch (const std::exception &error) {
         return PrintAviso(context, BackupAssistente::ErroRestauracao(ErrorMessage(error)), Failure);
     }

@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 
+#include "cli/CliProgress.h"
 #include "framework/Errors.h"
 #include "db/KRMain.h"
 #include "framework/ZNApplication.h"
@@ -66,12 +67,16 @@ QStringList Args::Positionals() const
 
 void Context::Print(const QString &text) const
 {
+    if (progress)
+        progress->Clear();
     out << text << '\n';
     out.flush();
 }
 
 void Context::Error(const QString &text) const
 {
+    if (progress)
+        progress->Clear();
     QString plain = text;
     err << plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << '\n';
     err.flush();
@@ -79,6 +84,8 @@ void Context::Error(const QString &text) const
 
 void Context::PrintJson(const QJsonValue &value) const
 {
+    if (progress)
+        progress->Clear();
     QJsonDocument document;
     if (value.isArray())
         document.setArray(value.toArray());

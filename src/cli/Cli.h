@@ -35,6 +35,8 @@ public:
     QString text;
 };
 
+class CliProgress;
+
 struct Context {
     QString banco;        // --banco
     QString operadora;    // --operadora
@@ -43,6 +45,8 @@ struct Context {
     bool silencioso = false;
     QTextStream &out;
     QTextStream &err;
+    // The progress bar on screen, erased before any message is printed.
+    mutable CliProgress *progress = nullptr;
 
     void Print(const QString &text) const;
     void Error(const QString &text) const;

@@ -1,6 +1,7 @@
 // excluir-movimento [--confirmar]: wipes the movement of the open quarter and rebuilds its
 // empty item structure.
 #include "cli/Cli.h"
+#include "cli/CliProgress.h"
 #include "cli/OpenQuarter.h"
 
 #include "framework/Errors.h"
@@ -24,15 +25,17 @@ int ExcluirMovimento(Context &context, Args &args)
     if (!AbrirOperadoraTrimestre(context))
         return Refused;
     if (!confirmar) {
-        context.Print(TExcluiMovimento::Pergunta());
-        context.Print(QStringLiteral("Todos os Movimentos do Trimestre corrente serão excluídos"));
-        context.Print(QStringLiteral("Use --confirmar para excluir."));
-        return Done;
+        // A question needing an answer refuses the run, as every other question does.
+        context.Error(TExcluiMovimento::Pergunta());
+        context.Error(QStringLiteral("Todos os Movimentos do Trimestre corrente serão excluídos"));
+        context.Error(QStringLiteral("(use --confirmar para excluir)"));
+        return Refused;
     }
     const TChaveRegistro &chave = TSessao::Instance().Chave();
     QString mensagem;
     try {
-        mensagem = TExcluiMovimento::Excluir(chave.operadora, chave.trimestre);
+        CliProgress progress(context);
+        mensagem = TExcluiMovimento::Excluir(chave.operadora, chave.trimestre, &progress);
     } catch (const std::exception &error) {
         context.Error(ErrorMessage(error));
         return Failure;

@@ -2,6 +2,8 @@
 // dialog produces it, with the validation first and the file check afterwards when --schema
 // names a schema or the stored option asks for it (then against the agency's schema).
 #include "cli/Cli.h"
+#include "cli/CliProgress.h"
+#include "cli/InterruptGuard.h"
 #include "cli/OpenQuarter.h"
 #include "framework/Errors.h"
 #include "framework/ZNApplication.h"
@@ -67,13 +69,20 @@ int GerarXml(Context &context, Args &args)
     view.Sequencial = sequencialDado ? valorSequencial : TGeraXmlDialogo::ProximoSequencial();
     const TChaveRegistro &chave = TSessao::Instance().Chave();
     view.NomeArquivoXml = TGeraXmlDialogo::NomeArquivoProposto(chave.operadora, chave.trimestre, view.Relogio());
-    TValidacaoMovimentoPrevia validacao;
     TResultadoDialogo saida;
     try {
-        saida = view.BtnOKClick(validacao);
+        InterruptGuard guard;
+        CliProgress progress(context);
+        TValidacaoMovimentoPrevia validacao(&progress);
+        saida = view.BtnOKClick(validacao, &progress);
     } catch (const std::exception &error) {
         context.Error(Terminal(ErrorMessage(error)));
         return Failure;
+    }
+    if (InterruptGuard::Interrupted() || saida.resultado == TResultadoGeracao::Cancelado) {
+        context.Error(QStringLiteral("Geração do XML cancelada pelo usuário.") + QStringLiteral("\n") +
+                      QStringLiteral("O arquivo não foi gerado."));
+        return Refused;
     }
     if (saida.aviso) {
         context.Error(Terminal(saida.aviso->mensagem));

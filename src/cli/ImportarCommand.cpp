@@ -1,11 +1,12 @@
 // importar ARQUIVO [--xml] [--cabecalho] [--continuacao] [--subtrair]: loads the movement of
 // the open quarter from a delimited file or a submission file, then recalculates the totals.
 #include "cli/Cli.h"
+#include "cli/CliProgress.h"
+#include "cli/InterruptGuard.h"
 #include "cli/OpenQuarter.h"
 
 #include "db/ZNData.h"
 #include "framework/Errors.h"
-#include "framework/Subject.h"
 #include "framework/ZNApplication.h"
 #include "framework/ZNString.h"
 #include "framework/ZNTextFile.h"
@@ -16,32 +17,9 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <csignal>
 
 namespace vela::cli {
 namespace {
-
-volatile std::sig_atomic_t interrupted = 0;
-
-void OnInterrupt(int) { interrupted = 1; }
-
-// Ctrl-C asks the import to stop at its next check; everything is then undone.
-class Interrupcao : public IObserver {
-public:
-    Interrupcao()
-    {
-        interrupted = 0;
-        FPrevious = std::signal(SIGINT, OnInterrupt);
-    }
-    ~Interrupcao() override { std::signal(SIGINT, FPrevious); }
-    Interrupcao(const Interrupcao &) = delete;
-    Interrupcao &operator=(const Interrupcao &) = delete;
-    void Update(const TSubject &) override {}
-    bool UserCanceled() override { return interrupted != 0; }
-
-private:
-    void (*FPrevious)(int) = SIG_DFL;
-};
 
 QString Status(int imagem)
 {
@@ -100,8 +78,9 @@ int Importar(Context &context, Args &args)
         return Refused;
     TResultadoImportacao resultado;
     try {
-        Interrupcao interrupcao;
-        execucao.FObserver = &interrupcao;
+        InterruptGuard guard;
+        CliProgress progress(context);
+        execucao.FObserver = &progress;
         resultado = execucao.Executar();
     } catch (const TErroConversao &error) {
         // A line that cannot be processed refuses the file like a line with errors.

@@ -1,5 +1,6 @@
 // manutencao compactar | reparar
 #include "cli/Cli.h"
+#include "cli/CliProgress.h"
 
 #include "backup/KRManutencaoDB.h"
 #include "backup/ZNFBEFix.h"
@@ -40,7 +41,13 @@ int Run(Context &context, Args &args, TManutencaoOperacao operacao)
 
     TZNFBEFix fbeFix;
     TKRManutencaoDB manutencao(fbeFix);
-    const bool done = manutencao.Executar(path, operacao);
+    bool done = false;
+    {
+        CliProgress progress(context);
+        manutencao.AddObserver(&progress);
+        done = manutencao.Executar(path, operacao);
+        manutencao.DeleteObserver(&progress);
+    }
     if (context.json) {
         context.PrintJson(QJsonObject{{QStringLiteral("arquivo"), path},
                                       {QStringLiteral("sucesso"), done},

@@ -1,5 +1,6 @@
 // operadora incluir | alterar | listar | selecionar | excluir
 #include "cli/Cli.h"
+#include "cli/CliProgress.h"
 #include "cli/OpenQuarter.h"
 
 #include "db/ZNData.h"
@@ -118,6 +119,22 @@ void Resumo(const Context &context, const QString &acao, const TOperadoraModel &
                       MaskTrimestre(model.Id_Trimestre) + QLatin1Char(' ') + model.Nome);
 }
 
+// A new registration becomes the open one when none is; otherwise the output says how to open it.
+void SelecionarSeNenhum(const Context &context, const TOperadoraModel &model)
+{
+    const QString registro = MaskRegistro(model.Id_Operadora) + QLatin1Char(' ') + MaskTrimestre(model.Id_Trimestre);
+    if (TSessao::AvisoAbertura(TSessao::ChaveLembrada()).isEmpty()) {
+        if (!context.silencioso)
+            context.Print(QStringLiteral("A Operadora e o Trimestre incluídos não foram selecionados; para "
+                                         "selecioná-los use \"vela operadora selecionar ") +
+                          registro + QStringLiteral("\""));
+        return;
+    }
+    TSessao::Instance().Selecionar(TChaveRegistro{model.Id_Operadora, model.Id_Trimestre});
+    if (!context.silencioso)
+        context.Print(QStringLiteral("Selecionado: ") + registro + QLatin1Char(' ') + model.Nome);
+}
+
 int Incluir(Context &context, Args &args)
 {
     const QString registro = args.Take(QStringLiteral("--registro"));
@@ -140,6 +157,7 @@ int Incluir(Context &context, Args &args)
         return Recusar(context, edit.Alertas());
     edit.SalvarNovo();
     Resumo(context, QStringLiteral("Operadora e Trimestre incluídos"), edit.Model());
+    SelecionarSeNenhum(context, edit.Model());
     return Done;
 }
 
@@ -167,10 +185,17 @@ int Alterar(Context &context, Args &args)
         context.Error(QStringLiteral("(use --confirmar para confirmar)"));
         return Refused;
     }
-    const bool salvo = edit.SalvarAlteracao(alteracao, [] {
-        TRecalculaTotais recalculo;
-        return recalculo.Recalcular();
-    });
+    // The totals after removed movement are rebuilt by the automatic variant, as the editor does.
+    CliProgress progress(context);
+    const bool salvo = edit.SalvarAlteracao(
+        alteracao,
+        [&progress] {
+            TRecalculaTotais recalculo;
+            recalculo.FAutomatico = true;
+            recalculo.AddObserver(&progress);
+            return recalculo.Recalcular();
+        },
+        &progress);
     if (!salvo)
         return Refused;
     Resumo(context, QStringLiteral("Operadora e Trimestre alterados"), edit.Model());

@@ -1,73 +1,16 @@
 // recalcular [--subtrair]: the full recalculation of the totals of the open quarter.
 #include "cli/Cli.h"
+#include "cli/CliProgress.h"
+#include "cli/InterruptGuard.h"
 #include "cli/OpenQuarter.h"
 
 #include "framework/Errors.h"
-#include "framework/Subject.h"
 #include "totals/RecalculaTotais.h"
 
-#include <QElapsedTimer>
 #include <QJsonObject>
-#include <algorithm>
-#include <csignal>
-#include <cstdio>
-#include <unistd.h>
 
 namespace vela::cli {
 namespace {
-
-volatile std::sig_atomic_t interrupted = 0;
-
-void OnInterrupt(int) { interrupted = 1; }
-
-// Ctrl-C asks the run to stop at its next check; the run then rolls back.
-class InterruptGuard {
-public:
-    InterruptGuard()
-    {
-        interrupted = 0;
-        FPrevious = std::signal(SIGINT, OnInterrupt);
-    }
-    ~InterruptGuard() { std::signal(SIGINT, FPrevious); }
-    InterruptGuard(const InterruptGuard &) = delete;
-    InterruptGuard &operator=(const InterruptGuard &) = delete;
-
-private:
-    void (*FPrevious)(int) = SIG_DFL;
-};
-
-// Draws the run's progress as a bar on stderr (only on a terminal), at most ten times a
-// second, and answers the cancel request of Ctrl-C.
-class ProgressBar : public IObserver {
-public:
-    explicit ProgressBar(bool draw) : FDraw(draw) { FClock.start(); }
-    ~ProgressBar() override
-    {
-        if (FDrawn)
-            std::fputs("\n", stderr);
-    }
-    void Update(const TSubject &subject) override
-    {
-        const TSubjectInfo &info = subject.FSubjectInfo;
-        if (!FDraw || (info.VarText == FText && FClock.elapsed() < 100))
-            return;
-        FText = info.VarText;
-        FClock.restart();
-        const int width = 30;
-        const int filled = info.Max > 0 ? std::min(width, width * info.Position / info.Max) : 0;
-        const QString bar = QString(filled, QLatin1Char('#')) + QString(width - filled, QLatin1Char(' '));
-        std::fprintf(stderr, "\r[%s] %-40s", qPrintable(bar), qPrintable(info.VarText));
-        std::fflush(stderr);
-        FDrawn = true;
-    }
-    bool UserCanceled() override { return interrupted != 0; }
-
-private:
-    bool FDraw;
-    bool FDrawn = false;
-    QString FText;
-    QElapsedTimer FClock;
-};
 
 int Recalcular(Context &context, Args &args)
 {
@@ -83,7 +26,7 @@ int Recalcular(Context &context, Args &args)
     bool canceled = false;
     try {
         InterruptGuard guard;
-        ProgressBar progress(!context.silencioso && !context.json && isatty(STDERR_FILENO));
+        CliProgress progress(context);
         TRecalculaTotais engine;
         engine.FAbaterTotais = subtrair;
         engine.AddObserver(&progress);

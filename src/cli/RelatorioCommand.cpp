@@ -1,6 +1,8 @@
 // relatorio TIPO --formato pdf|xls|html|doc --saida ARQUIVO: one of the quarter's reports
 // written to a file, without preview.
 #include "cli/Cli.h"
+#include "cli/CliProgress.h"
+#include "cli/InterruptGuard.h"
 #include "cli/OpenQuarter.h"
 
 #include "db/ZNData.h"
@@ -81,11 +83,17 @@ std::shared_ptr<TReport> Analitico(Args &args)
 }
 
 // Findings of a validation run of the open quarter, in the order of the findings view.
-std::shared_ptr<TReport> Validacao(const Context &context, int &status)
+std::shared_ptr<TReport> Validacao(const Context &context, CliProgress &progress, int &status)
 {
     TTabelaErros tabela;
     TValidaMovimento run(tabela);
+    run.AddObserver(&progress);
     run.Validar();
+    run.DeleteObserver(&progress);
+    if (run.Cancelar()) {
+        context.Error(TValidaMovimento::kMensagemCancelado);
+        return nullptr;
+    }
     if (run.OcorreuErro()) {
         context.Error(QString(run.MensagemErro()).replace(kLineBreak, QStringLiteral("\n")));
         status = Failure;
@@ -174,6 +182,9 @@ int Relatorio(Context &context, Args &args)
     if (!AbrirOperadoraTrimestre(context))
         return Failure;
 
+    InterruptGuard guard;
+    CliProgress progress(context);
+    progress.Step(QStringLiteral("Preparando o relatório..."));
     std::shared_ptr<TReport> report;
     int status = Refused;  // when no report is made
     if (tipo == QStringLiteral("resumo"))
@@ -185,7 +196,7 @@ int Relatorio(Context &context, Args &args)
     else if (tipo == QStringLiteral("diops"))
         report = Diops(context, options, status);
     else if (tipo == QStringLiteral("validacao"))
-        report = Validacao(context, status);
+        report = Validacao(context, progress, status);
     else if (tipo == QStringLiteral("erros-importacao"))
         report = ErrosImportacao(context);
     else
@@ -194,6 +205,7 @@ int Relatorio(Context &context, Args &args)
         throw UsageError(QStringLiteral("Argumento inesperado: ") + options.Positionals().join(QLatin1Char(' ')));
     if (!report)
         return status;
+    progress.Step(QStringLiteral("Gravando o relatório..."));
     TZNReportLib::SaveToFile(*report, saida, kFormatos.value(formato));
     context.Print(QStringLiteral("Relatório gravado em \"") + saida + QStringLiteral("\""));
     return Done;

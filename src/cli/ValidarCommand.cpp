@@ -1,6 +1,8 @@
 // validar: runs the validation of the open operator and quarter and lists the findings in
 // the order of the findings view, with the counts of errors and warnings.
 #include "cli/Cli.h"
+#include "cli/CliProgress.h"
+#include "cli/InterruptGuard.h"
 #include "cli/OpenQuarter.h"
 #include "framework/Errors.h"
 #include "framework/ZNString.h"
@@ -57,7 +59,17 @@ int Validar(Context &context, Args &args)
         return Refused;
     TTabelaErros tabela;
     TValidaMovimento run(tabela);
-    run.Validar();
+    {
+        InterruptGuard guard;
+        CliProgress progress(context);
+        run.AddObserver(&progress);
+        run.Validar();
+        run.DeleteObserver(&progress);
+    }
+    if (run.Cancelar()) {
+        context.Error(TValidaMovimento::kMensagemCancelado);
+        return Refused;
+    }
     if (context.json) {
         QJsonArray rows;
         for (const TErroValidacao &erro : tabela.Rows())

@@ -2,6 +2,8 @@
 // can say (hash, order of the quadros, one beneficiary count per item), as the validation
 // window does.
 #include "cli/Cli.h"
+#include "cli/CliProgress.h"
+#include "cli/InterruptGuard.h"
 
 #include "framework/Errors.h"
 #include "submission/VerificaArquivoSIP.h"
@@ -33,10 +35,17 @@ int ValidarXml(Context &context, Args &args)
     TZNXMLValid validator;
     QStringList errors;
     try {
+        InterruptGuard guard;
+        CliProgress progress(context);
+        validator.AddObserver(&progress);
         errors = ValidarArquivoEnvio(validator, path, schema, !firstError);
     } catch (const std::exception &error) {
         context.Error(QStringLiteral("Erro ao tentar validar o XML") + kLineBreak + kLineBreak + ErrorMessage(error));
         return Failure;
+    }
+    if (InterruptGuard::Interrupted()) {
+        context.Error(QStringLiteral("A validação do XML foi cancelada."));
+        return Refused;
     }
     const bool valid = errors.isEmpty();
     const QStringList lines = errors.join(kLineBreak).split(kLineBreak, Qt::SkipEmptyParts);

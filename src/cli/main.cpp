@@ -1,5 +1,6 @@
 // vela: the command line over the same core as the desktop program.
 #include "cli/Cli.h"
+#include "cli/InterruptGuard.h"
 
 #include "db/DBUpdate.h"
 #include "framework/Errors.h"
@@ -70,6 +71,7 @@ std::unique_ptr<QCoreApplication> CreateApplication(int &argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    InterruptGuard::Install();
     const std::unique_ptr<QCoreApplication> application = CreateApplication(argc, argv);
     QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("vela"));

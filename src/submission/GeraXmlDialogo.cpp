@@ -28,7 +28,11 @@ int TValidacaoMovimentoPrevia::Validar()
 {
     TTabelaErros tabela;
     TValidaMovimento run(tabela);
+    if (FObserver)
+        run.AddObserver(FObserver);
     run.Validar();
+    if (FObserver)
+        run.DeleteObserver(FObserver);
     if (run.OcorreuErro() || run.Cancelar())
         return std::max(run.QtdErros(), 1);
     return run.QtdErros();

@@ -30,7 +30,12 @@ public:
 // The validation run of the open operator and quarter.
 class TValidacaoMovimentoPrevia : public IValidacaoPrevia {
 public:
+    // `observer` follows the run and may cancel it (a cancelled run counts as one error).
+    explicit TValidacaoMovimentoPrevia(IObserver *observer = nullptr) : FObserver(observer) {}
     int Validar() override;
+
+private:
+    IObserver *FObserver;
 };
 
 // Raises the process priority as far as the system allows while alive; the old one comes back

@@ -68,9 +68,12 @@ TEST_F(ImportarCommand, ImportsRefusesAndReportsWithTheirExitStatus)
 TEST_F(ImportarCommand, ExcluirMovimentoAsksBeforeDeleting)
 {
     Inserir(Em(QStringLiteral("consultasMedicasAmb")), 3, 1, 300);
+    // The question refuses the run until it is answered, like every other question.
     CliRun run = Vela({QStringLiteral("excluir-movimento")});
-    EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.out.contains(QStringLiteral("Esta opção irá excluir todos os Movimentos do trimestre corrente.")));
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Esta opção irá excluir todos os Movimentos do trimestre corrente.")));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("--confirmar")));
+    EXPECT_EQ(run.out, QString());
     EXPECT_TRUE(Linha(Em(QStringLiteral("consultasMedicasAmb"))).has_value());
 
     run = Vela({QStringLiteral("excluir-movimento"), QStringLiteral("--confirmar")});
