@@ -19,11 +19,9 @@ int ExcluirMovimento(Context &context, Args &args)
     const bool confirmar = args.TakeFlag(QStringLiteral("--confirmar"));
     if (!args.Positionals().isEmpty())
         throw UsageError(QStringLiteral("uso: excluir-movimento [--confirmar]"));
-    const int opened = context.OpenDataFile();
-    if (opened != Done)
-        return opened;
-    if (!AbrirOperadoraTrimestre(context))
-        return Refused;
+    const TrimestreAberto aberto = AbrirTrimestre(context);
+    if (!aberto)
+        return aberto.status;
     if (!confirmar) {
         // A question needing an answer refuses the run, as every other question does.
         context.Error(TExcluiMovimento::Pergunta());
@@ -31,11 +29,10 @@ int ExcluirMovimento(Context &context, Args &args)
         context.Error(QStringLiteral("(use --confirmar para excluir)"));
         return Refused;
     }
-    const TChaveRegistro &chave = TSessao::Instance().Chave();
     QString mensagem;
     try {
         CliProgress progress(context);
-        mensagem = TExcluiMovimento::Excluir(chave.operadora, chave.trimestre, &progress);
+        mensagem = TExcluiMovimento::Excluir(aberto.chave.operadora, aberto.chave.trimestre, &progress);
     } catch (const std::exception &error) {
         context.Error(ErrorMessage(error));
         return Failure;

@@ -54,11 +54,9 @@ int GerarXml(Context &context, Args &args)
     const int valorSequencial = sequencialDado ? sequencial.trimmed().toInt(&numero) : 0;
     if (!numero)
         throw UsageError(QStringLiteral("--sequencial: número inválido: ") + sequencial);
-    const int opened = context.OpenDataFile();
-    if (opened != Done)
-        return opened;
-    if (!AbrirOperadoraTrimestre(context))
-        return Refused;
+    const TrimestreAberto aberto = AbrirTrimestre(context);
+    if (!aberto)
+        return aberto.status;
 
     TGeraXmlDialogo view;
     view.Opcoes(QStringLiteral("Carregar"));
@@ -67,8 +65,8 @@ int GerarXml(Context &context, Args &args)
         view.PastaXml = pasta.trimmed().isEmpty() ? pasta : QFileInfo(pasta).absoluteFilePath();
     view.EnviarXMLSemValidar = view.EnviarXMLSemValidar || semValidar;
     view.Sequencial = sequencialDado ? valorSequencial : TGeraXmlDialogo::ProximoSequencial();
-    const TChaveRegistro &chave = TSessao::Instance().Chave();
-    view.NomeArquivoXml = TGeraXmlDialogo::NomeArquivoProposto(chave.operadora, chave.trimestre, view.Relogio());
+    view.NomeArquivoXml =
+        TGeraXmlDialogo::NomeArquivoProposto(aberto.chave.operadora, aberto.chave.trimestre, view.Relogio());
     TResultadoDialogo saida;
     try {
         InterruptGuard guard;

@@ -71,11 +71,9 @@ int Importar(Context &context, Args &args)
         context.Error(QStringLiteral("O arquivo \"") + execucao.FNomeArquivo + QStringLiteral("\" não foi encontrado !"));
         return Failure;
     }
-    const int opened = context.OpenDataFile();
-    if (opened != Done)
-        return opened;
-    if (!AbrirOperadoraTrimestre(context))
-        return Refused;
+    const TrimestreAberto aberto = AbrirTrimestre(context);
+    if (!aberto)
+        return aberto.status;
     TResultadoImportacao resultado;
     try {
         InterruptGuard guard;

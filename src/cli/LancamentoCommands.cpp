@@ -129,10 +129,7 @@ int Mostrar(const Context &context, const TLancamentoEdit &edit, const TAlvo &al
 // Opens the data file and the operator and quarter; Done or the exit status.
 int Preparar(Context &context)
 {
-    const int opened = context.OpenDataFile();
-    if (opened != Done)
-        return opened;
-    return AbrirOperadoraTrimestre(context) ? Done : Refused;
+    return AbrirTrimestre(context).status;
 }
 
 int Listar(Context &context, Args &args)

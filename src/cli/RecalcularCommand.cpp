@@ -17,11 +17,9 @@ int Recalcular(Context &context, Args &args)
     const bool subtrair = args.TakeFlag(QStringLiteral("--subtrair"));
     if (!args.Positionals().isEmpty())
         throw UsageError(QStringLiteral("uso: recalcular [--subtrair]"));
-    const int opened = context.OpenDataFile();
-    if (opened != Done)
-        return opened;
-    if (!AbrirOperadoraTrimestre(context))
-        return Refused;
+    const TrimestreAberto aberto = AbrirTrimestre(context);
+    if (!aberto)
+        return aberto.status;
     bool completed = false;
     bool canceled = false;
     try {

@@ -176,11 +176,9 @@ int Relatorio(Context &context, Args &args)
     const QString tipo = words.isEmpty() ? QString() : words.takeFirst();
     Args options(words);
 
-    const int opened = context.OpenDataFile();
-    if (opened != Done)
-        return opened;
-    if (!AbrirOperadoraTrimestre(context))
-        return Failure;
+    const TrimestreAberto aberto = AbrirTrimestre(context);
+    if (!aberto)  // a registration that is not there fails the report
+        return aberto.status == Refused ? Failure : aberto.status;
 
     InterruptGuard guard;
     CliProgress progress(context);

@@ -52,11 +52,9 @@ int Validar(Context &context, Args &args)
 {
     if (!args.Positionals().isEmpty())
         throw UsageError(QStringLiteral("uso: validar"));
-    const int opened = context.OpenDataFile();
-    if (opened != Done)
-        return opened;
-    if (!AbrirOperadoraTrimestre(context))
-        return Refused;
+    const TrimestreAberto aberto = AbrirTrimestre(context);
+    if (!aberto)
+        return aberto.status;
     TTabelaErros tabela;
     TValidaMovimento run(tabela);
     {
