@@ -16,11 +16,8 @@ TZNConnection &Db() { return *TZNDBConnection::GetInstance().GetConnection(); }
 
 void Select(const Profile &profile)
 {
-    TZNApplication &app = TZNApplication::GetInstance();
-    app.SetVar(QStringLiteral("id_operadora"), kOperadora);
-    app.SetVar(QStringLiteral("id_trimestre"), profile.trimestre);
-    app.SetVar(QStringLiteral("nome_operadora"), QStringLiteral("OPERADORA DE REFERÊNCIA"));
-    app.SetVar(QStringLiteral("cnpj_operadora"), QStringLiteral("11222333000181"));
+    // The registration row may not exist yet: the key is kept as the one tried.
+    TSessao::Instance().Abrir({kOperadora, profile.trimestre});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "BenchFile.h"
 #include "MovementProfile.h"
 
+#include "db/Sessao.h"
 #include "framework/Errors.h"
 #include "framework/RegionalFormats.h"
 #include "framework/ZNApplication.h"
@@ -79,7 +80,7 @@ double Core(const QString &arquivo)
 {
     QElapsedTimer relogio;
     relogio.start();
-    TImportacaoExecucao execucao;
+    TImportacaoExecucao execucao(TSessao::Instance().Chave());
     execucao.FNomeArquivo = arquivo;
     if (execucao.Executar() != TResultadoImportacao::Concluida)
         throw Error(QStringLiteral("Importação recusada: %1 linhas com erro").arg(execucao.TotalErros()));

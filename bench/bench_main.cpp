@@ -13,6 +13,7 @@
 #include "MovementProfile.h"
 
 #include "backup/ZNBackup.h"
+#include "db/Sessao.h"
 #include "db/ZNData.h"
 #include "entry/LancamentoEdit.h"
 #include "framework/Errors.h"
@@ -96,12 +97,12 @@ public:
 
         // Pipeline.
         Step(QStringLiteral("importacao"), QStringLiteral("importação"), [&] {
-            TImportaMovimento importer;
+            TImportaMovimento importer(TSessao::Instance().Chave());
             if (!importer.Importar(FImportFile) || importer.TotalErros() > 0)
                 throw Error(QStringLiteral("Importação recusada: %1 linhas com erro").arg(importer.TotalErros()));
         });
         Step(QStringLiteral("recalculo"), QStringLiteral("recálculo"), [] {
-            TRecalculaTotais engine;
+            TRecalculaTotais engine(TSessao::Instance().Chave());
             engine.FAbaterTotais = true;
             if (!engine.Recalcular(true))
                 throw Error(QStringLiteral("Recálculo cancelado"));
@@ -110,13 +111,14 @@ public:
             Dump();
         Step(QStringLiteral("validacao"), QStringLiteral("validação"), [] {
             TTabelaErros tabela;
-            TValidaMovimento validacao(tabela);
+            TValidaMovimento validacao(TSessao::Instance().Chave(), tabela);
             validacao.Validar();
             if (validacao.OcorreuErro())
                 throw Error(validacao.MensagemErro());
         });
         Step(QStringLiteral("xml"), QStringLiteral("geração do XML"), [&] {
-            TGeraXml generation(FFolder + QStringLiteral("/rodada-%1.xsip").arg(repetition), repetition);
+            TGeraXml generation(TSessao::Instance().Chave(), FFolder + QStringLiteral("/rodada-%1.xsip").arg(repetition),
+                                repetition);
             if (generation.GerarArquivo() != TResultadoGeracao::Gerado)
                 throw Error(QStringLiteral("Geração cancelada"));
         });
@@ -232,7 +234,8 @@ private:
     {
         const QString item = QStringLiteral("angiologia");
         const QString uf = FProfile.ufs.size() > 1 ? QStringLiteral("SP") : FProfile.ufs.value(0);
-        TLancamentoEdit edit(FProfile.tipos.value(0), FProfile.segmentacoes.value(0), item);
+        TLancamentoEdit edit(TSessao::Instance().Chave(), FProfile.tipos.value(0), FProfile.segmentacoes.value(0),
+                             item);
         std::optional<TLancamentoLinha> antiga = edit.Linha(FProfile.trimestre, uf);
         FSaveTarget = QStringLiteral("%1 em %2 %3, %4 linhas no trimestre")
                           .arg(item, uf, FProfile.trimestre)

@@ -66,13 +66,14 @@ void LoadQuarter(const bench::Profile &profile, const QString &folder, const std
     bench::CreateBenchDataFile(file, profile);
     const QString movement = folder + QStringLiteral("/movimento.txt");
     bench::WriteImportFile(rows, movement);
-    TImportaMovimento importer;
+    const TChaveRegistro chave{bench::kOperadora, profile.trimestre};
+    TImportaMovimento importer(chave);
     if (!importer.Importar(movement) || importer.TotalErros() > 0)
         throw Error(QStringLiteral("Importação recusada"));
-    TRecalculaTotais engine;
+    TRecalculaTotais engine(chave);
     if (!engine.Recalcular(true))
         throw Error(QStringLiteral("Recálculo cancelado"));
-    if (!TSessao::Instance().Abrir(TChaveRegistro{bench::kOperadora, profile.trimestre}))
+    if (!TSessao::Instance().Abrir(chave))
         throw Error(QStringLiteral("Operadora não encontrada"));
 }
 
@@ -84,7 +85,7 @@ struct TFiguras {
 
 void UmaVez(TFiguras &figuras, const QString &folder)
 {
-    figuras.consulta.push_back(Elapsed([] { TRptAnaliticoApontamento::ConsultaSip(); }));
+    figuras.consulta.push_back(Elapsed([] { TRptAnaliticoApontamento::ConsultaSip(TSessao::Instance().Chave()); }));
     std::unique_ptr<TRelatorioAnaliticoView> view;
     figuras.abrir.push_back(Elapsed([&] {
         view = std::make_unique<TRelatorioAnaliticoView>();
@@ -105,12 +106,12 @@ void UmaVez(TFiguras &figuras, const QString &folder)
     std::shared_ptr<TReport> report;
     QElapsedTimer clock;
     clock.start();
-    TRptAnaliticoApontamento relatorio;
+    TRptAnaliticoApontamento relatorio(TSessao::Instance().Chave(), TSessao::Instance().Dados().nome);
     relatorio.FLinha = true;
     relatorio.FZebrado = true;
     relatorio.FOrderBy = view->Model()->Grade().OrderBy();
     report = relatorio.Imprimir(view->Model()->Grade().Visiveis());
-    preview = std::make_unique<TZNfrmFastReport>(TZNReport(report, TRptAnaliticoApontamento::NomeArquivo()));
+    preview = std::make_unique<TZNfrmFastReport>(TZNReport(report, TRptAnaliticoApontamento::NomeArquivo(TSessao::Instance().Chave())));
     preview->show();
     while (!preview->PageView()->HasPage() && !preview->Pronto())
         QCoreApplication::processEvents();

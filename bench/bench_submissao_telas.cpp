@@ -84,10 +84,10 @@ void LoadQuarter(const bench::Profile &profile, const QString &folder)
     bench::CreateBenchDataFile(folder + QStringLiteral("/submissao.sipd"), profile);
     const QString movement = folder + QStringLiteral("/movimento.txt");
     bench::WriteImportFile(bench::GenerateMovement(profile, bench::kOperadora), movement);
-    TImportaMovimento importer;
+    TImportaMovimento importer(TSessao::Instance().Chave());
     if (!importer.Importar(movement) || importer.TotalErros() > 0)
         throw Error(QStringLiteral("Importação recusada"));
-    TRecalculaTotais engine;
+    TRecalculaTotais engine(TSessao::Instance().Chave());
     if (!engine.Recalcular(true))
         throw Error(QStringLiteral("Recálculo cancelado"));
     if (!TSessao::Instance().Abrir(TChaveRegistro{bench::kOperadora, profile.trimestre}))
@@ -146,7 +146,7 @@ int main(int argc, char *argv[])
         // The generation is timed without its validation first (timed on its own above): the
         // profile's movement is not meant to be free of findings.
         TOpcaoDAL opcoes;
-        TOpcaoModel opcao = opcoes.GetOrCreate();
+        TOpcaoModel opcao = opcoes.GetOrCreate(TSessao::Instance().Chave());
         opcao.Enviar_XML_Sem_Validar = true;
         opcoes.Save(opcao);
         const QString pasta = temp.path() + QStringLiteral("/xml");
@@ -159,7 +159,7 @@ int main(int argc, char *argv[])
         for (int i = 0; i < repetitions; ++i) {
             validacaoMotor.push_back(Elapsed([] {
                 TTabelaErros tabela;
-                TValidaMovimento run(tabela);
+                TValidaMovimento run(TSessao::Instance().Chave(), tabela);
                 run.Validar();
                 if (run.OcorreuErro())
                     throw Error(run.MensagemErro());
@@ -168,7 +168,7 @@ int main(int argc, char *argv[])
             // screen adds beyond that is the screen's own cost.
             validacaoThread.push_back(Elapsed([&] {
                 TTabelaErros tabela;
-                TValidaMovimento run(tabela);
+                TValidaMovimento run(TSessao::Instance().Chave(), tabela);
                 TTarefaSegundoPlano tarefa;
                 tarefa.IniciarComConexao([&run](TZNConnection &) { run.Validar(); });
                 tarefa.Aguardar();
@@ -183,7 +183,8 @@ int main(int argc, char *argv[])
                 lacunaValidacao = std::max(lacunaValidacao, gap.Max());
             }
             geracaoMotor.push_back(Elapsed([&] {
-                TGeraXml geracao(QDir(pasta).filePath(QStringLiteral("motor_%1.xsip").arg(i)), sequencial++);
+                TGeraXml geracao(TSessao::Instance().Chave(), QDir(pasta).filePath(QStringLiteral("motor_%1.xsip").arg(i)),
+                                 sequencial++);
                 if (geracao.GerarArquivo() != TResultadoGeracao::Gerado)
                     throw Error(QStringLiteral("Geração cancelada"));
             }));

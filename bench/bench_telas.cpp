@@ -58,13 +58,14 @@ void LoadQuarter(const bench::Profile &profile, const QString &folder)
     bench::CreateBenchDataFile(file, profile);
     const QString movement = folder + QStringLiteral("/movimento.txt");
     bench::WriteImportFile(bench::GenerateMovement(profile, bench::kOperadora), movement);
-    TImportaMovimento importer;
+    const TChaveRegistro chave{bench::kOperadora, profile.trimestre};
+    TImportaMovimento importer(chave);
     if (!importer.Importar(movement) || importer.TotalErros() > 0)
         throw Error(QStringLiteral("Importação recusada"));
-    TRecalculaTotais engine;
+    TRecalculaTotais engine(chave);
     if (!engine.Recalcular(true))
         throw Error(QStringLiteral("Recálculo cancelado"));
-    if (!TSessao::Instance().Abrir(TChaveRegistro{bench::kOperadora, profile.trimestre}))
+    if (!TSessao::Instance().Abrir(chave))
         throw Error(QStringLiteral("Operadora não encontrada"));
 }
 

@@ -111,7 +111,7 @@ bool TControllerMain::MarcouContratacao(const QString &contratacao) const
     auto query = ZNData::CreateQuery(QStringList{
         QStringLiteral("select INDIVIDUAL_FAMILIAR, COLETIVO_EMPRESARIAL, COLETIVO_POR_ADESAO from OPERADORA"),
         QStringLiteral("where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre")});
-    TKRLib::AtribuiOperadoraTrimestre(*query);
+    TKRLib::AtribuiOperadoraTrimestre(*query, TSessao::Instance().Chave());
     query->Open();
     bool individual = false, empresarial = false, adesao = false;
     if (query->Next()) {

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "db/Sessao.h"
 #include "totals/ui/RecalculaTotaisProcessaView.h"
 #include "db/DBUpdate.h"
 #include "framework/Errors.h"
@@ -42,7 +43,7 @@ namespace {
 // "Imprimir" of the alert dialog: the alert-list report in the report preview.
 void PreviewAlertas(const TZNAlertList &lista, const QString &titulo, QWidget *parent)
 {
-    TVELALib::ReportPreview(TRptErrosAvisos::Imprimir(lista, titulo), TRptErrosAvisos::NomeArquivo(), parent);
+    TVELALib::ReportPreview(TRptErrosAvisos::Imprimir(lista, titulo), TRptErrosAvisos::NomeArquivo(TSessao::Instance().Chave()), parent);
 }
 
 }  // namespace

@@ -58,20 +58,20 @@ int GerarXml(Context &context, Args &args)
     if (!aberto)
         return aberto.status;
 
-    TGeraXmlDialogo view;
+    const TChaveRegistro &chave = aberto.chave;
+    TGeraXmlDialogo view(chave);
     view.Opcoes(QStringLiteral("Carregar"));
     // Without --pasta the folder of the last generation is used, as the dialog proposes it.
     if (pastaDada)
         view.PastaXml = pasta.trimmed().isEmpty() ? pasta : QFileInfo(pasta).absoluteFilePath();
     view.EnviarXMLSemValidar = view.EnviarXMLSemValidar || semValidar;
-    view.Sequencial = sequencialDado ? valorSequencial : TGeraXmlDialogo::ProximoSequencial();
-    view.NomeArquivoXml =
-        TGeraXmlDialogo::NomeArquivoProposto(aberto.chave.operadora, aberto.chave.trimestre, view.Relogio());
+    view.Sequencial = sequencialDado ? valorSequencial : TGeraXmlDialogo::ProximoSequencial(chave);
+    view.NomeArquivoXml = TGeraXmlDialogo::NomeArquivoProposto(chave.operadora, chave.trimestre, view.Relogio());
     TResultadoDialogo saida;
     try {
         InterruptGuard guard;
         CliProgress progress(context);
-        TValidacaoMovimentoPrevia validacao(&progress);
+        TValidacaoMovimentoPrevia validacao(chave, &progress);
         saida = view.BtnOKClick(validacao, &progress);
     } catch (const std::exception &error) {
         context.Error(Terminal(ErrorMessage(error)));

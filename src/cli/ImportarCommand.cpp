@@ -58,22 +58,27 @@ void MostrarRevisao(const Context &context)
 
 int Importar(Context &context, Args &args)
 {
-    TImportacaoExecucao execucao;
-    execucao.FXML = args.TakeFlag(QStringLiteral("--xml"));
-    execucao.FCabecalho = args.TakeFlag(QStringLiteral("--cabecalho"));
-    execucao.FContinuacao = args.TakeFlag(QStringLiteral("--continuacao"));
-    execucao.FSubtrair = args.TakeFlag(QStringLiteral("--subtrair"));
+    const bool xml = args.TakeFlag(QStringLiteral("--xml"));
+    const bool cabecalho = args.TakeFlag(QStringLiteral("--cabecalho"));
+    const bool continuacao = args.TakeFlag(QStringLiteral("--continuacao"));
+    const bool subtrair = args.TakeFlag(QStringLiteral("--subtrair"));
     const QStringList positionals = args.Positionals();
     if (positionals.size() != 1 || positionals.first().trimmed().isEmpty())
         throw UsageError(QStringLiteral("uso: importar ARQUIVO [--xml] [--cabecalho] [--continuacao] [--subtrair]"));
-    execucao.FNomeArquivo = QFileInfo(positionals.first().trimmed()).absoluteFilePath();
-    if (!QFileInfo::exists(execucao.FNomeArquivo)) {
-        context.Error(QStringLiteral("O arquivo \"") + execucao.FNomeArquivo + QStringLiteral("\" não foi encontrado !"));
+    const QString arquivo = QFileInfo(positionals.first().trimmed()).absoluteFilePath();
+    if (!QFileInfo::exists(arquivo)) {
+        context.Error(QStringLiteral("O arquivo \"") + arquivo + QStringLiteral("\" não foi encontrado !"));
         return Failure;
     }
     const TrimestreAberto aberto = AbrirTrimestre(context);
     if (!aberto)
         return aberto.status;
+    TImportacaoExecucao execucao(aberto.chave);
+    execucao.FXML = xml;
+    execucao.FCabecalho = cabecalho;
+    execucao.FContinuacao = continuacao;
+    execucao.FSubtrair = subtrair;
+    execucao.FNomeArquivo = arquivo;
     TResultadoImportacao resultado;
     try {
         InterruptGuard guard;

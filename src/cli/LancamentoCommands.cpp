@@ -138,7 +138,7 @@ int Listar(Context &context, Args &args)
     args.Positionals();
     if (const int ready = Preparar(context); ready != Done)
         return ready;
-    const TLancamentoEdit edit(alvo.tipo, alvo.segmentacao, alvo.item);
+    const TLancamentoEdit edit(TSessao::Instance().Chave(), alvo.tipo, alvo.segmentacao, alvo.item);
     if (!edit.FAceita_Apontamento && !context.json)
         context.Error(edit.AvisoSomenteConsulta());
     return Mostrar(context, edit, alvo);
@@ -168,7 +168,7 @@ int Gravar(Context &context, Args &args)
     if (const int ready = Preparar(context); ready != Done)
         return ready;
 
-    TLancamentoEdit edit(alvo.tipo, alvo.segmentacao, alvo.item);
+    TLancamentoEdit edit(TSessao::Instance().Chave(), alvo.tipo, alvo.segmentacao, alvo.item);
     const std::optional<TLancamentoLinha> antiga = edit.Linha(ocorrencia, uf);
     TLancamentoLinha nova = antiga ? *antiga : edit.NovaLinha();
     nova.ocorrencia = ocorrencia;
@@ -193,7 +193,7 @@ int Excluir(Context &context, Args &args)
     args.Positionals();
     if (const int ready = Preparar(context); ready != Done)
         return ready;
-    TLancamentoEdit edit(alvo.tipo, alvo.segmentacao, alvo.item);
+    TLancamentoEdit edit(TSessao::Instance().Chave(), alvo.tipo, alvo.segmentacao, alvo.item);
     if (const std::optional<TRecusa> refusal = edit.Excluir(edit.Linha(ocorrencia, uf)))
         return Recusado(context, *refusal);
     return Mostrar(context, edit, alvo);

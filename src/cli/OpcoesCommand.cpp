@@ -1,6 +1,7 @@
 // opcoes [CHAVE [VALOR]]: prints the options of the data file (passwords masked) or sets one.
 #include "cli/Cli.h"
 
+#include "db/Sessao.h"
 #include "framework/Errors.h"
 #include "options/OpcaoBLL.h"
 #include "options/OpcaoDAL.h"
@@ -104,7 +105,7 @@ int Opcoes(Context &context, Args &args)
     const TOpcaoDAL dal;
     if (positionals.size() < 2) {
         TOpcaoModel model;
-        TOpcaoBLL::GetDefaultValues(model);
+        TOpcaoBLL::GetDefaultValues(model, TSessao::Instance().Chave());
         model = dal.Get().value_or(model);
         const QString name = positionals.isEmpty() ? QString() : PropertyName(model, positionals.first());
         if (!positionals.isEmpty() && name.isEmpty())
@@ -112,7 +113,7 @@ int Opcoes(Context &context, Args &args)
         return Print(context, model, name);
     }
 
-    TOpcaoModel model = dal.GetOrCreate();
+    TOpcaoModel model = dal.GetOrCreate(TSessao::Instance().Chave());
     const QString name = PropertyName(model, positionals.first());
     if (name.isEmpty() || name == QLatin1String("OpcaoID"))
         throw UsageError(QStringLiteral("Opção desconhecida: ") + positionals.first());

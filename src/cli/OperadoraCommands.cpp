@@ -189,8 +189,8 @@ int Alterar(Context &context, Args &args)
     CliProgress progress(context);
     const bool salvo = edit.SalvarAlteracao(
         alteracao,
-        [&progress] {
-            TRecalculaTotais recalculo;
+        [&progress, &chave] {
+            TRecalculaTotais recalculo(chave);
             recalculo.FAutomatico = true;
             recalculo.AddObserver(&progress);
             return recalculo.Recalcular();

@@ -25,7 +25,7 @@ int Recalcular(Context &context, Args &args)
     try {
         InterruptGuard guard;
         CliProgress progress(context);
-        TRecalculaTotais engine;
+        TRecalculaTotais engine(aberto.chave);
         engine.FAbaterTotais = subtrair;
         engine.AddObserver(&progress);
         completed = engine.Recalcular(true);

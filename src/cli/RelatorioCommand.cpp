@@ -32,16 +32,16 @@ const QMap<QString, QString> kFormatos{{QStringLiteral("pdf"), QStringLiteral("P
 
 std::shared_ptr<TReport> Resumo(Args &args)
 {
-    TRptResumoTrimestre relatorio;
+    TRptResumoTrimestre relatorio(TSessao::Instance().Chave());
     relatorio.FmostraDadosAdicionais = args.TakeFlag(QStringLiteral("--adicionais"));
     if (relatorio.FmostraDadosAdicionais)
-        relatorio.FDescricao = TRptResumoTrimestre::DadosAdicionais();
+        relatorio.FDescricao = TRptResumoTrimestre::DadosAdicionais(TSessao::Instance().Chave());
     return relatorio.Imprimir();
 }
 
 std::shared_ptr<TReport> Totais(const Context &context, Args &args)
 {
-    TRptTotaisItem relatorio;
+    TRptTotaisItem relatorio(TSessao::Instance().Chave(), TSessao::Instance().Dados().nome);
     const QString escolha = args.Take(QStringLiteral("--contratacao"));
     const QStringList tipos = escolha.isEmpty() ? QStringList{QStringLiteral("1"), QStringLiteral("2"),
                                                               QStringLiteral("3")}
@@ -67,7 +67,7 @@ std::shared_ptr<TReport> Totais(const Context &context, Args &args)
 
 std::shared_ptr<TReport> Analitico(Args &args)
 {
-    TRptAnaliticoApontamento relatorio;
+    TRptAnaliticoApontamento relatorio(TSessao::Instance().Chave(), TSessao::Instance().Dados().nome);
     relatorio.FZebrado = args.TakeFlag(QStringLiteral("--zebrado"));
     relatorio.FLinha = args.TakeFlag(QStringLiteral("--linha"));
     bool ordenado = false;
@@ -79,14 +79,14 @@ std::shared_ptr<TReport> Analitico(Args &args)
         relatorio.FOrderBy += QStringLiteral(" desc");
         args = Args(rest);
     }
-    return relatorio.Imprimir(TRptAnaliticoApontamento::ConsultaSip());
+    return relatorio.Imprimir(TRptAnaliticoApontamento::ConsultaSip(TSessao::Instance().Chave()));
 }
 
 // Findings of a validation run of the open quarter, in the order of the findings view.
 std::shared_ptr<TReport> Validacao(const Context &context, CliProgress &progress, int &status)
 {
     TTabelaErros tabela;
-    TValidaMovimento run(tabela);
+    TValidaMovimento run(TSessao::Instance().Chave(), tabela);
     run.AddObserver(&progress);
     run.Validar();
     run.DeleteObserver(&progress);
@@ -99,7 +99,7 @@ std::shared_ptr<TReport> Validacao(const Context &context, CliProgress &progress
         status = Failure;
         return nullptr;
     }
-    TRptValidaDados relatorio;
+    TRptValidaDados relatorio(TSessao::Instance().Chave(), TSessao::Instance().Dados().nome);
     auto report = relatorio.Imprimir(tabela.Rows());
     if (!report)
         context.Error(relatorio.FMSGErro);
@@ -109,7 +109,7 @@ std::shared_ptr<TReport> Validacao(const Context &context, CliProgress &progress
 // The lines refused by the last movement import (the work table's errors).
 std::shared_ptr<TReport> ErrosImportacao(const Context &context)
 {
-    TRptErrosImportacao relatorio;
+    TRptErrosImportacao relatorio(TSessao::Instance().Chave(), TSessao::Instance().Dados().nome);
     auto report = relatorio.Imprimir(TRptErrosImportacao::LinhasComErro());
     if (!report)
         context.Error(relatorio.FMSGErro);
@@ -144,7 +144,8 @@ std::shared_ptr<TReport> Diops(const Context &context, Args &args, int &status)
 
     QString pergunta;
     const TResultadoSipVsDiops resultado =
-        TRelatorioSipvsDiops::Executar(caminho, tipo, [&](const QString &texto) {
+        TRelatorioSipvsDiops::Executar(TSessao::Instance().Chave(), TSessao::Instance().Dados().nome, caminho, tipo,
+                                       [&](const QString &texto) {
             pergunta = texto;
             return confirmar;
         });

@@ -56,7 +56,7 @@ int Validar(Context &context, Args &args)
     if (!aberto)
         return aberto.status;
     TTabelaErros tabela;
-    TValidaMovimento run(tabela);
+    TValidaMovimento run(aberto.chave, tabela);
     {
         InterruptGuard guard;
         CliProgress progress(context);

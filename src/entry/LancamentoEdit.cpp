@@ -4,7 +4,6 @@
 #include "db/ZNData.h"
 #include "framework/AlertList.h"
 #include "framework/Errors.h"
-#include "framework/ZNApplication.h"
 #include "framework/ZNString.h"
 #include "sip/ItemCatalogo.h"
 #include "sip/KRVigenciaTrimestralBase.h"
@@ -49,7 +48,7 @@ TLancamentoLinha LerLinha(const TZNQuery &query)
 
 QVariantMap TLancamentoEdit::ChaveLinha(const QString &ocorrencia, const QString &uf) const
 {
-    return {{QStringLiteral("pop"), FOperadora},       {QStringLiteral("ptri"), FTrimestre},
+    return {{QStringLiteral("pop"), FChave.operadora},       {QStringLiteral("ptri"), FChave.trimestre},
             {QStringLiteral("ptipo"), FId_Tipo_Contratacao}, {QStringLiteral("pseg"), FId_Segmentacao},
             {QStringLiteral("pitem"), FId_Item},       {QStringLiteral("pocor"), ocorrencia},
             {QStringLiteral("puf"), uf}};
@@ -57,24 +56,22 @@ QVariantMap TLancamentoEdit::ChaveLinha(const QString &ocorrencia, const QString
 
 void TLancamentoEdit::BindChave(TZNQuery &query) const
 {
-    query.Bind(QStringLiteral("pop"), FOperadora);
-    query.Bind(QStringLiteral("ptri"), FTrimestre);
+    query.Bind(QStringLiteral("pop"), FChave.operadora);
+    query.Bind(QStringLiteral("ptri"), FChave.trimestre);
     query.Bind(QStringLiteral("ptipo"), FId_Tipo_Contratacao);
     query.Bind(QStringLiteral("pseg"), FId_Segmentacao);
     query.Bind(QStringLiteral("pitem"), FId_Item);
 }
 
-TLancamentoEdit::TLancamentoEdit(int idTipoContratacao, int idSegmentacao, const QString &idItem)
-    : FId_Tipo_Contratacao(idTipoContratacao), FId_Segmentacao(idSegmentacao), FId_Item(idItem)
+TLancamentoEdit::TLancamentoEdit(const TChaveRegistro &chave, int idTipoContratacao, int idSegmentacao,
+                                 const QString &idItem)
+    : FId_Tipo_Contratacao(idTipoContratacao), FId_Segmentacao(idSegmentacao), FId_Item(idItem), FChave(chave)
 {
-    const TZNApplication &app = TZNApplication::GetInstance();
-    FOperadora = app.GetVar(QStringLiteral("id_operadora")).toString();
-    FTrimestre = app.GetVar(QStringLiteral("id_trimestre")).toString();
-    FTrimestres = TKRVigenciaTrimestralBase::GetLista(QStringLiteral("200201"), FTrimestre);
+    FTrimestres = TKRVigenciaTrimestralBase::GetLista(QStringLiteral("200201"), FChave.trimestre);
     const QString apontamento =
         ZNData::Scalar(QStringLiteral("select tipo_apontamento from operadora where id_operadora = :pop and "
                                       "id_trimestre = :ptri"),
-                       {{QStringLiteral("pop"), FOperadora}, {QStringLiteral("ptri"), FTrimestre}})
+                       {{QStringLiteral("pop"), FChave.operadora}, {QStringLiteral("ptri"), FChave.trimestre}})
             .toString();
     if (apontamento.toUpper().contains(QLatin1String("AGREGADA"))) {
         FUFs = {QStringLiteral("NC")};
@@ -126,7 +123,7 @@ bool TLancamentoEdit::CampoEditavel(const QString &field) const
 TLancamentoLinha TLancamentoEdit::NovaLinha() const
 {
     TLancamentoLinha row;
-    row.ocorrencia = FTrimestre;
+    row.ocorrencia = FChave.trimestre;
     if (FUFs.size() == 1)
         row.uf = FUFs.first();
     return row;
@@ -136,15 +133,15 @@ qint64 TLancamentoEdit::BeneficiarioSugerido(const QString &ocorrencia) const
 {
     if (!FPreenche_Beneficiario_Fora_Periodo)
         return 0;
-    qint64 figure = TVELALib::ObterQuantidadeBeneficiarioTrimestre(FOperadora, FTrimestre, FId_Tipo_Contratacao,
-                                                                    FId_Segmentacao, ocorrencia, FId_Item);
+    qint64 figure = TVELALib::ObterQuantidadeBeneficiarioTrimestre(
+        FChave.operadora, FChave.trimestre, FId_Tipo_Contratacao, FId_Segmentacao, ocorrencia, FId_Item);
     const bool consultas = FId_Item.compare(kConsultasMedicasAmb, Qt::CaseInsensitive) == 0 ||
                            FId_Item.compare(kConsultaMedProntSoc, Qt::CaseInsensitive) == 0;
     if (consultas && figure < 1) {
         const QString other =
             FId_Item.compare(kConsultasMedicasAmb, Qt::CaseInsensitive) == 0 ? kConsultaMedProntSoc : kConsultasMedicasAmb;
-        figure = TVELALib::ObterQuantidadeBeneficiarioTrimestre(FOperadora, FTrimestre, FId_Tipo_Contratacao,
-                                                                FId_Segmentacao, ocorrencia, other);
+        figure = TVELALib::ObterQuantidadeBeneficiarioTrimestre(
+            FChave.operadora, FChave.trimestre, FId_Tipo_Contratacao, FId_Segmentacao, ocorrencia, other);
     }
     return figure;
 }
@@ -202,7 +199,8 @@ QString TLancamentoEdit::Erros(const std::optional<TLancamentoLinha> &antiga, co
     if (!FTrimestres.contains(nova.ocorrencia)) {
         text += QStringLiteral("O trimestre de ocorrência '") + Barra(nova.ocorrencia) +
                 QStringLiteral("' informado, não é válido.") + kLineBreak +
-                QStringLiteral("O intervalo de trimestre válido é 2002/01 a ") + Barra(FTrimestre) + QLatin1Char('.');
+                QStringLiteral("O intervalo de trimestre válido é 2002/01 a ") + Barra(FChave.trimestre) +
+                QLatin1Char('.');
     }
     if (!FUFs.contains(nova.uf))
         text += QStringLiteral("A UF '") + nova.uf + QStringLiteral("' informada, não é válida.") + kLineBreak;
@@ -233,8 +231,8 @@ std::optional<TRecusa> TLancamentoEdit::ItemAusente() const
     // The catalogue's look-up of the ancestors words the warning.
     TZNAlertList avisos;
     QStringList ancestrais;
-    if (TVELALib::ObterItensNivelSuperior(FOperadora, FTrimestre, FId_Tipo_Contratacao, FId_Segmentacao, FId_Item,
-                                          ancestrais, &avisos))
+    if (TVELALib::ObterItensNivelSuperior(FChave.operadora, FChave.trimestre, FId_Tipo_Contratacao, FId_Segmentacao,
+                                          FId_Item, ancestrais, &avisos))
         return std::nullopt;
     return TRecusa{kAtencao, avisos.Count() > 0 ? avisos.At(0).FText : QString()};
 }
@@ -279,12 +277,12 @@ std::optional<TRecusa> TLancamentoEdit::Gravar(const std::optional<TLancamentoLi
     Escrever(antiga, nova);
     if (moved) {
         // The old key gives its figures back, so that its ancestors stay exact.
-        TVELALib::TotalizaItem(FId_Tipo_Contratacao, FId_Segmentacao, antiga->ocorrencia, antiga->uf, FId_Item,
+        TVELALib::TotalizaItem(FChave, FId_Tipo_Contratacao, FId_Segmentacao, antiga->ocorrencia, antiga->uf, FId_Item,
                                antiga->eventos.value_or(0), antiga->beneficiarios.value_or(0),
                                antiga->despesa.value_or(0), 0, 0, 0, true);
     }
     const bool carry = antiga && !moved;
-    TVELALib::TotalizaItem(FId_Tipo_Contratacao, FId_Segmentacao, nova.ocorrencia, nova.uf, FId_Item,
+    TVELALib::TotalizaItem(FChave, FId_Tipo_Contratacao, FId_Segmentacao, nova.ocorrencia, nova.uf, FId_Item,
                            carry ? antiga->eventos.value_or(0) : 0, carry ? antiga->beneficiarios.value_or(0) : 0,
                            carry ? antiga->despesa.value_or(0) : 0, nova.eventos.value_or(0),
                            nova.beneficiarios.value_or(0), nova.despesa.value_or(0), false);
@@ -349,7 +347,7 @@ std::optional<TRecusa> TLancamentoEdit::Excluir(const std::optional<TLancamentoL
                                    "id_tipo_contratacao = :ptipo and id_segmentacao = :pseg and "
                                    "id_trimestre_ocorrencia = :pocor and id_uf = :puf and id_item = :pitem"),
                     ChaveLinha(linha->ocorrencia, linha->uf));
-    TVELALib::TotalizaItem(FId_Tipo_Contratacao, FId_Segmentacao, linha->ocorrencia, linha->uf, FId_Item,
+    TVELALib::TotalizaItem(FChave, FId_Tipo_Contratacao, FId_Segmentacao, linha->ocorrencia, linha->uf, FId_Item,
                            linha->eventos.value_or(0), linha->beneficiarios.value_or(0), linha->despesa.value_or(0), 0,
                            0, 0, true);
     transaction.Commit();

@@ -1,8 +1,9 @@
 #pragma once
 // The rules of the entry editor for the movement rows of one item, contract type and
-// segmentation of the open operator and quarter: allowed quarters of occurrence and UFs,
+// segmentation of one registration (operator and quarter): allowed quarters of occurrence and UFs,
 // new-row defaults, editable figures, beneficiary prefill, the save and delete checks,
 // and the save or delete itself with its roll-up in one transaction.
+#include "db/ChaveRegistro.h"
 #include "db/Money.h"
 
 #include <QString>
@@ -45,7 +46,7 @@ struct TTotaisItem {
 class TLancamentoEdit {
 public:
     // Reads the item's flags, sequence and description and builds the allowed lists.
-    TLancamentoEdit(int idTipoContratacao, int idSegmentacao, const QString &idItem);
+    TLancamentoEdit(const TChaveRegistro &chave, int idTipoContratacao, int idSegmentacao, const QString &idItem);
 
     const QStringList &TrimestresPermitidos() const { return FTrimestres; }
     const QStringList &UFsPermitidas() const { return FUFs; }
@@ -89,8 +90,7 @@ private:
     int FId_Tipo_Contratacao;
     int FId_Segmentacao;
     QString FId_Item;
-    QString FOperadora;
-    QString FTrimestre;
+    TChaveRegistro FChave;
     QStringList FTrimestres;
     QStringList FUFs;
 };

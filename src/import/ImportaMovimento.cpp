@@ -3,7 +3,6 @@
 #include "db/DBConnection.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
-#include "framework/ZNApplication.h"
 #include "framework/ZNDelimitedTextFile.h"
 #include "framework/ZNString.h"
 #include "import/LayoutImportacao.h"
@@ -45,7 +44,10 @@ private:
 
 }  // namespace
 
-TImportaMovimento::TImportaMovimento() = default;
+TImportaMovimento::TImportaMovimento(const TChaveRegistro &chave)
+    : FOperadora(chave.operadora), FTrimestre(chave.trimestre)
+{
+}
 TImportaMovimento::~TImportaMovimento() = default;
 
 bool TImportaMovimento::Notificar()
@@ -57,8 +59,6 @@ bool TImportaMovimento::Notificar()
 void TImportaMovimento::Carregar()
 {
     FConnection = TZNDBConnection::GetInstance().GetConnection();
-    FOperadora = TZNApplication::GetInstance().GetVar(QStringLiteral("id_operadora")).toString();
-    FTrimestre = TZNApplication::GetInstance().GetVar(QStringLiteral("id_trimestre")).toString();
     FValidacao.Carregar(*FConnection, FOperadora, FTrimestre);
     FJaCarregou = true;
 }

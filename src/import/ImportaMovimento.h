@@ -1,14 +1,15 @@
 #pragma once
-// Loads the movement of the open operator and quarter (application values id_operadora and
-// id_trimestre) from a ";"-separated file of eight columns: every line is checked and staged
-// in the work table TMP_ASSISTENCIAL_UF with its messages; only a file without any refused
-// line reaches ASSISTENCIAL_UF, replacing the quarter's movement or adding to it.
+// Loads the movement of one registration (operator and quarter) from a ";"-separated file
+// of eight columns: every line is checked and staged in the work table TMP_ASSISTENCIAL_UF
+// with its messages; only a file without any refused line reaches ASSISTENCIAL_UF,
+// replacing the quarter's movement or adding to it.
 //
 // Reading is one transaction, committed when it ends so that the work table keeps the
 // lines for the error review (also the lines before one that stopped the import), and
 // rolled back on cancel. The transfer is another; when the connection is already inside a
 // transaction the transfer joins it and the caller commits or rolls back, so that an
 // import and the recalculation after it are all or nothing.
+#include "db/ChaveRegistro.h"
 #include "framework/Subject.h"
 #include "import/ImportaMovimentoValidacao.h"
 
@@ -24,7 +25,7 @@ class TZNQuery;
 
 class TImportaMovimento : public TSubject {
 public:
-    TImportaMovimento();
+    explicit TImportaMovimento(const TChaveRegistro &chave);
     ~TImportaMovimento() override;
 
     // Reads, checks and transfers. True when the transfer ran. Afterwards TotalErros() > 0

@@ -2,7 +2,6 @@
 
 #include "db/DBConnection.h"
 #include "db/ZNData.h"
-#include "framework/ZNApplication.h"
 #include "import/ImportaMovimento.h"
 #include "import/ImportaMovimentoConverte.h"
 #include "import/LeCabecalhoArquivoConferencia.h"
@@ -79,8 +78,7 @@ TResultadoImportacao TImportacaoExecucao::Executar()
             FMensagens << estrutura;
             return TResultadoImportacao::ArquivoInvalido;
         }
-        const QString aviso = ConferirCabecalho(
-            FNomeArquivo, TZNApplication::GetInstance().GetVar(QStringLiteral("id_operadora")).toString());
+        const QString aviso = ConferirCabecalho(FNomeArquivo, FChave.operadora);
         if (!aviso.isEmpty()) {
             FMensagens << aviso;
             return TResultadoImportacao::ArquivoInvalido;
@@ -106,7 +104,7 @@ bool TImportacaoExecucao::Converter()
 
 TResultadoImportacao TImportacaoExecucao::Importar()
 {
-    TImportaMovimento importador;
+    TImportaMovimento importador(FChave);
     TObservando observando(importador, FObserver);
     // A converted submission has no heading; its lines with only beneficiaries may go.
     importador.FPrimeiraLinhaCabecalho = FCabecalho && !FXML && !FConvertido;
@@ -134,12 +132,12 @@ TResultadoImportacao TImportacaoExecucao::Importar()
         transaction.Commit();
         return TResultadoImportacao::Recusada;
     }
-    TRecalculaTotais recalculo;
+    TRecalculaTotais recalculo(FChave);
     TObservando observandoRecalculo(recalculo, FObserver);
     recalculo.FAbaterTotais = FSubtrair;
     if (!recalculo.Recalcular())
         return TResultadoImportacao::Cancelada;
-    TOpcaoDAL(&connection).SetSubtrairTotal(FSubtrair);
+    TOpcaoDAL(&connection).SetSubtrairTotal(FChave, FSubtrair);
     transaction.Commit();
     return TResultadoImportacao::Concluida;
 }

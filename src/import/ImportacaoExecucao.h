@@ -4,6 +4,7 @@
 // file; then the totals are recalculated with the "subtract" choice and that choice is kept
 // as the option SubtrairTotal. The transfer, the recalculation and the option are one
 // transaction: the stored movement is either the old one or the complete new one.
+#include "db/ChaveRegistro.h"
 #include "db/Money.h"
 #include "framework/Subject.h"
 
@@ -41,6 +42,9 @@ struct TLinhaRevisao {
 
 class TImportacaoExecucao {
 public:
+    // The import goes into the registration `chave`.
+    explicit TImportacaoExecucao(const TChaveRegistro &chave) : FChave(chave) {}
+
     QString FNomeArquivo;
     bool FXML = false;
     bool FCabecalho = false;
@@ -53,14 +57,14 @@ public:
     // Observes the conversion, the import and the recalculation; its cancel answer stops them.
     IObserver *FObserver = nullptr;
 
-    // Runs the whole import for the open operator and quarter. Errors of a line that
+    // Runs the whole import. Errors of a line that
     // cannot be processed and database errors are raised after everything was undone.
     TResultadoImportacao Executar();
     // Why the file was not taken (ArquivoInvalido).
     const QStringList &Mensagens() const { return FMensagens; }
     int TotalErros() const { return FTotalErros; }
 
-    // The submission file's header must name the open operator and be a movement submission.
+    // The submission file's header must name the registration's operator and be a movement submission.
     // Returns the wizard's warning text, empty when the file may be imported.
     static QString ConferirCabecalho(const QString &nomeArquivo, const QString &operadora);
     // The two checks of a header: its registration (with or without "-") is the operator's,
@@ -87,6 +91,7 @@ private:
     bool Converter();
     TResultadoImportacao Importar();
 
+    TChaveRegistro FChave;
     QStringList FMensagens;
     int FTotalErros = 0;
 };

@@ -5,12 +5,12 @@
 
 namespace vela {
 
-std::optional<TOperadoraAberta> TCompetenciaList::Abrir()
+std::optional<TOperadoraAberta> TCompetenciaList::Abrir(const TChaveRegistro &chave)
 {
     auto query = ZNData::CreateQuery(QStringList{
         QStringLiteral("select distinct ID_Operadora, Nome, CNPJ"), QStringLiteral("FROM Operadora "),
         QStringLiteral("where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre")});
-    TKRLib::AtribuiOperadoraTrimestre(*query);
+    TKRLib::AtribuiOperadoraTrimestre(*query, chave);
     query->Open();
     if (!query->Next())
         return std::nullopt;

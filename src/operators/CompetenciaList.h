@@ -1,5 +1,6 @@
 #pragma once
 // The operator view: the open registration's identity, one row at most.
+#include "db/ChaveRegistro.h"
 #include "framework/ColunaLista.h"
 
 #include <QString>
@@ -17,8 +18,8 @@ struct TOperadoraAberta {
 class TCompetenciaList {
 public:
     TCompetenciaList() = delete;
-    // The row of the open operator and quarter (application variables), if it exists.
-    static std::optional<TOperadoraAberta> Abrir();
+    // The row of the registration, if it exists.
+    static std::optional<TOperadoraAberta> Abrir(const TChaveRegistro &chave);
     static std::vector<TColunaLista> Colunas();
 };
 

@@ -9,20 +9,14 @@
 namespace vela {
 namespace {
 
-QString VarOrEmpty(const QString &name)
-{
-    const TZNApplication &app = TZNApplication::GetInstance();
-    return app.HasVar(name) ? app.GetVar(name).toString() : QString();
-}
-
 bool PortaVazia(const std::optional<int> &porta) { return !porta || *porta == 0; }
 
 }  // namespace
 
-void TOpcaoBLL::GetDefaultValues(TOpcaoModel &model)
+void TOpcaoBLL::GetDefaultValues(TOpcaoModel &model, const TChaveRegistro &chave)
 {
-    model.Id_Operadora = VarOrEmpty(QStringLiteral("id_operadora"));
-    model.Id_Trimestre = VarOrEmpty(QStringLiteral("id_trimestre"));
+    model.Id_Operadora = chave.operadora;
+    model.Id_Trimestre = chave.trimestre;
     model.Pasta_Xml = TZNApplication::StartupPath(false);
     model.Enviar_XML_Sem_Validar = false;
     model.UtilizarProxy = false;

@@ -1,5 +1,6 @@
 #pragma once
 // Rules of the options row: the values of a new row and the checks made before saving.
+#include "db/ChaveRegistro.h"
 #include "framework/AlertList.h"
 #include "options/OpcaoModel.h"
 
@@ -7,9 +8,9 @@ namespace vela {
 
 class TOpcaoBLL {
 public:
-    // A new row: the open operator and quarter, the program's folder for the XML file and
+    // A new row: the registration `chave`, the program's folder for the XML file and
     // every flag off.
-    static void GetDefaultValues(TOpcaoModel &model);
+    static void GetDefaultValues(TOpcaoModel &model, const TChaveRegistro &chave);
     // The checks of the options dialog's OK button, one error per failed check.
     static TZNAlertList Verificar(const TOpcaoModel &model);
     // What must be filled before the mail settings can be tested.

@@ -1,24 +1,13 @@
 #include "options/OpcaoDAL.h"
 
 #include "db/ZNData.h"
-#include "framework/ZNApplication.h"
 #include "framework/ZNString.h"
 #include "options/OpcaoBLL.h"
 
 namespace vela {
 namespace {
 
-// The open operator and quarter, or nothing when none is open.
-std::optional<QVariantMap> ChaveAberta()
-{
-    const TZNApplication &app = TZNApplication::GetInstance();
-    if (!app.HasVar(QStringLiteral("id_operadora")) || !app.HasVar(QStringLiteral("id_trimestre")))
-        return std::nullopt;
-    return QVariantMap{{QStringLiteral("pid_operadora"), app.GetVar(QStringLiteral("id_operadora")).toString()},
-                       {QStringLiteral("pid_trimestre"), app.GetVar(QStringLiteral("id_trimestre")).toString()}};
-}
-
-const QString kWhereAberta =
+const QString kWhereRegistro =
     QStringLiteral(" where ID_Operadora = :pid_operadora and id_trimestre = :pid_trimestre");
 
 }  // namespace
@@ -70,34 +59,32 @@ int TOpcaoDAL::ColumnChars(const QString &passwordProperty)
     return passwordProperty.compare(QStringLiteral("SMTPSenha"), Qt::CaseInsensitive) == 0 ? 50 : 60;
 }
 
-TOpcaoModel TOpcaoDAL::GetOrCreate() const
+TOpcaoModel TOpcaoDAL::GetOrCreate(const TChaveRegistro &chave) const
 {
     if (auto model = Get())
         return *model;
     TOpcaoModel model;
-    TOpcaoBLL::GetDefaultValues(model);
+    TOpcaoBLL::GetDefaultValues(model, chave);
     Save(model);
     return model;
 }
 
-bool TOpcaoDAL::GetSubtrairTotal() const
+bool TOpcaoDAL::GetSubtrairTotal(const TChaveRegistro &chave) const
 {
-    const auto chave = ChaveAberta();
-    if (!chave)
+    if (chave.Vazia())
         return false;
-    const QVariant value =
-        ZNData::Scalar(QStringLiteral("select SubtrairTotal from opcao") + kWhereAberta, *chave, FConnection);
+    const QVariant value = ZNData::Scalar(QStringLiteral("select SubtrairTotal from opcao") + kWhereRegistro,
+                                          chave.Parametros(), FConnection);
     return value.toString() == QLatin1String("S");
 }
 
-void TOpcaoDAL::SetSubtrairTotal(bool value) const
+void TOpcaoDAL::SetSubtrairTotal(const TChaveRegistro &chave, bool value) const
 {
-    const auto chave = ChaveAberta();
-    if (!chave)
+    if (chave.Vazia())
         return;
-    QVariantMap params = *chave;
+    QVariantMap params = chave.Parametros();
     params.insert(QStringLiteral("psubtrairtotal"), ZNString::FromBoolean(value));
-    ZNData::Execute(QStringLiteral("update opcao set SubtrairTotal = :psubtrairtotal") + kWhereAberta, params,
+    ZNData::Execute(QStringLiteral("update opcao set SubtrairTotal = :psubtrairtotal") + kWhereRegistro, params,
                     FConnection);
 }
 

@@ -2,6 +2,7 @@
 // Reading and writing the options row. Passwords are protected on the way in and opened
 // on the way out; an older clear-text password is read as it is and is protected at the
 // next save.
+#include "db/ChaveRegistro.h"
 #include "options/OpcaoModel.h"
 #include "options/PasswordProtector.h"
 
@@ -53,13 +54,13 @@ class TOpcaoDAL : public TOpcaoBaseDAL {
 public:
     using TOpcaoBaseDAL::TOpcaoBaseDAL;
 
-    // The row, created with the default values when the table is empty.
-    TOpcaoModel GetOrCreate() const;
+    // The row, created with the default values (naming `chave`) when the table is empty.
+    TOpcaoModel GetOrCreate(const TChaveRegistro &chave) const;
 
-    // SubtrairTotal of the row of the open operator and quarter: true only for "S".
-    bool GetSubtrairTotal() const;
+    // SubtrairTotal of the row when it names the registration: true only for "S".
+    bool GetSubtrairTotal(const TChaveRegistro &chave) const;
     // Writes "S"/"N" into that row; creates no row.
-    void SetSubtrairTotal(bool value) const;
+    void SetSubtrairTotal(const TChaveRegistro &chave, bool value) const;
     // GerarExpostos of the row with OPCAOID 1, read as a flag.
     bool GetGerarExpostos() const;
 

@@ -69,7 +69,8 @@ void TRelatorioSipvsDiops::Desconectar()
     registry.DeleteConnection(kConexao);
 }
 
-TResultadoSipVsDiops TRelatorioSipvsDiops::Executar(const QString &caminho, TTipoRelatorioSipVsDiops tipo,
+TResultadoSipVsDiops TRelatorioSipvsDiops::Executar(const TChaveRegistro &chave, const QString &nomeOperadora,
+                                                    const QString &caminho, TTipoRelatorioSipVsDiops tipo,
                                                     const std::function<bool(const QString &)> &confirmar)
 {
     using TTipo = TResultadoSipVsDiops::TTipo;
@@ -95,7 +96,7 @@ TResultadoSipVsDiops TRelatorioSipvsDiops::Executar(const QString &caminho, TTip
         return resultado;
     }
     TConexaoTemporaria conexao;
-    TRptSipVsDiops relatorio;
+    TRptSipVsDiops relatorio(chave, nomeOperadora);
     relatorio.FTipoRelatorio = tipo;
     relatorio.FDBDiops = caminho;
     relatorio.FConfirmar = confirmar;

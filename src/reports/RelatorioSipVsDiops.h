@@ -36,10 +36,11 @@ public:
     static void Conectar(const QString &caminho);
     static void Desconectar();
 
-    // OK: the path checks, the connection, the report of the chosen kind for the open
-    // operator and quarter, then the connection removed (also on error). `confirmar`
-    // answers the question about a missing previous quarter.
-    static TResultadoSipVsDiops Executar(const QString &caminho, TTipoRelatorioSipVsDiops tipo,
+    // OK: the path checks, the connection, the report of the chosen kind for the
+    // registration `chave` (its pages headed by `nomeOperadora`), then the connection removed
+    // (also on error). `confirmar` answers the question about a missing previous quarter.
+    static TResultadoSipVsDiops Executar(const TChaveRegistro &chave, const QString &nomeOperadora,
+                                         const QString &caminho, TTipoRelatorioSipVsDiops tipo,
                                          const std::function<bool(const QString &)> &confirmar);
 
     static inline const QString kConexao = QStringLiteral("diops");

@@ -25,15 +25,13 @@ QVariant TReport::Variable(const QString &name) const
     return FVariables.value(name.trimmed().toLower());
 }
 
-void TReport::SetHeaderVariables(const QString &title)
+void TReport::SetHeaderVariables(const QString &title, const QString &nomeOperadora)
 {
     const TZNApplication &application = TZNApplication::GetInstance();
     SetVariable(QStringLiteral("varTituloRelatorio"), title);
     SetVariable(QStringLiteral("varNomeAplicativo"), application.ProductName());
     SetVariable(QStringLiteral("varVersaoAplicativo"), application.ProductVersion());
-    const QString operatorName = QStringLiteral("nome_operadora");
-    SetVariable(QStringLiteral("varOperadora"),
-                application.HasVar(operatorName) ? application.GetVar(operatorName).toString() : QString());
+    SetVariable(QStringLiteral("varOperadora"), nomeOperadora);
 }
 
 QString TReport::Title() const

@@ -26,9 +26,9 @@ public:
     QVariant Variable(const QString &name) const;
 
     // The variables every report header shows: varNomeAplicativo and varVersaoAplicativo
-    // (the product), varOperadora (the open operator's name, when one is open) and
+    // (the product), varOperadora (the operator's name, empty when none) and
     // varTituloRelatorio.
-    void SetHeaderVariables(const QString &title);
+    void SetHeaderVariables(const QString &title, const QString &nomeOperadora);
 
     // The title given to files (PDF properties, HTML page title): the one set here, or else
     // the variable varTituloRelatorio or lblTituloRelatorio.

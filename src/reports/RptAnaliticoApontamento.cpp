@@ -3,7 +3,6 @@
 #include "db/Money.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
-#include "framework/ZNApplication.h"
 #include "reports/RowScriptContext.h"
 #include "reports/RptCabecalho.h"
 #include "sip/ItemCatalogo.h"
@@ -139,7 +138,7 @@ void AddDetalhe(TReportDefinition &definition, double width)
 
 }  // namespace
 
-TReportTable TRptAnaliticoApontamento::ConsultaSip()
+TReportTable TRptAnaliticoApontamento::ConsultaSip(const TChaveRegistro &chave)
 {
     auto query = ZNData::CreateQuery(QStringLiteral(
         "select t.descricao, s.descricao, a.id_trimestre_ocorrencia, a.id_uf, a.total_evento_ocorrido, "
@@ -152,7 +151,7 @@ TReportTable TRptAnaliticoApontamento::ConsultaSip()
         "join tb_tipo_contratacao t on t.id_tipo_contratacao = a.id_tipo_contratacao "
         "where a.id_operadora = :pid_operadora and a.id_trimestre = :pid_trimestre "
         "order by t.descricao, s.descricao, i.id_sequencia"));
-    TKRLib::AtribuiOperadoraTrimestre(*query);
+    TKRLib::AtribuiOperadoraTrimestre(*query, chave);
     query->Open();
     TReportTable table(kCampos);
     QHash<QString, QString> descricoes;
@@ -191,9 +190,9 @@ std::shared_ptr<TReport> TRptAnaliticoApontamento::Imprimir(TReportTable dataset
     AddDetalhe(definition, width);
     auto report = std::make_shared<TReport>(std::move(definition), std::move(dataset));
     RptCabecalho::SetHeaderVariables(*report, QStringLiteral("Analítico de Movimentos - Trimestre de Reconhecimento: ") +
-                                                  RptCabecalho::TrimestreFormatado());
+                                                  RptCabecalho::TrimestreFormatado(FChave));
     report->SetVariable(QStringLiteral("lblNomeOperadora"),
-                        TZNApplication::GetInstance().GetVar(QStringLiteral("nome_operadora")).toString());
+                        FNomeOperadora);
     report->SetVariable(QStringLiteral("item"), QString());
     report->SetVariable(QStringLiteral("mostrarlinha"), FLinha);
     report->SetVariable(QStringLiteral("negritar"), FZebrado);
@@ -201,9 +200,9 @@ std::shared_ptr<TReport> TRptAnaliticoApontamento::Imprimir(TReportTable dataset
     return report;
 }
 
-QString TRptAnaliticoApontamento::NomeArquivo()
+QString TRptAnaliticoApontamento::NomeArquivo(const TChaveRegistro &chave)
 {
-    return QStringLiteral("ApontamentoAnalitico") + TVELALib::GetSufixoRelatorio();
+    return QStringLiteral("ApontamentoAnalitico") + TVELALib::GetSufixoRelatorio(chave);
 }
 
 }  // namespace vela

@@ -2,6 +2,7 @@
 // Analytic movement: every movement row of the open operator and quarter with its own, its
 // sub-items' and its total figures. Printed in the order the user chose (then by item
 // description), with optional separating lines between items and row shading.
+#include "db/ChaveRegistro.h"
 #include "reports/Report.h"
 
 #include <memory>
@@ -10,6 +11,12 @@ namespace vela {
 
 class TRptAnaliticoApontamento {
 public:
+    // The report of the registration `chave`; `nomeOperadora` heads its pages.
+    TRptAnaliticoApontamento(const TChaveRegistro &chave, QString nomeOperadora)
+        : FChave(chave), FNomeOperadora(std::move(nomeOperadora))
+    {
+    }
+
     bool FZebrado = false;
     bool FLinha = false;
     // The field to order by, with " desc" for descending; empty keeps the query's order.
@@ -17,12 +24,16 @@ public:
 
     // qrySip: the movement rows of the open quarter with their descriptions, ordered by contract
     // type, segmentation and item sequence.
-    static TReportTable ConsultaSip();
+    static TReportTable ConsultaSip(const TChaveRegistro &chave);
     // The report over `dataset` (a ConsultaSip table), sorted by FOrderBy then VDescricao;
     // raises vela::Error when FOrderBy names no field of the dataset.
     std::shared_ptr<TReport> Imprimir(TReportTable dataset) const;
     // "ApontamentoAnalitico" followed by the report suffix.
-    static QString NomeArquivo();
+    static QString NomeArquivo(const TChaveRegistro &chave);
+
+private:
+    TChaveRegistro FChave;
+    QString FNomeOperadora;
 };
 
 }  // namespace vela

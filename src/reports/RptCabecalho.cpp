@@ -45,10 +45,9 @@ TReportElement Heading(const QRectF &rect, const QString &text, Qt::Alignment al
     return TextElement(rect, text, alignment | Qt::AlignVCenter, true, 7.0);
 }
 
-QString TrimestreFormatado()
+QString TrimestreFormatado(const TChaveRegistro &chave)
 {
-    return TKRCompetenciaBase::MostrarFormatado(
-        TZNApplication::GetInstance().GetVar(QStringLiteral("id_trimestre")).toString());
+    return TKRCompetenciaBase::MostrarFormatado(chave.trimestre);
 }
 
 }  // namespace vela::RptCabecalho

@@ -2,6 +2,7 @@
 // The page header the SIP reports share: frame, page numbers, print moment, operator name,
 // title, application name and version, read from the variables lblNomeOperadora,
 // lblTituloRelatorio, lblNomeAplicativo and lblVersao.
+#include "db/ChaveRegistro.h"
 #include "reports/Report.h"
 
 namespace vela::RptCabecalho {
@@ -19,7 +20,7 @@ void SetHeaderVariables(TReport &report, const QString &title);
 // A column heading: bold, small, centred by default.
 TReportElement Heading(const QRectF &rect, const QString &text, Qt::Alignment alignment = Qt::AlignHCenter);
 
-// The open quarter as AAAA/TT.
-QString TrimestreFormatado();
+// The registration's quarter as AAAA/TT.
+QString TrimestreFormatado(const TChaveRegistro &chave);
 
 }  // namespace vela::RptCabecalho

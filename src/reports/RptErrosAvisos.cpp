@@ -1,6 +1,5 @@
 #include "reports/RptErrosAvisos.h"
 
-#include "framework/ZNApplication.h"
 #include "framework/ZNString.h"
 #include "reports/RowScriptContext.h"
 #include "sip/ItemCatalogo.h"
@@ -121,7 +120,7 @@ std::shared_ptr<TReport> TRptErrosAvisos::Imprimir(const TZNAlertList &lista, co
     definition.orientation = TReportOrientation::Portrait;
     Modelo(definition, definition.PageSize().width() - 2 * definition.margin);
     auto report = std::make_shared<TReport>(std::move(definition), std::move(table));
-    report->SetHeaderVariables(kTitulo);
+    report->SetHeaderVariables(kTitulo, QString());
     report->SetVariable(QStringLiteral("varOperadora"), titulo);
     report->SetVariable(QStringLiteral("varQtdErros"),
                         ZNNumber::FormatInteger(kMascaraContagem, lista.GetErrorsCount()));
@@ -130,12 +129,9 @@ std::shared_ptr<TReport> TRptErrosAvisos::Imprimir(const TZNAlertList &lista, co
     return report;
 }
 
-QString TRptErrosAvisos::NomeArquivo()
+QString TRptErrosAvisos::NomeArquivo(const TChaveRegistro &chave)
 {
-    const TZNApplication &application = TZNApplication::GetInstance();
-    const bool aberto = application.HasVar(QStringLiteral("id_operadora")) &&
-                        application.HasVar(QStringLiteral("id_trimestre"));
-    return QStringLiteral("Erros_Avisos") + (aberto ? TVELALib::GetSufixoRelatorio() : QString());
+    return QStringLiteral("Erros_Avisos") + (chave.Vazia() ? QString() : TVELALib::GetSufixoRelatorio(chave));
 }
 
 }  // namespace vela

@@ -1,6 +1,5 @@
 #include "reports/RptErrosImportacao.h"
 
-#include "framework/ZNApplication.h"
 #include "framework/ZNString.h"
 #include "reports/RptCabecalho.h"
 #include "sip/ItemCatalogo.h"
@@ -64,16 +63,15 @@ std::shared_ptr<TReport> TRptErrosImportacao::Imprimir(const std::vector<TLinhaR
     definition.orientation = TReportOrientation::Landscape;
     Modelo(definition, RptCabecalho::AddPageHeaderComTrimestre(definition));
     auto report = std::make_shared<TReport>(std::move(definition), std::move(table));
-    const TZNApplication &application = TZNApplication::GetInstance();
     RptCabecalho::SetHeaderVariables(*report, kTitulo);
-    report->SetVariable(QStringLiteral("lblNomeOperadora"), application.GetVar(QStringLiteral("nome_operadora")));
-    report->SetVariable(QStringLiteral("lblTrimestre"), RptCabecalho::TrimestreFormatado());
+    report->SetVariable(QStringLiteral("lblNomeOperadora"), FNomeOperadora);
+    report->SetVariable(QStringLiteral("lblTrimestre"), RptCabecalho::TrimestreFormatado(FChave));
     return report;
 }
 
-QString TRptErrosImportacao::NomeArquivo()
+QString TRptErrosImportacao::NomeArquivo(const TChaveRegistro &chave)
 {
-    return QStringLiteral("Erros_Importacao") + TVELALib::GetSufixoRelatorio();
+    return QStringLiteral("Erros_Importacao") + TVELALib::GetSufixoRelatorio(chave);
 }
 
 }  // namespace vela

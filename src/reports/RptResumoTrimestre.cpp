@@ -23,19 +23,19 @@ const QString kTracos = QString(51, QLatin1Char('-'));
 QString Eventos(int tipo) { return kTipos.at(tipo - 1) + QStringLiteral("_evento_ocorrido"); }
 QString Despesa(int tipo) { return kTipos.at(tipo - 1) + QStringLiteral("_despesa_liquida"); }
 
-std::unique_ptr<TZNQuery> ConsultaTrimestre(const QString &sql)
+std::unique_ptr<TZNQuery> ConsultaTrimestre(const TChaveRegistro &chave, const QString &sql)
 {
     auto query = ZNData::CreateQuery(sql);
-    TKRLib::AtribuiOperadoraTrimestre(*query);
+    TKRLib::AtribuiOperadoraTrimestre(*query, chave);
     query->Open();
     return query;
 }
 
 QString Contagem(qint64 value) { return ZNNumber::FormatInteger(kMascaraContagem, value); }
 
-void AddDadosOperadora(QStringList &lines)
+void AddDadosOperadora(QStringList &lines, const TChaveRegistro &chave)
 {
-    auto operadora = ConsultaTrimestre(
+    auto operadora = ConsultaTrimestre(chave,
         QStringLiteral("select quantidade_beneficiarios, tipo_apontamento from operadora where id_operadora = "
                        ":pid_operadora and id_trimestre = :pid_trimestre"));
     const bool found = operadora->Next();
@@ -46,9 +46,9 @@ void AddDadosOperadora(QStringList &lines)
           << QString();
 }
 
-void AddApontamentos(QStringList &lines)
+void AddApontamentos(QStringList &lines, const TChaveRegistro &chave)
 {
-    auto contagem = ConsultaTrimestre(
+    auto contagem = ConsultaTrimestre(chave,
         QStringLiteral("select id_tipo_contratacao, count(*) from assistencial_uf where id_operadora = :pid_operadora "
                        "and id_trimestre = :pid_trimestre group by id_tipo_contratacao"));
     qint64 counts[3] = {0, 0, 0};
@@ -64,9 +64,9 @@ void AddApontamentos(QStringList &lines)
           << QStringLiteral("Total : ") + Contagem(counts[0] + counts[1] + counts[2]) << QString();
 }
 
-void AddOcorrencias(QStringList &lines)
+void AddOcorrencias(QStringList &lines, const TChaveRegistro &chave)
 {
-    auto ocorrencias = ConsultaTrimestre(
+    auto ocorrencias = ConsultaTrimestre(chave,
         QStringLiteral("select distinct id_uf, id_trimestre_ocorrencia from assistencial_uf where id_operadora = "
                        ":pid_operadora and id_trimestre = :pid_trimestre order by id_uf, id_trimestre_ocorrencia"));
     lines << QStringLiteral("Trimestres de Ocorrência") << kTracos;
@@ -79,9 +79,9 @@ void AddOcorrencias(QStringList &lines)
     lines << QString() << QStringLiteral("Total : ") + Contagem(count) << QString();
 }
 
-void AddUFs(QStringList &lines)
+void AddUFs(QStringList &lines, const TChaveRegistro &chave)
 {
-    auto ufs = ConsultaTrimestre(
+    auto ufs = ConsultaTrimestre(chave,
         QStringLiteral("select distinct a.id_uf, u.descricao from assistencial_uf a join tb_uf u on u.id_uf = a.id_uf "
                        "where a.id_operadora = :pid_operadora and a.id_trimestre = :pid_trimestre order by a.id_uf"));
     lines << QStringLiteral("UF") << kTracos;
@@ -183,7 +183,7 @@ QStringList TRptResumoTrimestre::Campos()
     return campos;
 }
 
-TReportTable TRptResumoTrimestre::PreencherResumo()
+TReportTable TRptResumoTrimestre::PreencherResumo(const TChaveRegistro &chave)
 {
     TReportTable table(Campos());
     auto grupos = ZNData::CreateQuery(QStringLiteral(
@@ -201,7 +201,7 @@ TReportTable TRptResumoTrimestre::PreencherResumo()
         linhas.insert(letra, table.RowCount());
         table.Append(cells);
     }
-    auto somas = ConsultaTrimestre(QStringLiteral(
+    auto somas = ConsultaTrimestre(chave, QStringLiteral(
         "select id_tipo_contratacao, id_sequencia, sum(tttotal_evento_ocorrido), sum(tttotal_despesa_liquida) from "
         "assistencial_uf where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre and "
         "char_length(id_sequencia) = 1 group by id_tipo_contratacao, id_sequencia"));
@@ -216,13 +216,13 @@ TReportTable TRptResumoTrimestre::PreencherResumo()
     return table;
 }
 
-QString TRptResumoTrimestre::DadosAdicionais()
+QString TRptResumoTrimestre::DadosAdicionais(const TChaveRegistro &chave)
 {
     QStringList lines;
-    AddDadosOperadora(lines);
-    AddApontamentos(lines);
-    AddOcorrencias(lines);
-    AddUFs(lines);
+    AddDadosOperadora(lines, chave);
+    AddApontamentos(lines, chave);
+    AddOcorrencias(lines, chave);
+    AddUFs(lines, chave);
     return lines.join(kLineBreak);
 }
 
@@ -233,25 +233,25 @@ std::shared_ptr<TReport> TRptResumoTrimestre::Imprimir() const
     const double width = RptCabecalho::AddPageHeader(definition);
     AddCabecalhoColunas(definition.pageHeader);
     AddLinhas(definition, width);
-    auto report = std::make_shared<TReport>(std::move(definition), PreencherResumo());
+    auto report = std::make_shared<TReport>(std::move(definition), PreencherResumo(FChave));
 
     report->SetVariable(QStringLiteral("varDetalhe"), FDescricao);
     report->SetVariable(QStringLiteral("varMostrarDetalhe"), FmostraDadosAdicionais);
     report->SetVariable(QStringLiteral("varcorrelatorio"), kAlternateReportColor);
-    auto operadora = ConsultaTrimestre(QStringLiteral(
+    auto operadora = ConsultaTrimestre(FChave, QStringLiteral(
         "select nome from operadora where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre"));
     // Without the operator record the header variables stay unset.
     if (operadora->Next()) {
         RptCabecalho::SetHeaderVariables(*report, QStringLiteral("Resumo do Trimestre - Trimestre de Reconhecimento: ") +
-                                                      RptCabecalho::TrimestreFormatado());
+                                                      RptCabecalho::TrimestreFormatado(FChave));
         report->SetVariable(QStringLiteral("lblNomeOperadora"), operadora->Value(0).toString().trimmed());
     }
     return report;
 }
 
-QString TRptResumoTrimestre::NomeArquivo()
+QString TRptResumoTrimestre::NomeArquivo(const TChaveRegistro &chave)
 {
-    return QStringLiteral("Resumo_Trimestre") + TVELALib::GetSufixoRelatorio();
+    return QStringLiteral("Resumo_Trimestre") + TVELALib::GetSufixoRelatorio(chave);
 }
 
 }  // namespace vela

@@ -2,7 +2,6 @@
 
 #include "db/DBConnection.h"
 #include "framework/Errors.h"
-#include "framework/ZNApplication.h"
 #include "framework/ZNString.h"
 #include "reports/DiopsDados.h"
 #include "reports/RptCabecalho.h"
@@ -345,9 +344,6 @@ QString TRptSipVsDiops::PerguntaAnteriorNaoCadastrada() const
 
 std::shared_ptr<TReport> TRptSipVsDiops::Imprimir()
 {
-    const TZNApplication &application = TZNApplication::GetInstance();
-    FTrimestre = application.GetVar(QStringLiteral("id_trimestre")).toString();
-    FOperadora = application.GetVar(QStringLiteral("id_operadora")).toString();
     FMensagem.clear();
     TZNConnection *diops = TZNDBConnection::GetInstance().GetConnection(QStringLiteral("diops"));
     if (!diops)
@@ -375,7 +371,7 @@ std::shared_ptr<TReport> TRptSipVsDiops::Imprimir()
     }
     auto report = std::make_shared<TReport>(std::move(definition), std::move(table));
     RptCabecalho::SetHeaderVariables(*report, kTitulo);
-    report->SetVariable(QStringLiteral("lblNomeOperadora"), application.GetVar(QStringLiteral("nome_operadora")));
+    report->SetVariable(QStringLiteral("lblNomeOperadora"), FNomeOperadora);
     report->SetVariable(QStringLiteral("lblTrimestre"), ZNString::FormatMask(FTrimestre, TFormatMask::fmTrimestre));
     return report;
 }
@@ -385,7 +381,7 @@ QString TRptSipVsDiops::NomeArquivo() const
     const QString nome = FTipoRelatorio == TTipoRelatorioSipVsDiops::ResumoConferencia
                              ? QStringLiteral("Resumo_Conferência")
                              : QStringLiteral("Justificativa_Diferença");
-    return nome + TVELALib::GetSufixoRelatorio();
+    return nome + TVELALib::GetSufixoRelatorio({FOperadora, FTrimestre});
 }
 
 }  // namespace vela

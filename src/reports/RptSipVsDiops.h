@@ -4,6 +4,7 @@
 // Two reports: the summary of the notified-event, disallowance and net-event accounts with
 // the SIP groups (quarters before 2013/01), and the justification of the difference per
 // contract type and group letter, with an empty column for the operator's justification.
+#include "db/ChaveRegistro.h"
 #include "reports/Report.h"
 
 #include <functional>
@@ -17,11 +18,18 @@ class TDiopsDados;
 
 class TRptSipVsDiops {
 public:
+    // The report of the registration `chave`; `nomeOperadora` heads its pages.
+    TRptSipVsDiops(const TChaveRegistro &chave, QString nomeOperadora)
+        : FTrimestre(chave.trimestre), FOperadora(chave.operadora), FNomeOperadora(std::move(nomeOperadora))
+    {
+    }
+
     TTipoRelatorioSipVsDiops FTipoRelatorio = TTipoRelatorioSipVsDiops::ResumoConferencia;
     QString FDBDiops;
-    // Quarter code AAAATT and ANS registration of the open selection (read by Imprimir).
+    // Quarter code AAAATT and ANS registration of the registration reported on.
     QString FTrimestre;
     QString FOperadora;
+    QString FNomeOperadora;
     // Asked when the previous quarter is missing from the DIOPS file; true goes on. Without
     // an answer the report is not made.
     std::function<bool(const QString &pergunta)> FConfirmar;
@@ -29,7 +37,7 @@ public:
     // when the question was answered No.
     QString FMensagem;
 
-    // Reads the open operator and quarter, runs the presence check of the justification and
+    // Runs the presence check of the justification and
     // returns the report with its data; null when the check stops it. Needs the connection
     // "diops"; query errors propagate.
     std::shared_ptr<TReport> Imprimir();

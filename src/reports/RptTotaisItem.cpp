@@ -3,7 +3,6 @@
 #include "db/Money.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
-#include "framework/ZNApplication.h"
 #include "reports/RowScriptContext.h"
 #include "reports/RptCabecalho.h"
 #include "sip/ItemCatalogo.h"
@@ -30,12 +29,12 @@ const QStringList kCampos{QStringLiteral("id_trimestre"),   QStringLiteral("id_s
                           QStringLiteral("secao")};
 
 // The segmentations (1 to 4) marked "S" for the contract type; none when its flag is not 1.
-QList<int> SegmentacoesDeclaradas(const TTipoContratacao &tipo)
+QList<int> SegmentacoesDeclaradas(const TChaveRegistro &chave, const TTipoContratacao &tipo)
 {
     auto operadora = ZNData::CreateQuery(QStringLiteral("select %1, %2 from operadora where id_operadora = "
                                                         ":pid_operadora and id_trimestre = :pid_trimestre")
                                              .arg(QLatin1String(tipo.flag), QLatin1String(tipo.segmentacoes)));
-    TKRLib::AtribuiOperadoraTrimestre(*operadora);
+    TKRLib::AtribuiOperadoraTrimestre(*operadora, chave);
     operadora->Open();
     QList<int> segmentacoes;
     if (!operadora->Next() || operadora->Value(0).toInt() != 1)
@@ -48,7 +47,8 @@ QList<int> SegmentacoesDeclaradas(const TTipoContratacao &tipo)
     return segmentacoes;
 }
 
-void AddLinhas(TReportTable &table, const TTipoContratacao &tipo, const QList<int> &segmentacoes)
+void AddLinhas(TReportTable &table, const TChaveRegistro &chave, const TTipoContratacao &tipo,
+               const QList<int> &segmentacoes)
 {
     QStringList marcadores;
     for (int i = 0; i < segmentacoes.size(); ++i)
@@ -60,7 +60,7 @@ void AddLinhas(TReportTable &table, const TTipoContratacao &tipo, const QList<in
         "join tb_segmentacao s on s.id_segmentacao = a.id_segmentacao where a.id_operadora = :pid_operadora and "
         "a.id_trimestre = :pid_trimestre and a.id_tipo_contratacao = :ptipo and a.id_segmentacao in (%1) "
         "order by a.id_segmentacao, a.id_sequencia").arg(marcadores.join(QStringLiteral(", "))));
-    TKRLib::AtribuiOperadoraTrimestre(*query);
+    TKRLib::AtribuiOperadoraTrimestre(*query, chave);
     query->Bind(QStringLiteral("ptipo"), tipo.id);
     for (int i = 0; i < segmentacoes.size(); ++i)
         query->Bind(QStringLiteral("pseg%1").arg(i), segmentacoes.at(i));
@@ -143,9 +143,9 @@ TReportTable TRptTotaisItem::PreencherAssistencial() const
     for (int i = 0; i < 3; ++i) {
         if (!escolhidos[i])
             continue;
-        const QList<int> segmentacoes = SegmentacoesDeclaradas(kTipos[i]);
+        const QList<int> segmentacoes = SegmentacoesDeclaradas(FChave, kTipos[i]);
         if (!segmentacoes.isEmpty())
-            AddLinhas(table, kTipos[i], segmentacoes);
+            AddLinhas(table, FChave, kTipos[i], segmentacoes);
     }
     return table;
 }
@@ -167,10 +167,8 @@ std::shared_ptr<TReport> TRptTotaisItem::Imprimir()
         auto report = std::make_shared<TReport>(std::move(definition), std::move(table));
         RptCabecalho::SetHeaderVariables(*report,
                                          QStringLiteral("Totais dos Ítens Assistenciais - Trimestre de Reconhecimento: ") +
-                                             RptCabecalho::TrimestreFormatado());
-        const TZNApplication &application = TZNApplication::GetInstance();
-        report->SetVariable(QStringLiteral("lblNomeOperadora"),
-                            application.GetVar(QStringLiteral("nome_operadora")).toString());
+                                             RptCabecalho::TrimestreFormatado(FChave));
+        report->SetVariable(QStringLiteral("lblNomeOperadora"), FNomeOperadora);
         return report;
     } catch (const std::exception &error) {
         FMSGErro = ErrorMessage(error);
@@ -178,6 +176,9 @@ std::shared_ptr<TReport> TRptTotaisItem::Imprimir()
     }
 }
 
-QString TRptTotaisItem::NomeArquivo() { return QStringLiteral("Total_Item") + TVELALib::GetSufixoRelatorio(); }
+QString TRptTotaisItem::NomeArquivo(const TChaveRegistro &chave)
+{
+    return QStringLiteral("Total_Item") + TVELALib::GetSufixoRelatorio(chave);
+}
 
 }  // namespace vela

@@ -1,6 +1,7 @@
 #pragma once
 // Item totals: every item of the open quarter's item structure with its total events and
 // net expense, one section (new page) per chosen contract type and declared segmentation.
+#include "db/ChaveRegistro.h"
 #include "reports/Report.h"
 
 #include <memory>
@@ -9,6 +10,12 @@ namespace vela {
 
 class TRptTotaisItem {
 public:
+    // The report of the registration `chave`; `nomeOperadora` heads its pages.
+    TRptTotaisItem(const TChaveRegistro &chave, QString nomeOperadora)
+        : FChave(chave), FNomeOperadora(std::move(nomeOperadora))
+    {
+    }
+
     bool FIndividualouFamiliar = false;
     bool FColetivoEmpresarial = false;
     bool FColetivoporAdesao = false;
@@ -20,7 +27,11 @@ public:
     // nothing to print or the data cannot be read.
     std::shared_ptr<TReport> Imprimir();
     // "Total_Item" followed by the report suffix.
-    static QString NomeArquivo();
+    static QString NomeArquivo(const TChaveRegistro &chave);
+
+private:
+    TChaveRegistro FChave;
+    QString FNomeOperadora;
 };
 
 }  // namespace vela

@@ -1,6 +1,5 @@
 #include "reports/RptValidaDados.h"
 
-#include "framework/ZNApplication.h"
 #include "reports/RptCabecalho.h"
 #include "sip/ItemCatalogo.h"
 
@@ -51,14 +50,17 @@ std::shared_ptr<TReport> TRptValidaDados::Imprimir(const std::vector<TErroValida
     definition.orientation = TReportOrientation::Portrait;
     Modelo(definition, RptCabecalho::AddPageHeaderComTrimestre(definition));
     auto report = std::make_shared<TReport>(std::move(definition), std::move(table));
-    const TZNApplication &application = TZNApplication::GetInstance();
     RptCabecalho::SetHeaderVariables(*report, kTitulo);
-    report->SetVariable(QStringLiteral("lblNomeOperadora"), application.GetVar(QStringLiteral("nome_operadora")));
+    report->SetVariable(QStringLiteral("lblNomeOperadora"), FNomeOperadora);
     report->SetVariable(QStringLiteral("lblTrimestre"),
-                        QString(QStringLiteral("Trimestre de Reconhecimento: ") + RptCabecalho::TrimestreFormatado()));
+                        QString(QStringLiteral("Trimestre de Reconhecimento: ") +
+                                RptCabecalho::TrimestreFormatado(FChave)));
     return report;
 }
 
-QString TRptValidaDados::NomeArquivo() { return QStringLiteral("Valida_Dados") + TVELALib::GetSufixoRelatorio(); }
+QString TRptValidaDados::NomeArquivo(const TChaveRegistro &chave)
+{
+    return QStringLiteral("Valida_Dados") + TVELALib::GetSufixoRelatorio(chave);
+}
 
 }  // namespace vela

@@ -2,7 +2,6 @@
 
 #include "db/ZNData.h"
 #include "framework/AlertList.h"
-#include "framework/ZNApplication.h"
 
 namespace vela::TVELALib {
 
@@ -106,11 +105,9 @@ QString DescricaoPorItem(const QString &ItemID)
     return label;
 }
 
-QString GetSufixoRelatorio()
+QString GetSufixoRelatorio(const TChaveRegistro &chave)
 {
-    const TZNApplication &app = TZNApplication::GetInstance();
-    return QStringLiteral("_") + app.GetVar(QStringLiteral("id_operadora")).toString() + QStringLiteral("_") +
-           app.GetVar(QStringLiteral("id_trimestre")).toString();
+    return QStringLiteral("_") + chave.operadora + QStringLiteral("_") + chave.trimestre;
 }
 
 }  // namespace vela::TVELALib

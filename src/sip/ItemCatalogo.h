@@ -1,6 +1,8 @@
 #pragma once
 // Rules over the item catalogue: the tree coded in id_sequencia, the groups of each
 // segmentation, the ancestors of an item and its display label.
+#include "db/ChaveRegistro.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,8 +31,8 @@ QString ItemParaSequencia(const QString &Id_Item);
 // The display label of an item: "A.1.2. Angiologia" for angiologia.
 QString DescricaoPorItem(const QString &ItemID);
 
-// "_" + open operator + "_" + open quarter, appended to report file names.
-QString GetSufixoRelatorio();
+// "_" + operator + "_" + quarter of the registration, appended to report file names.
+QString GetSufixoRelatorio(const TChaveRegistro &chave);
 
 }  // namespace TVELALib
 }  // namespace vela

@@ -1,7 +1,6 @@
 #include "sip/KRLib.h"
 
 #include "db/ZNData.h"
-#include "framework/ZNApplication.h"
 #include "sip/CompetenciaTrimestral.h"
 
 namespace vela::TKRLib {
@@ -15,20 +14,18 @@ QString DDMMAAAA(const QString &CDataUSA)
     return CDataUSA.mid(8, 2) + QLatin1Char('/') + CDataUSA.mid(5, 2) + QLatin1Char('/') + CDataUSA.left(4);
 }
 
-void AtribuiOperadoraTrimestre(TZNQuery &Qry)
+void AtribuiOperadoraTrimestre(TZNQuery &Qry, const TChaveRegistro &chave)
 {
-    const TZNApplication &app = TZNApplication::GetInstance();
-    Qry.Bind(QStringLiteral("pid_operadora"), app.GetVar(QStringLiteral("id_operadora")).toString());
-    Qry.Bind(QStringLiteral("pid_trimestre"), app.GetVar(QStringLiteral("id_trimestre")).toString());
+    Qry.Bind(QStringLiteral("pid_operadora"), chave.operadora);
+    Qry.Bind(QStringLiteral("pid_trimestre"), chave.trimestre);
 }
 
-void GetOPCPProjetoAtual(TOPCP &opcp)
+void GetOPCPProjetoAtual(TOPCP &opcp, const TChaveRegistro &chave, const QString &razaoSocial, const QString &cnpj)
 {
-    const TZNApplication &app = TZNApplication::GetInstance();
-    opcp.SetOperadoraID(app.GetVar(QStringLiteral("ID_Operadora")).toString());
-    opcp.SetCompetencia(app.GetVar(QStringLiteral("ID_trimestre")).toString());
-    opcp.SetRazaoSocial(app.GetVar(QStringLiteral("nome_operadora")).toString());
-    opcp.SetCNPJ(app.GetVar(QStringLiteral("cnpj_operadora")).toString());
+    opcp.SetOperadoraID(chave.operadora);
+    opcp.SetCompetencia(chave.trimestre);
+    opcp.SetRazaoSocial(razaoSocial);
+    opcp.SetCNPJ(cnpj);
     opcp.ConstruirOperadoraCompetenciaID();
 }
 

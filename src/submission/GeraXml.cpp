@@ -44,8 +44,6 @@ constexpr TGrupo kGrupos[] = {
     {4, "grupoProcOdonto", "procOdonto"},
 };
 
-QString AppVar(const char *name) { return TZNApplication::GetInstance().GetVar(QString::fromLatin1(name)).toString(); }
-
 QString PrimeiraMinuscula(const QString &id) { return id.isEmpty() ? id : id.left(1).toLower() + id.mid(1); }
 
 bool Flag(const QVariant &value) { return value.toInt() == 1; }
@@ -78,8 +76,9 @@ int Nivel(const QString &sequencia)
            (sequencia.startsWith(QStringLiteral("E.02")) ? 1 : 0);
 }
 
-TGeraXml::TGeraXml(QString nomeArquivoXML, int sequencial)
-    : FNomeArquivoXML(std::move(nomeArquivoXML)), FSequencial(sequencial), FRelogio([] {
+TGeraXml::TGeraXml(const TChaveRegistro &chave, QString nomeArquivoXML, int sequencial)
+    : FNomeArquivoXML(std::move(nomeArquivoXML)), FSequencial(sequencial), FOperadora(chave.operadora),
+      FTrimestre(chave.trimestre), FRelogio([] {
           return QDateTime::currentDateTime();
       })
 {
@@ -202,13 +201,11 @@ void TGeraXml::GeraCabecalho(TXMLGenerator &xml, const QDateTime &agora) const
 
 TResultadoGeracao TGeraXml::GerarArquivo()
 {
-    FOperadora = AppVar("id_operadora");
-    FTrimestre = AppVar("id_trimestre");
     FCancelar = false;
     FSubjectInfo = TSubjectInfo{};
     FAvisos.clear();
     TZNTransaction transaction(*TZNDBConnection::GetInstance().GetConnection());
-    GeraTabelaAssistencial_Beneficiario();
+    GeraTabelaAssistencial_Beneficiario({FOperadora, FTrimestre});
     Carregar();
 
     const QDateTime agora = FRelogio();

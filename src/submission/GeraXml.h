@@ -2,6 +2,7 @@
 // The SIP submission file of the open operator and quarter: rebuilds the beneficiary table,
 // writes the message with its hash, saves the file and records the send in ENVIO.
 // The movement is read once and walked in memory; progress and cancel go through the observer.
+#include "db/ChaveRegistro.h"
 #include "db/Money.h"
 #include "framework/Subject.h"
 
@@ -28,7 +29,8 @@ enum class TResultadoGeracao { Gerado, Cancelado };
 
 class TGeraXml : public TSubject {
 public:
-    TGeraXml(QString nomeArquivoXML, int sequencial);
+    // Writes the message of the registration `chave`.
+    TGeraXml(const TChaveRegistro &chave, QString nomeArquivoXML, int sequencial);
 
     // The whole generation in one transaction. Raises on a writer or database error
     // (nothing recorded, no file left); a cancel leaves no file and no ENVIO row.

@@ -3,7 +3,6 @@
 #include "db/ZNData.h"
 #include "framework/Errors.h"
 #include "framework/RegionalFormats.h"
-#include "framework/ZNApplication.h"
 #include "options/OpcaoDAL.h"
 #include "sip/KRVigenciaTrimestralBase.h"
 #include "validation/TabelaErros.h"
@@ -18,16 +17,10 @@
 #endif
 
 namespace vela {
-namespace {
-
-QString AppVar(const char *name) { return TZNApplication::GetInstance().GetVar(QString::fromLatin1(name)).toString(); }
-
-}  // namespace
-
 int TValidacaoMovimentoPrevia::Validar()
 {
     TTabelaErros tabela;
-    TValidaMovimento run(tabela);
+    TValidaMovimento run(FChave, tabela);
     if (FObserver)
         run.AddObserver(FObserver);
     run.Validar();
@@ -64,12 +57,12 @@ TPrioridadeElevada::~TPrioridadeElevada()
 #endif
 }
 
-int TGeraXmlDialogo::ProximoSequencial()
+int TGeraXmlDialogo::ProximoSequencial(const TChaveRegistro &chave)
 {
     const QVariant maior = ZNData::Scalar(
         QStringLiteral("select max(sequencial) from envio where id_operadora = :pop and id_trimestre = :ptri and "
                        "sequencial <> 99999"),
-        {{QStringLiteral("pop"), AppVar("id_operadora")}, {QStringLiteral("ptri"), AppVar("id_trimestre")}});
+        {{QStringLiteral("pop"), chave.operadora}, {QStringLiteral("ptri"), chave.trimestre}});
     return maior.isNull() || !maior.isValid() ? 1 : maior.toInt() + 1;
 }
 
@@ -99,7 +92,7 @@ std::optional<TAvisoGeracao> TGeraXmlDialogo::VerificarPreCondicoes(const QStrin
 void TGeraXmlDialogo::Opcoes(const QString &Action)
 {
     TOpcaoDAL dal;
-    TOpcaoModel model = dal.GetOrCreate();
+    TOpcaoModel model = dal.GetOrCreate(FChave);
     const QString action = Action.toUpper();
     if (action == QStringLiteral("CARREGAR")) {
         PastaXml = model.Pasta_Xml;
@@ -123,7 +116,7 @@ TResultadoDialogo TGeraXmlDialogo::BtnOKClick(IValidacaoPrevia &validacao, IObse
         return saida;
     }
     saida.arquivo = QDir(PastaXml).filePath(NomeArquivoXml);
-    TGeraXml geracao(saida.arquivo, Sequencial);
+    TGeraXml geracao(FChave, saida.arquivo, Sequencial);
     geracao.SetRelogio(Relogio);
     if (observer)
         geracao.AddObserver(observer);

@@ -27,14 +27,18 @@ public:
     virtual int Validar() = 0;
 };
 
-// The validation run of the open operator and quarter.
+// The validation run of a registration.
 class TValidacaoMovimentoPrevia : public IValidacaoPrevia {
 public:
-    // `observer` follows the run and may cancel it (a cancelled run counts as one error).
-    explicit TValidacaoMovimentoPrevia(IObserver *observer = nullptr) : FObserver(observer) {}
+    // The run of `chave`; `observer` follows it and may cancel it (a cancelled run counts as one error).
+    explicit TValidacaoMovimentoPrevia(const TChaveRegistro &chave, IObserver *observer = nullptr)
+        : FChave(chave), FObserver(observer)
+    {
+    }
     int Validar() override;
 
 private:
+    TChaveRegistro FChave;
     IObserver *FObserver;
 };
 
@@ -64,8 +68,11 @@ struct TResultadoDialogo {
 
 class TGeraXmlDialogo {
 public:
-    // Next sequence number of ENVIO for the open operator and quarter, leaving out 99999.
-    static int ProximoSequencial();
+    // The dialog generates the message of the registration `chave`.
+    explicit TGeraXmlDialogo(const TChaveRegistro &chave) : FChave(chave) {}
+
+    // Next sequence number of ENVIO for the registration, leaving out 99999.
+    static int ProximoSequencial(const TChaveRegistro &chave);
     // "<registro>_<first day of the quarter>_<date><time>.xsip", separators removed.
     static QString NomeArquivoProposto(const QString &registroANS, const QString &trimestre, const QDateTime &agora);
     // The first failed precondition on the folder and the sequence number.
@@ -86,6 +93,9 @@ public:
 
     static inline const QString kErroValidacao = QStringLiteral("Existem erros que impedem a geração do XML do SIP.");
     static inline const QString kCorrigir = QStringLiteral("Você deverá corrigir estes erros antes.");
+
+private:
+    TChaveRegistro FChave;
 };
 
 }  // namespace vela

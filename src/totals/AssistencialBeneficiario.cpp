@@ -2,21 +2,14 @@
 
 #include "db/ZNData.h"
 #include "framework/Errors.h"
-#include "framework/ZNApplication.h"
 
 #include <cmath>
 
 namespace vela {
-namespace {
-
-QString AppVar(const char *name) { return TZNApplication::GetInstance().GetVar(QString::fromLatin1(name)).toString(); }
-
-}  // namespace
-
-void GeraTabelaAssistencial_Beneficiario()
+void GeraTabelaAssistencial_Beneficiario(const TChaveRegistro &chave)
 {
-    const QString operadora = AppVar("id_operadora");
-    const QString trimestre = AppVar("id_trimestre");
+    const QString &operadora = chave.operadora;
+    const QString &trimestre = chave.trimestre;
     ZNData::Execute(QStringLiteral("delete from assistencial_beneficiario"));
     auto rows = ZNData::CreateQuery(QStringLiteral(
         "select distinct id_operadora, id_trimestre, id_item, id_trimestre_ocorrencia, id_tipo_contratacao, "
@@ -56,15 +49,15 @@ void GeraTabelaAssistencial_Beneficiario()
     }
 }
 
-qint64 ObtemAssistencial_Beneficiario(const QString &ID_Trimestre_ocorrencia, int nId_tipo_contratacao,
+qint64 ObtemAssistencial_Beneficiario(const TChaveRegistro &chave, const QString &ID_Trimestre_ocorrencia, int nId_tipo_contratacao,
                                       const QString &cId_Item, int nId_segmentacao)
 {
     const QVariant value = ZNData::Scalar(
         QStringLiteral("select total_beneficiario_fora_perio from assistencial_beneficiario where id_operadora = "
                        ":pid_operadora and id_trimestre = :pid_trimestre and id_tipo_contratacao = :ptipo and "
                        "id_segmentacao = :pseg and id_trimestre_ocorrencia = :pocorrencia and id_item = :pid_item"),
-        {{QStringLiteral("pid_operadora"), AppVar("id_operadora")},
-         {QStringLiteral("pid_trimestre"), AppVar("id_trimestre")},
+        {{QStringLiteral("pid_operadora"), chave.operadora},
+         {QStringLiteral("pid_trimestre"), chave.trimestre},
          {QStringLiteral("ptipo"), nId_tipo_contratacao},
          {QStringLiteral("pseg"), nId_segmentacao},
          {QStringLiteral("pocorrencia"), ID_Trimestre_ocorrencia},

@@ -3,7 +3,6 @@
 #include "db/DBConnection.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
-#include "framework/ZNApplication.h"
 #include "framework/ZNString.h"
 
 #include <optional>
@@ -116,7 +115,10 @@ qint64 Inteiro(Cents cents) { return cents >= 0 ? (cents + 50) / 100 : -((-cents
 
 }  // namespace
 
-TRecalculaTotais::TRecalculaTotais() = default;
+TRecalculaTotais::TRecalculaTotais(const TChaveRegistro &chave)
+    : FOperadora(chave.operadora), FTrimestre(chave.trimestre)
+{
+}
 
 TRecalculaTotais::~TRecalculaTotais() = default;
 
@@ -130,9 +132,6 @@ bool TRecalculaTotais::Recalcular(bool Corrigir)
     FCancelado = false;
     FSubjectInfo.UserCanceled = false;
     FConnection = TZNDBConnection::GetInstance().GetConnection();
-    const TZNApplication &app = TZNApplication::GetInstance();
-    FOperadora = app.GetVar(QStringLiteral("id_operadora")).toString();
-    FTrimestre = app.GetVar(QStringLiteral("id_trimestre")).toString();
     std::optional<TZNTransaction> transaction;
     if (!FConnection->InTransaction())
         transaction.emplace(*FConnection);

@@ -1,5 +1,5 @@
 #pragma once
-// The full recalculation of the totals of the open operator and quarter: rebuilds every
+// The full recalculation of the totals of one registration (operator and quarter): rebuilds every
 // sub-item figure, total and item row from the own figures of the movement, repairs the
 // structure the incremental roll-up relies on, and optionally turns imported figures of
 // totalising items that already include their sub-items into own figures.
@@ -11,6 +11,7 @@
 // One run is one transaction: on an error or a cancel (an observer answering
 // UserCanceled) nothing of the run stays. When the connection is already inside a
 // transaction, the run joins it and the caller commits or rolls back.
+#include "db/ChaveRegistro.h"
 #include "framework/Subject.h"
 #include "totals/MovimentoTotais.h"
 
@@ -29,7 +30,7 @@ class TZNQuery;
 
 class TRecalculaTotais : public TSubject {
 public:
-    TRecalculaTotais();
+    explicit TRecalculaTotais(const TChaveRegistro &chave);
     ~TRecalculaTotais() override;
 
     // Returns true when the run ended; false when the user cancelled it (then rolled back).
@@ -70,8 +71,8 @@ private:
     QVariantMap Chave() const;
 
     TZNConnection *FConnection = nullptr;
-    QString FOperadora;
-    QString FTrimestre;
+    const QString FOperadora;
+    const QString FTrimestre;
     TMovimentoTotais FMovimento;
     std::vector<TItemQuarter> FItensQuarter;
     // The totalising items of the quarter structure, in sequence order.

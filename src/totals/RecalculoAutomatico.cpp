@@ -3,9 +3,7 @@
 #include "db/DBConnection.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
-#include "framework/ZNApplication.h"
 #include "totals/RecalculaTotais.h"
-
 
 namespace vela {
 
@@ -16,13 +14,11 @@ QString MensagemErroRecalculo(const std::exception &error)
            QStringLiteral("Exception message = ") + ErrorMessage(error);
 }
 
-bool recalcularTotais(IObserver *observer)
+bool recalcularTotais(const TChaveRegistro &chave, IObserver *observer)
 {
-    const TZNApplication &app = TZNApplication::GetInstance();
-    const QVariantMap key{{QStringLiteral("pid_operadora"), app.GetVar(QStringLiteral("id_operadora")).toString()},
-                          {QStringLiteral("pid_trimestre"), app.GetVar(QStringLiteral("id_trimestre")).toString()},
-                          {QStringLiteral("psequencial"), kSequencialRecalculo}};
-    const QString trimestre = key.value(QStringLiteral("pid_trimestre")).toString();
+    QVariantMap key = chave.Parametros();
+    key.insert(QStringLiteral("psequencial"), kSequencialRecalculo);
+    const QString &trimestre = chave.trimestre;
     const QString where = QStringLiteral(
         " where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre and sequencial = :psequencial");
 
@@ -39,7 +35,7 @@ bool recalcularTotais(IObserver *observer)
             transaction.Commit();
             return false;
         }
-        TRecalculaTotais engine;
+        TRecalculaTotais engine(chave);
         engine.FAutomatico = true;
         engine.AddObserver(observer);
         engine.Recalcular(true);

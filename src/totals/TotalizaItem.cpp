@@ -1,7 +1,6 @@
 #include "totals/TotalizaItem.h"
 
 #include "db/ZNData.h"
-#include "framework/ZNApplication.h"
 
 #include <QStringList>
 #include <cmath>
@@ -291,16 +290,15 @@ void ExcluiLinhasVazias(const TChave &k, const QStringList &items)
 
 }  // namespace
 
-void TotalizaItem(int ID_tipo_contratacao, int ID_segmentacao, const QString &ID_trimestre_ocorrencia,
+void TotalizaItem(const TChaveRegistro &chave, int ID_tipo_contratacao, int ID_segmentacao, const QString &ID_trimestre_ocorrencia,
                   const QString &cId_uf, const QString &cId_Item, qint64 nOld_Total_Evento_Ocorrido,
                   qint64 nOld_Total_Beneficiario_fora_periodo, Cents nOld_Total_Despesa_Liquida,
                   qint64 nNew_Total_Evento_Ocorrido, qint64 nNew_Total_Beneficiario_fora_periodo,
                   Cents nNew_Total_Despesa_Liquida, bool lExcluiu)
 {
     Q_UNUSED(nOld_Total_Beneficiario_fora_periodo);  // beneficiaries are not rolled up
-    const TZNApplication &app = TZNApplication::GetInstance();
-    const TChave k{app.GetVar(QStringLiteral("id_operadora")).toString(),
-                   app.GetVar(QStringLiteral("id_trimestre")).toString(),
+    const TChave k{chave.operadora,
+                   chave.trimestre,
                    ID_tipo_contratacao,
                    ID_segmentacao,
                    ID_trimestre_ocorrencia,

@@ -3,6 +3,7 @@
 // sub-item figures and totals of its ancestors at the same key, the beneficiary figures
 // and the item rows are brought up to date. The functions run inside the caller's
 // transaction, so that a save and its roll-up commit or roll back together.
+#include "db/ChaveRegistro.h"
 #include "db/Money.h"
 
 #include <QString>
@@ -10,10 +11,9 @@
 
 namespace vela::TVELALib {
 
-// Open operator and quarter from the application variables "id_operadora" and
-// "id_trimestre". Old figures are those before the edit (of the deleted row when
-// lExcluiu), new ones those saved (0 after a delete).
-void TotalizaItem(int ID_tipo_contratacao, int ID_segmentacao, const QString &ID_trimestre_ocorrencia,
+// Within the registration `chave`. Old figures are those before the edit (of the deleted
+// row when lExcluiu), new ones those saved (0 after a delete).
+void TotalizaItem(const TChaveRegistro &chave, int ID_tipo_contratacao, int ID_segmentacao, const QString &ID_trimestre_ocorrencia,
                   const QString &cId_uf, const QString &cId_Item, qint64 nOld_Total_Evento_Ocorrido,
                   qint64 nOld_Total_Beneficiario_fora_periodo, Cents nOld_Total_Despesa_Liquida,
                   qint64 nNew_Total_Evento_Ocorrido, qint64 nNew_Total_Beneficiario_fora_periodo,

@@ -1,7 +1,6 @@
 #include "validation/ApontamentosTrimestre.h"
 
 #include "db/ZNData.h"
-#include "framework/ZNApplication.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,14 +25,11 @@ std::strong_ordering TCelula::operator<=>(const TCelula &other) const
     return uf.compare(other.uf) <=> 0;
 }
 
-void TApontamentosTrimestre::Carregar()
+void TApontamentosTrimestre::Carregar(const TChaveRegistro &chave)
 {
-    const TZNApplication &app = TZNApplication::GetInstance();
-    const QString operadora = app.GetVar(QStringLiteral("id_operadora")).toString();
-    const QString trimestre = app.GetVar(QStringLiteral("id_trimestre")).toString();
     CarregarItens();
-    CarregarEstrutura(operadora, trimestre);
-    CarregarMovimento(operadora, trimestre);
+    CarregarEstrutura(chave.operadora, chave.trimestre);
+    CarregarMovimento(chave.operadora, chave.trimestre);
 }
 
 void TApontamentosTrimestre::CarregarItens()

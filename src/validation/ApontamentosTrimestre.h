@@ -1,6 +1,7 @@
 #pragma once
 // The movement of the open operator and quarter, read once per validation run, with the
 // item catalogue and the structure rows the rules need. The rules work on these in memory.
+#include "db/ChaveRegistro.h"
 #include "db/Money.h"
 
 #include <QHash>
@@ -64,8 +65,8 @@ struct TTotaisSequencias {
 
 class TApontamentosTrimestre {
 public:
-    // Reads the catalogue, the structure and the entries of the open operator and quarter.
-    void Carregar();
+    // Reads the catalogue, the structure and the entries of the registration.
+    void Carregar(const TChaveRegistro &chave);
     // The catalogue only (enough to label items).
     void CarregarItens();
 

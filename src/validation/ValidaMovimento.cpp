@@ -3,7 +3,6 @@
 #include "db/DBConnection.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
-#include "framework/ZNApplication.h"
 #include "framework/ZNString.h"
 #include "options/OpcaoDAL.h"
 
@@ -11,8 +10,8 @@
 
 namespace vela {
 
-TValidaMovimento::TValidaMovimento(TTabelaErros &tabela)
-    : FTabela(tabela),
+TValidaMovimento::TValidaMovimento(const TChaveRegistro &chave, TTabelaErros &tabela)
+    : FChave(chave), FTabela(tabela),
       FRegras{[this] { Regra01(); }, [this] { Regra02(); }, [this] { Regra03(); }, [this] { Regra04(); },
               [this] { Regra05(); }, [this] { Regra06(); }, [this] { Regra07(); }, [this] { Regra08(); },
               [this] { Regra09(); }, [this] { Regra10(); }, [this] { RegraA01(); }, [this] { RegraA02(); },
@@ -48,18 +47,16 @@ void TValidaMovimento::Executar()
     FGerarExpostos = TOpcaoDAL().GetGerarExpostos();
     FSubjectInfo.Max = kQuantidadeRegras + 1;
     FSubjectInfo.Position = 0;
-    FTrimestre = TZNApplication::GetInstance().GetVar(QStringLiteral("id_trimestre")).toString();
+    FTrimestre = FChave.trimestre;
     // The clean-up below belongs to this run: a cancel or an error undoes it.
     TZNTransaction transaction(*TZNDBConnection::GetInstance().GetConnection());
     FTotalApontamentos =
         ZNData::Scalar(QStringLiteral("select count(*) from assistencial_uf where id_operadora = :pid_operadora and "
                                       "id_trimestre = :pid_trimestre"),
-                       {{QStringLiteral("pid_operadora"),
-                         TZNApplication::GetInstance().GetVar(QStringLiteral("id_operadora"))},
-                        {QStringLiteral("pid_trimestre"), FTrimestre}})
+                       FChave.Parametros())
             .toLongLong();
     CorrigirConsultasVazias();
-    FDados.Carregar();
+    FDados.Carregar(FChave);
     for (int i = 0; i < kQuantidadeRegras && !FCancelar; ++i) {
         if (Interromper(QStringLiteral("Regra %1").arg(i + 1), i + 1))
             break;

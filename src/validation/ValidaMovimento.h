@@ -1,8 +1,9 @@
 #pragma once
-// The validation run: checks the stored movement of the open operator and quarter with
+// The validation run: checks the stored movement of one registration (operator and quarter) with
 // fourteen rules in a fixed order and writes what it finds into the caller's findings
 // table. Progress and cancel go through the observer; the automatic clean-up of empty
 // consultation entries is kept only when the run completes.
+#include "db/ChaveRegistro.h"
 #include "framework/Subject.h"
 #include "validation/ApontamentosTrimestre.h"
 #include "validation/TabelaErros.h"
@@ -14,8 +15,9 @@ namespace vela {
 
 class TValidaMovimento : public TSubject {
 public:
-    // The run writes into `tabela`, which the caller owns and reads afterwards.
-    explicit TValidaMovimento(TTabelaErros &tabela);
+    // The run checks the registration `chave` and writes into `tabela`, which the caller
+    // owns and reads afterwards.
+    TValidaMovimento(const TChaveRegistro &chave, TTabelaErros &tabela);
 
     // Runs every rule. Raises nothing: an unexpected error sets OcorreuErro and its text.
     void Validar();
@@ -86,6 +88,7 @@ private:
     void RegraE01();
     void RegraG01();
 
+    const TChaveRegistro FChave;
     TTabelaErros &FTabela;
     mutable TApontamentosTrimestre FDados;  // the catalogue is read on first use
     std::function<void()> FRegras[kQuantidadeRegras];

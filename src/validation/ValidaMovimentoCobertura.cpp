@@ -4,7 +4,6 @@
 
 #include "db/ZNData.h"
 #include "framework/Errors.h"
-#include "framework/ZNApplication.h"
 #include "framework/ZNString.h"
 
 #include <algorithm>
@@ -30,15 +29,15 @@ bool Descendente(const QString &sequencia, const QString &pai)
 // Earlier counts of the operator: (contract type, segmentation, occurrence, item) to the
 // distinct (quarter of recognition, count) pairs, in quarter order.
 using TChaveHistorico = std::tuple<int, int, QString, QString>;
-std::map<TChaveHistorico, std::vector<std::pair<QString, qint64>>> Historico(const QString &trimestre)
+std::map<TChaveHistorico, std::vector<std::pair<QString, qint64>>> Historico(const TChaveRegistro &chave)
 {
     TZNQuery query;
     query.SetSQL(QStringLiteral(
         "select distinct id_tipo_contratacao, id_segmentacao, id_trimestre_ocorrencia, id_item, id_trimestre, "
         "total_beneficiario_fora_perio from assistencial_uf where id_operadora = :pid_operadora and id_trimestre < "
         ":pid_trimestre order by id_trimestre, total_beneficiario_fora_perio"));
-    query.Bind(QStringLiteral("pid_operadora"), TZNApplication::GetInstance().GetVar(QStringLiteral("id_operadora")));
-    query.Bind(QStringLiteral("pid_trimestre"), trimestre);
+    query.Bind(QStringLiteral("pid_operadora"), chave.operadora);
+    query.Bind(QStringLiteral("pid_trimestre"), chave.trimestre);
     query.Raw().setForwardOnly(true);
     query.Open();
     std::map<TChaveHistorico, std::vector<std::pair<QString, qint64>>> historico;
@@ -160,7 +159,7 @@ void TValidaMovimento::Regra09()
             combinacoes.insert({row.celula.tipo, row.celula.segmentacao, row.celula.ocorrencia, row.item,
                                 row.beneficiarios, row.celula.uf});
     }
-    const auto historico = Historico(FTrimestre);
+    const auto historico = Historico(FChave);
     const auto linha = [](const QString &reconhecimento, const QString &ocorrencia, qint64 quantidade) -> QString {
         return QStringLiteral("Reconhecimento: ") + Trimestre(reconhecimento) + QStringLiteral("  ") +
                QStringLiteral(" Ocorrência: ") + Trimestre(ocorrencia) + QStringLiteral("  ") +

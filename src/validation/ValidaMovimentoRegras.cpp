@@ -5,7 +5,6 @@
 
 #include "db/ZNData.h"
 #include "framework/Errors.h"
-#include "framework/ZNApplication.h"
 #include "framework/ZNString.h"
 
 #include <QSet>
@@ -21,16 +20,15 @@ QString Trimestre(const QString &codigo) { return codigo.left(4) + QLatin1Char('
 
 QString Inteiro(const QString &mask, qint64 value) { return ZNNumber::FormatInteger(mask, value); }
 
-// A value of the registration row of the open operator and quarter.
-std::vector<int> Cadastro()
+// The plan flags of the registration's row.
+std::vector<int> Cadastro(const TChaveRegistro &chave)
 {
-    const TZNApplication &app = TZNApplication::GetInstance();
     TZNQuery query;
     query.SetSQL(QStringLiteral("select nao_comercializa_plano, individual_familiar, coletivo_empresarial, "
                                 "coletivo_por_adesao from operadora where id_operadora = :pid_operadora and "
                                 "id_trimestre = :pid_trimestre"));
-    query.Bind(QStringLiteral("pid_operadora"), app.GetVar(QStringLiteral("id_operadora")));
-    query.Bind(QStringLiteral("pid_trimestre"), app.GetVar(QStringLiteral("id_trimestre")));
+    query.Bind(QStringLiteral("pid_operadora"), chave.operadora);
+    query.Bind(QStringLiteral("pid_trimestre"), chave.trimestre);
     query.Open();
     std::vector<int> values(4, 0);
     if (query.Next()) {
@@ -47,7 +45,7 @@ qint64 Unidades(Cents cents) { return (cents >= 0 ? cents + 50 : cents - 50) / 1
 
 void TValidaMovimento::Regra01()
 {
-    if (Cadastro()[0] != 0 || !FDados.Apontamentos().empty())
+    if (Cadastro(FChave)[0] != 0 || !FDados.Apontamentos().empty())
         return;
     AdicionaErro2(QStringLiteral("Erro"), 0, 0, QString(), QString(), QString(),
                   QStringLiteral("Não foram informadas Ocorrências em Nenhuma das Formas de Contratação."),
@@ -57,7 +55,7 @@ void TValidaMovimento::Regra01()
 
 void TValidaMovimento::Regra02()
 {
-    const std::vector<int> cadastro = Cadastro();
+    const std::vector<int> cadastro = Cadastro(FChave);
     const QString nomes[] = {QStringLiteral("Individual Familiar"), QStringLiteral("Coletivo Empresarial"),
                              QStringLiteral("Coletivo por Adesão")};
     QSet<int> tipos;

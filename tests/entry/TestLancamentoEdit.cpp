@@ -2,7 +2,6 @@
 
 #include "db/ZNData.h"
 #include "entry/LancamentoEdit.h"
-#include "framework/ZNApplication.h"
 
 #include <functional>
 
@@ -19,8 +18,6 @@ protected:
     void SetUp() override
     {
         OpenFreshDataFile();
-        TZNApplication::GetInstance().SetVar(QStringLiteral("id_operadora"), kOperadora);
-        TZNApplication::GetInstance().SetVar(QStringLiteral("id_trimestre"), kTrimestre);
         const QVariantMap key{{QStringLiteral("pop"), kOperadora}, {QStringLiteral("ptri"), kTrimestre}};
         ZNData::Execute(QStringLiteral("insert into operadora (id_operadora, id_trimestre, nome, tipo_apontamento) "
                                        "values (:pop, :ptri, \"OPERADORA\", \"Por UF\")"),
@@ -34,6 +31,8 @@ protected:
                                        "from tb_assistencial"),
                         key);
     }
+
+    static TChaveRegistro Registro() { return {kOperadora, kTrimestre}; }
 
     void Apontamento(const QString &text)
     {
@@ -57,13 +56,13 @@ protected:
     // Saves a new row or changes the stored one at the same key.
     std::optional<TRecusa> Gravar(const QString &item, const TLancamentoLinha &row, int segmentacao = 1)
     {
-        TLancamentoEdit edit(1, segmentacao, item);
+        TLancamentoEdit edit(Registro(), 1, segmentacao, item);
         return edit.Gravar(edit.Linha(row.ocorrencia, row.uf), row);
     }
 
     std::optional<TLancamentoLinha> Linha(const QString &item, const char *uf, int segmentacao = 1)
     {
-        return TLancamentoEdit(1, segmentacao, item).Linha(QStringLiteral("201401"), QString::fromLatin1(uf));
+        return TLancamentoEdit(Registro(), 1, segmentacao, item).Linha(QStringLiteral("201401"), QString::fromLatin1(uf));
     }
 };
 
@@ -95,25 +94,25 @@ TEST_F(LancamentoEditTest, SaveChecksInOrderWithTheirTexts)
              QStringLiteral("A UF 'NC' informada, não é válida.\r\nO total de Evento Ocorrido não pode ser menor que 0.")},
     };
     for (const Case &c : cases) {
-        TLancamentoEdit edit(1, 1, QStringLiteral("angiologia"));
+        TLancamentoEdit edit(Registro(), 1, 1, QStringLiteral("angiologia"));
         const std::optional<TRecusa> refusal = edit.Gravar(std::nullopt, c.row);
         ASSERT_TRUE(refusal.has_value()) << c.expected.toStdString();
         EXPECT_EQ(refusal->titulo, QStringLiteral("Atenção"));
         EXPECT_EQ(refusal->texto, kErros + c.expected);
     }
     // Negative beneficiaries and expense, on an item that reports both.
-    TLancamentoEdit ps(1, 1, QStringLiteral("consultaMedProntSoc"));
+    TLancamentoEdit ps(Registro(), 1, 1, QStringLiteral("consultaMedProntSoc"));
     EXPECT_EQ(Texto(ps.Gravar(std::nullopt, Nova("201401", "RJ", 1, -1, -1))),
               kErros + QStringLiteral("O total de Beneficiário fora do Período não pode ser menor que 0.O total de "
                                       "Despesa Liquída não pode ser menor que 0."));
     // Nothing refused was written.
-    EXPECT_EQ(TLancamentoEdit(1, 1, QStringLiteral("angiologia")).Linhas().size(), 1u);
+    EXPECT_EQ(TLancamentoEdit(Registro(), 1, 1, QStringLiteral("angiologia")).Linhas().size(), 1u);
 }
 
 TEST_F(LancamentoEditTest, AggregatedOperatorEntersOnlyNationalRows)
 {
     Apontamento(QStringLiteral("Agregada-nacional"));
-    TLancamentoEdit edit(1, 1, QStringLiteral("angiologia"));
+    TLancamentoEdit edit(Registro(), 1, 1, QStringLiteral("angiologia"));
     EXPECT_EQ(edit.UFsPermitidas(), QStringList{QStringLiteral("NC")});
     const TLancamentoLinha row = edit.NovaLinha();
     EXPECT_EQ(row.uf, QStringLiteral("NC"));
@@ -125,7 +124,7 @@ TEST_F(LancamentoEditTest, AggregatedOperatorEntersOnlyNationalRows)
 
 TEST_F(LancamentoEditTest, PerUfOperatorLists)
 {
-    TLancamentoEdit edit(1, 1, QStringLiteral("angiologia"));
+    TLancamentoEdit edit(Registro(), 1, 1, QStringLiteral("angiologia"));
     EXPECT_EQ(edit.UFsPermitidas().size(), 27);
     EXPECT_FALSE(edit.UFsPermitidas().contains(QStringLiteral("NC")));
     EXPECT_TRUE(edit.NovaLinha().uf.isEmpty());
@@ -156,7 +155,7 @@ TEST_F(LancamentoEditTest, SaveCompletesAndRollsUp)
     amb = Linha(QStringLiteral("consultasMedicasAmb"), "SP");
     EXPECT_EQ(amb->eventos, 0);
     EXPECT_EQ(amb->ttEventos, 10);
-    EXPECT_EQ(TLancamentoEdit(1, 1, QStringLiteral("consultasMedicas")).Totais().eventos, 10);
+    EXPECT_EQ(TLancamentoEdit(Registro(), 1, 1, QStringLiteral("consultasMedicas")).Totais().eventos, 10);
 }
 
 // Moving a row to another UF gives its figures back at the old key; a row whose sub-items
@@ -164,15 +163,15 @@ TEST_F(LancamentoEditTest, SaveCompletesAndRollsUp)
 TEST_F(LancamentoEditTest, MovingRows)
 {
     ASSERT_FALSE(Gravar(QStringLiteral("angiologia"), Nova("201401", "SP", 10)));
-    TLancamentoEdit leaf(1, 1, QStringLiteral("angiologia"));
+    TLancamentoEdit leaf(Registro(), 1, 1, QStringLiteral("angiologia"));
     TLancamentoLinha moved = *leaf.Linha(QStringLiteral("201401"), QStringLiteral("SP"));
     moved.uf = QStringLiteral("RJ");
     ASSERT_FALSE(leaf.Gravar(leaf.Linha(QStringLiteral("201401"), QStringLiteral("SP")), moved));
     EXPECT_EQ(Linha(QStringLiteral("consultasMedicasAmb"), "SP")->siEventos, 0);
     EXPECT_EQ(Linha(QStringLiteral("consultasMedicasAmb"), "RJ")->siEventos, 10);
-    EXPECT_EQ(TLancamentoEdit(1, 1, QStringLiteral("consultasMedicas")).Totais().eventos, 10);
+    EXPECT_EQ(TLancamentoEdit(Registro(), 1, 1, QStringLiteral("consultasMedicas")).Totais().eventos, 10);
 
-    TLancamentoEdit amb(1, 1, QStringLiteral("consultasMedicasAmb"));
+    TLancamentoEdit amb(Registro(), 1, 1, QStringLiteral("consultasMedicasAmb"));
     TLancamentoLinha parent = *amb.Linha(QStringLiteral("201401"), QStringLiteral("RJ"));
     parent.uf = QStringLiteral("MG");
     parent.eventos = 1;
@@ -191,14 +190,14 @@ TEST_F(LancamentoEditTest, MovingRows)
 TEST_F(LancamentoEditTest, DeleteRefusalsAndRollBackOfTheLeaf)
 {
     ASSERT_FALSE(Gravar(QStringLiteral("angiologia"), Nova("201401", "SP", 10)));
-    TLancamentoEdit amb(1, 1, QStringLiteral("consultasMedicasAmb"));
+    TLancamentoEdit amb(Registro(), 1, 1, QStringLiteral("consultasMedicasAmb"));
     EXPECT_EQ(Texto(amb.Excluir(amb.Linha(QStringLiteral("201401"), QStringLiteral("SP")))),
               QStringLiteral("Você não pode excluir esta Ocorrência, pois existem ocorrências vinculadas em subítens "
                              "!\r\n\r\nExclua primeiro as Ocorrências nos subítens."));
-    TLancamentoEdit none(1, 1, QStringLiteral("cardiologia"));
+    TLancamentoEdit none(Registro(), 1, 1, QStringLiteral("cardiologia"));
     EXPECT_EQ(Texto(none.Excluir(std::nullopt)), QStringLiteral("Não existem Ocorrências a serem excluídas !"));
 
-    TLancamentoEdit leaf(1, 1, QStringLiteral("angiologia"));
+    TLancamentoEdit leaf(Registro(), 1, 1, QStringLiteral("angiologia"));
     ASSERT_FALSE(leaf.Excluir(leaf.Linha(QStringLiteral("201401"), QStringLiteral("SP"))));
     EXPECT_TRUE(leaf.Linhas().empty());
     EXPECT_EQ(Linha(QStringLiteral("consultasMedicasAmb"), "SP")->siEventos, 0);
@@ -207,20 +206,20 @@ TEST_F(LancamentoEditTest, DeleteRefusalsAndRollBackOfTheLeaf)
 
 TEST_F(LancamentoEditTest, ItemWithoutEntriesIsReadOnly)
 {
-    TLancamentoEdit edit(1, 1, QStringLiteral("consultasMedicas"));
+    TLancamentoEdit edit(Registro(), 1, 1, QStringLiteral("consultasMedicas"));
     const QString warning = QStringLiteral("\"A. CONSULTAS MÉDICAS\"\r\n\r\nEste ítem não aceita lançamentos. Ele é "
                                            "calculado automaticamente pelos Subítens.\r\n\r\nVocê poderá somente "
                                            "consultar as Ocorrências.");
     EXPECT_EQ(edit.AvisoSomenteConsulta(), warning);
     EXPECT_EQ(Texto(edit.Gravar(std::nullopt, Nova("201401", "SP", 1))), warning);
     EXPECT_TRUE(edit.Linhas().empty());
-    EXPECT_TRUE(TLancamentoEdit(1, 1, QStringLiteral("angiologia")).AvisoSomenteConsulta().isEmpty());
+    EXPECT_TRUE(TLancamentoEdit(Registro(), 1, 1, QStringLiteral("angiologia")).AvisoSomenteConsulta().isEmpty());
 }
 
 TEST_F(LancamentoEditTest, EditableColumnsFollowTheItemFlags)
 {
-    TLancamentoEdit angiologia(1, 1, QStringLiteral("angiologia"));  // events only
-    TLancamentoEdit ps(1, 1, QStringLiteral("consultaMedProntSoc"));  // all three
+    TLancamentoEdit angiologia(Registro(), 1, 1, QStringLiteral("angiologia"));  // events only
+    TLancamentoEdit ps(Registro(), 1, 1, QStringLiteral("consultaMedProntSoc"));  // all three
     struct Case {
         const char *field;
         bool angiologia;
@@ -241,12 +240,12 @@ TEST_F(LancamentoEditTest, EditableColumnsFollowTheItemFlags)
 TEST_F(LancamentoEditTest, BeneficiaryPrefill)
 {
     ASSERT_FALSE(Gravar(QStringLiteral("hospitalar"), Nova("201401", "SP", 2, 50), 2));
-    EXPECT_EQ(TLancamentoEdit(1, 2, QStringLiteral("hospitalar")).BeneficiarioSugerido(QStringLiteral("201401")), 50);
-    EXPECT_EQ(TLancamentoEdit(1, 2, QStringLiteral("hospitalar")).BeneficiarioSugerido(QStringLiteral("201304")), 0);
+    EXPECT_EQ(TLancamentoEdit(Registro(), 1, 2, QStringLiteral("hospitalar")).BeneficiarioSugerido(QStringLiteral("201401")), 50);
+    EXPECT_EQ(TLancamentoEdit(Registro(), 1, 2, QStringLiteral("hospitalar")).BeneficiarioSugerido(QStringLiteral("201304")), 0);
     ASSERT_FALSE(Gravar(QStringLiteral("consultaMedProntSoc"), Nova("201401", "SP", 2, 20)));
-    EXPECT_EQ(TLancamentoEdit(1, 1, QStringLiteral("consultasMedicasAmb")).BeneficiarioSugerido(QStringLiteral("201401")),
+    EXPECT_EQ(TLancamentoEdit(Registro(), 1, 1, QStringLiteral("consultasMedicasAmb")).BeneficiarioSugerido(QStringLiteral("201401")),
               20);
-    EXPECT_EQ(TLancamentoEdit(1, 1, QStringLiteral("angiologia")).BeneficiarioSugerido(QStringLiteral("201401")), 0);
+    EXPECT_EQ(TLancamentoEdit(Registro(), 1, 1, QStringLiteral("angiologia")).BeneficiarioSugerido(QStringLiteral("201401")), 0);
 }
 
 TEST(DespesaEmCentavos, RoundsHalvesToEven)
@@ -266,14 +265,14 @@ TEST(DespesaEmCentavos, RoundsHalvesToEven)
 // the save and the delete are refused with the warning, and nothing is written.
 TEST_F(LancamentoEditTest, MissingItemRowIsReportedAndNothingIsWritten)
 {
-    TLancamentoEdit edit(1, 1, QStringLiteral("angiologia"));
-    TLancamentoEdit amb(1, 1, QStringLiteral("consultasMedicasAmb"));
+    TLancamentoEdit edit(Registro(), 1, 1, QStringLiteral("angiologia"));
+    TLancamentoEdit amb(Registro(), 1, 1, QStringLiteral("consultasMedicasAmb"));
     ASSERT_FALSE(edit.Gravar(std::nullopt, Nova("201401", "SP", 3)));
     ASSERT_FALSE(amb.Gravar(std::nullopt, Nova("201401", "RJ", 2)));
     ZNData::Execute(QStringLiteral("delete from assistencial where id_item = \"consultasMedicasAmb\""));
     const QString aviso =
         QStringLiteral("Erro crítico, o ítem 'consultasMedicasAmb' não foi encontrado na tabela Assistencial.");
-    const std::vector<TLancamentoLinha> before = TLancamentoEdit(1, 1, QStringLiteral("angiologia")).Linhas();
+    const std::vector<TLancamentoLinha> before = TLancamentoEdit(Registro(), 1, 1, QStringLiteral("angiologia")).Linhas();
 
     const std::optional<TRecusa> save = amb.Gravar(std::nullopt, Nova("201401", "MG", 4));
     ASSERT_TRUE(save.has_value());
@@ -283,5 +282,5 @@ TEST_F(LancamentoEditTest, MissingItemRowIsReportedAndNothingIsWritten)
     ASSERT_TRUE(remove.has_value());
     EXPECT_EQ(remove->texto, aviso);
     EXPECT_EQ(ZNData::Scalar(QStringLiteral("select count(*) from assistencial_uf where id_uf = \"MG\"")).toInt(), 0);
-    EXPECT_EQ(TLancamentoEdit(1, 1, QStringLiteral("angiologia")).Linhas().size(), before.size());
+    EXPECT_EQ(TLancamentoEdit(Registro(), 1, 1, QStringLiteral("angiologia")).Linhas().size(), before.size());
 }

@@ -1,8 +1,8 @@
 #include "import/ImportaMovimentoFixture.h"
 
+#include "db/Sessao.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
-#include "framework/ZNApplication.h"
 #include "framework/ZNTextFile.h"
 #include "sip/CriarTrimestre.h"
 
@@ -15,7 +15,7 @@ namespace {
 QVariantMap Parametros(const TChave &chave)
 {
     return {{QStringLiteral("pop"), kOperadora},
-            {QStringLiteral("ptri"), TZNApplication::GetInstance().GetVar(QStringLiteral("id_trimestre"))},
+            {QStringLiteral("ptri"), TSessao::Instance().Chave().trimestre},
             {QStringLiteral("ptipo"), chave.tipo},
             {QStringLiteral("pseg"), chave.segmentacao},
             {QStringLiteral("pocor"), chave.ocorrencia},
@@ -52,8 +52,7 @@ void ImportaMovimentoTest::SetUp()
 
 void ImportaMovimentoTest::Abrir(const QString &trimestre)
 {
-    TZNApplication::GetInstance().SetVar(QStringLiteral("id_operadora"), kOperadora);
-    TZNApplication::GetInstance().SetVar(QStringLiteral("id_trimestre"), trimestre);
+    TSessao::Instance().Abrir({kOperadora, trimestre});
 }
 
 void ImportaMovimentoTest::CriarTrimestre(const QString &trimestre)
@@ -85,7 +84,7 @@ QString ImportaMovimentoTest::Arquivo(const QStringList &linhas, const QString &
 TResultadoImportacao ImportaMovimentoTest::Importar(const QString &arquivo, bool continuacao, bool subtrair,
                                                     bool cabecalho, IObserver *observer)
 {
-    TImportacaoExecucao execucao;
+    TImportacaoExecucao execucao(Registro());
     execucao.FNomeArquivo = arquivo;
     execucao.FContinuacao = continuacao;
     execucao.FSubtrair = subtrair;
@@ -139,7 +138,7 @@ TTotalItem ImportaMovimentoTest::TotalItem(int tipo, int segmentacao, const QStr
                                 "id_operadora = :pop and id_trimestre = :ptri and id_tipo_contratacao = :ptipo and "
                                 "id_segmentacao = :pseg and id_item = :pitem"));
     query.Bind(QStringLiteral("pop"), kOperadora);
-    query.Bind(QStringLiteral("ptri"), TZNApplication::GetInstance().GetVar(QStringLiteral("id_trimestre")));
+    query.Bind(QStringLiteral("ptri"), TSessao::Instance().Chave().trimestre);
     query.Bind(QStringLiteral("ptipo"), tipo);
     query.Bind(QStringLiteral("pseg"), segmentacao);
     query.Bind(QStringLiteral("pitem"), item);

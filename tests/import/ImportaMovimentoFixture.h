@@ -3,6 +3,7 @@
 // (3 not) and its item structure, open and remembered in the options; helpers that write
 // movement files and read the movement and the work table.
 #include "common/TestSupport.h"
+#include "db/Sessao.h"
 
 #include "db/Money.h"
 #include "import/ImportacaoExecucao.h"
@@ -55,6 +56,8 @@ protected:
     // Creates the operator row and the structure of a quarter and opens it.
     void CriarTrimestre(const QString &trimestre);
     void Abrir(const QString &trimestre);
+    // The open registration's key, given to the engines under test.
+    static TChaveRegistro Registro() { return TSessao::Instance().Chave(); }
     // Writes the lines joined by `fim` in UTF-8, or in Windows-1252 when `ansi`.
     QString Arquivo(const QStringList &linhas, const QString &fim = QStringLiteral("\n"), bool ansi = false,
                     const QString &nome = QStringLiteral("movimento.csv"));

@@ -58,7 +58,7 @@ protected:
     Desfecho Executar(const QString &arquivo, bool xml = false)
     {
         Desfecho desfecho;
-        TImportacaoExecucao execucao;
+        TImportacaoExecucao execucao(Registro());
         execucao.FNomeArquivo = arquivo;
         execucao.FXML = xml;
         try {

@@ -60,7 +60,7 @@ protected:
     QString Gerar(int sequencial = 1)
     {
         const QString arquivo = QDir(pasta).filePath(QStringLiteral("123456_%1.xsip").arg(sequencial));
-        TGeraXml geracao(arquivo, sequencial);
+        TGeraXml geracao(Registro(), arquivo, sequencial);
         geracao.SetRelogio([] { return QDateTime(QDate(2014, 7, 15), QTime(9, 5, 30)); });
         EXPECT_EQ(geracao.GerarArquivo(), TResultadoGeracao::Gerado);
         EXPECT_TRUE(geracao.Avisos().isEmpty()) << geracao.Avisos().join(QLatin1Char('\n')).toStdString();
@@ -220,7 +220,7 @@ TEST_F(EnvioSIPTest, GeneratedFileImportsBackIntoTheSameOwnFigures)
 
     TExcluiMovimento::Excluir(kOperadora, kTrimestre);
     ASSERT_TRUE(Proprios().empty());
-    TImportacaoExecucao execucao;
+    TImportacaoExecucao execucao(Registro());
     execucao.FNomeArquivo = arquivo;
     execucao.FXML = true;
     execucao.FSubtrair = true;

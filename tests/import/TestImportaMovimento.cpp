@@ -64,7 +64,7 @@ TEST_F(ImportaMovimentoTest, GoodFileReplacesTheMovementWithExactCents)
     EXPECT_EQ(TotalItem(1, 1, QStringLiteral("alergiaImunologia")).eventos, 4);
     EXPECT_EQ(TotalItem(1, 1, QStringLiteral("angiologia")).eventos, 0);
     // The transfer alone (before any recalculation) leaves out items without figures of their own.
-    TImportaMovimento importador;
+    TImportaMovimento importador(Registro());
     ASSERT_TRUE(importador.Importar(Arquivo(kArquivoBom)));
     EXPECT_FALSE(Linha(Em(QStringLiteral("consultasMedicas"))).has_value());
     EXPECT_EQ(Linha(Em(QStringLiteral("consultasMedicasAmb")))->despesa, 123456);
@@ -127,7 +127,7 @@ TEST_F(ImportaMovimentoTest, RefusedFileLeavesTheMovementAndKeepsTheReview)
     QStringList ruim = kArquivoBom;
     ruim[1] = QStringLiteral("1;1;consultasMedicasAmb;XX;201401;3;5;0,07");
     ruim << QStringLiteral("1;1;consultasMedicasAmb;MG;201401;3;5;-1,00");
-    TImportacaoExecucao execucao;
+    TImportacaoExecucao execucao(Registro());
     execucao.FNomeArquivo = Arquivo(ruim);
     EXPECT_EQ(execucao.Executar(), TResultadoImportacao::Recusada);
     EXPECT_EQ(execucao.TotalErros(), 2);
@@ -150,7 +150,7 @@ TEST_F(ImportaMovimentoTest, CancelAnywhereRollsEverythingBack)
     outro[0] = QStringLiteral("1;1;consultasMedicasAmb;SP;201401;77;5;7,00");
     const QString arquivo = Arquivo(outro, QStringLiteral("\n"), false, QStringLiteral("outro.csv"));
     const auto antes = Retrato();
-    const auto opcaoAntes = TOpcaoDAL().GetSubtrairTotal();
+    const auto opcaoAntes = TOpcaoDAL().GetSubtrairTotal(Registro());
     struct Caso {
         const char *nome;
         int etapa;
@@ -163,7 +163,7 @@ TEST_F(ImportaMovimentoTest, CancelAnywhereRollsEverythingBack)
         EXPECT_EQ(Importar(arquivo, false, !opcaoAntes, false, &cancelador), TResultadoImportacao::Cancelada);
         EXPECT_GT(cancelador.FAvisos, 0);
         EXPECT_EQ(Retrato(), antes);
-        EXPECT_EQ(TOpcaoDAL().GetSubtrairTotal(), opcaoAntes);
+        EXPECT_EQ(TOpcaoDAL().GetSubtrairTotal(Registro()), opcaoAntes);
     }
     ASSERT_EQ(Importar(arquivo), TResultadoImportacao::Concluida);
     EXPECT_NE(Retrato(), antes);
@@ -174,17 +174,17 @@ TEST_F(ImportaMovimentoTest, SubtractChoiceIsAppliedAndStored)
 {
     const QString arquivo = Arquivo(kArquivoBom);
     ASSERT_EQ(Importar(arquivo, false, false), TResultadoImportacao::Concluida);
-    EXPECT_FALSE(TOpcaoDAL().GetSubtrairTotal());
+    EXPECT_FALSE(TOpcaoDAL().GetSubtrairTotal(Registro()));
     const auto semSubtrair = Retrato();
     // What an import followed by a recalculation that subtracts gives.
-    TRecalculaTotais recalculo;
+    TRecalculaTotais recalculo(Registro());
     recalculo.FAbaterTotais = true;
     ASSERT_TRUE(recalculo.Recalcular());
     const auto esperado = Retrato();
     ASSERT_NE(esperado, semSubtrair);
 
     ASSERT_EQ(Importar(arquivo, false, true), TResultadoImportacao::Concluida);
-    EXPECT_TRUE(TOpcaoDAL().GetSubtrairTotal());
+    EXPECT_TRUE(TOpcaoDAL().GetSubtrairTotal(Registro()));
     EXPECT_EQ(Retrato(), esperado);
 }
 
@@ -204,7 +204,7 @@ TEST_F(ImportaMovimentoTest, EmptyFilesAreRefusedAndKeepTheMovement)
 {
     Inserir(Em(QStringLiteral("angiologia")), 99, 0, 999);
     for (const QStringList &linhas : {QStringList(), QStringList({QString(), QStringLiteral(";;;;;;;"), QString()})}) {
-        TImportacaoExecucao execucao;
+        TImportacaoExecucao execucao(Registro());
         execucao.FNomeArquivo = Arquivo(linhas);
         execucao.FContinuacao = false;
         ASSERT_EQ(execucao.Executar(), TResultadoImportacao::ArquivoInvalido);

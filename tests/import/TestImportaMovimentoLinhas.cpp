@@ -23,7 +23,7 @@ class ColunasTest : public ImportaMovimentoTest, public ::testing::WithParamInte
 TEST_P(ColunasTest, StoresTheMessagesOfTheLine)
 {
     const CasoLinha &caso = GetParam();
-    TImportaMovimento importador;
+    TImportaMovimento importador(Registro());
     EXPECT_FALSE(importador.Ler(Arquivo({QString::fromUtf8(caso.linha)})));
     EXPECT_EQ(importador.TotalErros(), 1);
     const auto linhas = Trabalho();
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 // date turned into its quarter, empty quantities as zero.
 TEST_F(ImportaMovimentoTest, AcceptedLinesAreStoredWithTheirValues)
 {
-    TImportaMovimento importador;
+    TImportaMovimento importador(Registro());
     ASSERT_TRUE(importador.Ler(Arquivo({QStringLiteral("1;1;CONSULTASMEDICASAMB;SP;201304;1.234;5;1.234,567"),
                                         QStringLiteral("2;1;consultasmedicasamb;RJ;15/11/2013;;;")})));
     auto query = ZNData::CreateQuery(
@@ -153,7 +153,7 @@ TEST_F(ImportaMovimentoTest, ReportingKindDecidesBetweenNationalAndPerUF)
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.apontamento.toStdString() + " " + caso.linha.toStdString());
         DefinirApontamento(caso.apontamento);
-        TImportaMovimento importador;
+        TImportaMovimento importador(Registro());
         EXPECT_EQ(importador.Ler(Arquivo({caso.linha})), caso.erros.isEmpty());
         ASSERT_EQ(Trabalho().size(), 1u);
         EXPECT_EQ(Trabalho()[0].erros, caso.erros);
@@ -163,7 +163,7 @@ TEST_F(ImportaMovimentoTest, ReportingKindDecidesBetweenNationalAndPerUF)
 // One beneficiary count per contract type, segmentation, quarter and item, whatever the UF.
 TEST_F(ImportaMovimentoTest, DifferentBeneficiaryCountsNameTheEarlierLine)
 {
-    TImportaMovimento importador;
+    TImportaMovimento importador(Registro());
     EXPECT_FALSE(importador.Ler(Arquivo({QStringLiteral("1;1;consultasMedicasAmb;SP;201401;1;5;0"),
                                          QStringLiteral("1;1;consultasMedicasAmb;RJ;201402;1;9;0"),
                                          QStringLiteral("1;1;consultasMedicasAmb;MG;201401;1;7;0")})));
@@ -193,7 +193,7 @@ TEST_F(ImportaMovimentoTest, UnprocessableLinesStopTheImportWithTheirLineNumber)
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.linha.toStdString());
-        TImportaMovimento importador;
+        TImportaMovimento importador(Registro());
         const QString arquivo = Arquivo({QStringLiteral("1;1;consultasMedicasAmb;SP;201401;1;0;0"), QString(), caso.linha});
         try {
             importador.Ler(arquivo);

@@ -53,7 +53,7 @@ TEST_F(ImportaMovimentoTest, SubmissionOfAnotherOperatorIsNotImported)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(Cabecalho("654321", "ENVIO_SIP"));
     file.close();
-    TImportacaoExecucao execucao;
+    TImportacaoExecucao execucao(Registro());
     execucao.FNomeArquivo = path;
     execucao.FXML = true;
     EXPECT_EQ(execucao.Executar(), TResultadoImportacao::ArquivoInvalido);

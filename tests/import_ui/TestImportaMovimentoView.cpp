@@ -57,7 +57,7 @@ TEST_F(ImportUiTest, GoodFileThroughEveryPageEndsWithTheSuccessMessageAndTheTota
                                     Linhas({QStringLiteral("tipo;seg;item;uf;trimestre;eventos;benef;despesa"),
                                             QStringLiteral("1;1;consultasmedicasamb;%1;201401;10;5;1.234,56").arg(UF()),
                                             QStringLiteral("1;1;consultasMedicasAmb;%1;15/05/2014;4;5;0,44").arg(UF())}));
-    TOpcaoDAL().SetSubtrairTotal(true);
+    TOpcaoDAL().SetSubtrairTotal(TSessao::Instance().Chave(), true);
     // The entry list of the contract type is open behind the wizard.
     ASSERT_TRUE(window->SelecionarNo(QStringLiteral("Individual ou Familiar")));
     auto *lista = qobject_cast<TLancamentoListView *>(window->CurrentView());
@@ -105,7 +105,7 @@ TEST_F(ImportUiTest, GoodFileThroughEveryPageEndsWithTheSuccessMessageAndTheTota
                                       QStringLiteral("Importação Concluída")}));
     // Both lines fall in 2014/01 and 2014/02: own figures stored, item totals recalculated.
     EXPECT_EQ(TotalItem(QStringLiteral("consultasMedicasAmb")), QStringLiteral("14/123500"));
-    EXPECT_FALSE(TOpcaoDAL().GetSubtrairTotal()) << "the choice is kept";
+    EXPECT_FALSE(TOpcaoDAL().GetSubtrairTotal(TSessao::Instance().Chave())) << "the choice is kept";
     // The list behind shows the new totals without being opened again.
     ASSERT_EQ(window->CurrentView(), lista);
     EXPECT_EQ(lista->Model().Item(linhaItem).eventos.value_or(0), 14);

@@ -2,6 +2,7 @@
 // and bad files end with their message without touching it.
 #include "ImportUiFixture.h"
 #include "app_ui/QStringPrinter.h"
+#include "db/Sessao.h"
 #include "framework_ui/ScreenShot.h"
 
 #include "framework/Errors.h"
@@ -38,7 +39,7 @@ QByteArray ArquivoGrande(const QString &uf, int linhas)
 TEST_F(ImportUiTest, CancelDuringTheTransferLeavesTheMovementAsItWas)
 {
     // A movement already stored.
-    TImportacaoExecucao anterior;
+    TImportacaoExecucao anterior(TSessao::Instance().Chave());
     anterior.FNomeArquivo =
         Arquivo(QStringLiteral("anterior.csv"), QStringLiteral("1;1;angiologia;%1;201402;7;0;0\r\n").arg(UF()).toUtf8());
     ASSERT_EQ(anterior.Executar(), TResultadoImportacao::Concluida)
@@ -79,7 +80,7 @@ TEST_F(ImportUiTest, CancelDuringTheTransferLeavesTheMovementAsItWas)
 
 TEST_F(ImportUiTest, BadFilesEndWithTheirMessageAndKeepTheMovement)
 {
-    TImportacaoExecucao anterior;
+    TImportacaoExecucao anterior(TSessao::Instance().Chave());
     anterior.FNomeArquivo =
         Arquivo(QStringLiteral("anterior.csv"), QStringLiteral("1;1;angiologia;%1;201402;7;0;0\r\n").arg(UF()).toUtf8());
     ASSERT_EQ(anterior.Executar(), TResultadoImportacao::Concluida);

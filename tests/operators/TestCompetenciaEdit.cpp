@@ -356,7 +356,8 @@ TEST_F(CompetenciaEditTest, TheRealRecalculationRebuildsTheTotalsOfWhatIsLeft)
     MarcarContratacao(edit.Model(), 2, false);
     edit.AplicarHabilitacao();
     ASSERT_TRUE(edit.Verificar());
-    ASSERT_TRUE(edit.SalvarAlteracao(edit.AnalisarAlteracao(), [] { return TRecalculaTotais().Recalcular(); }));
+    ASSERT_TRUE(edit.SalvarAlteracao(edit.AnalisarAlteracao(),
+                                     [] { return TRecalculaTotais(TSessao::Instance().Chave()).Recalcular(); }));
     const QString somaItens = QStringLiteral("select sum(total_evento_ocorrido) from assistencial where id_operadora = "
                                              ":pid_operadora and id_trimestre = :pid_trimestre and id_tipo_contratacao = ");
     EXPECT_GT(Contar(somaItens + QLatin1Char('1'), Chave(kRegistro, QStringLiteral("201404"))), 0);

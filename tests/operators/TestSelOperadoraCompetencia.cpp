@@ -3,6 +3,7 @@
 #include "db/OperadoraDAL.h"
 #include "db/ZNData.h"
 #include "framework/ZNApplication.h"
+#include "db/Sessao.h"
 #include "operators/CompetenciaList.h"
 #include "operators/SelOperadoraCompetencia.h"
 #include "sip/CriarTrimestre.h"
@@ -181,15 +182,14 @@ TEST_F(SelOperadoraCompetenciaTest, MessagesAndTexts)
 TEST_F(SelOperadoraCompetenciaTest, TheOperatorViewShowsTheOpenRegistrationOnly)
 {
     RegistrarVarios();
-    EXPECT_FALSE(TCompetenciaList::Abrir().has_value());
+    EXPECT_FALSE(TCompetenciaList::Abrir(TSessao::Instance().Chave()).has_value());
     TSelOperadoraCompetencia().Selecionar({QStringLiteral("100005"), QString(), QStringLiteral("201402"), {}});
-    const std::optional<TOperadoraAberta> aberta = TCompetenciaList::Abrir();
+    const std::optional<TOperadoraAberta> aberta = TCompetenciaList::Abrir(TSessao::Instance().Chave());
     ASSERT_TRUE(aberta.has_value());
     EXPECT_EQ(aberta->ID_Operadora, QStringLiteral("100005"));
     EXPECT_EQ(aberta->Nome, QStringLiteral("Dente Feliz"));
     EXPECT_EQ(aberta->CNPJ, QStringLiteral("11222333000181"));
-    TZNApplication::GetInstance().SetVar(QStringLiteral("id_trimestre"), QStringLiteral("201401"));
-    EXPECT_FALSE(TCompetenciaList::Abrir().has_value());
+    EXPECT_FALSE(TCompetenciaList::Abrir({QStringLiteral("100005"), QStringLiteral("201401")}).has_value());
 }
 
 }  // namespace

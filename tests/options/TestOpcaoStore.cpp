@@ -24,11 +24,7 @@ protected:
         Abrir(QStringLiteral("123456"), QStringLiteral("201404"));
     }
 
-    static void Abrir(const QString &operadora, const QString &trimestre)
-    {
-        TZNApplication::GetInstance().SetVar(QStringLiteral("id_operadora"), operadora);
-        TZNApplication::GetInstance().SetVar(QStringLiteral("id_trimestre"), trimestre);
-    }
+    void Abrir(const QString &operadora, const QString &trimestre) { chave = {operadora, trimestre}; }
 
     static QVariant Coluna(const QString &column)
     {
@@ -42,6 +38,7 @@ protected:
     }
 
     TOpcaoDAL dal;
+    TChaveRegistro chave;
 };
 
 }  // namespace
@@ -50,7 +47,7 @@ TEST_F(OpcaoStoreTest, RowIsCreatedOnceWithItsDefaults)
 {
     ASSERT_EQ(dal.Count(), 0);
     EXPECT_FALSE(dal.Get().has_value());
-    const TOpcaoModel model = dal.GetOrCreate();
+    const TOpcaoModel model = dal.GetOrCreate(chave);
     EXPECT_EQ(dal.Count(), 1);
     EXPECT_EQ(Coluna(QStringLiteral("opcaoid")).toInt(), 1);
     EXPECT_EQ(Coluna(QStringLiteral("id_operadora")).toString(), QStringLiteral("123456"));
@@ -62,13 +59,13 @@ TEST_F(OpcaoStoreTest, RowIsCreatedOnceWithItsDefaults)
     EXPECT_EQ(model.Pasta_Xml, TZNApplication::StartupPath(false));
 
     Gravar(QStringLiteral("tema"), QStringLiteral("Seven"));
-    EXPECT_EQ(dal.GetOrCreate().Tema, QStringLiteral("Seven"));
+    EXPECT_EQ(dal.GetOrCreate(chave).Tema, QStringLiteral("Seven"));
     EXPECT_EQ(dal.Count(), 1);
 }
 
 TEST_F(OpcaoStoreTest, FlagsAcceptTheirTextForms)
 {
-    dal.GetOrCreate();
+    dal.GetOrCreate(chave);
     struct Case {
         QVariant stored;
         bool gerarExpostos;  // the general reading
@@ -83,7 +80,7 @@ TEST_F(OpcaoStoreTest, FlagsAcceptTheirTextForms)
         Gravar(QStringLiteral("GerarExpostos"), c.stored);
         Gravar(QStringLiteral("SubtrairTotal"), c.stored);
         EXPECT_EQ(dal.GetGerarExpostos(), c.gerarExpostos) << c.stored.toString().toStdString();
-        EXPECT_EQ(dal.GetSubtrairTotal(), c.subtrairTotal) << c.stored.toString().toStdString();
+        EXPECT_EQ(dal.GetSubtrairTotal(chave), c.subtrairTotal) << c.stored.toString().toStdString();
         EXPECT_EQ(dal.Get()->GerarExpostos, c.gerarExpostos);
     }
     // The longer forms fit GerarExpostos only through a wider value: the model reads them too.
@@ -99,31 +96,31 @@ TEST_F(OpcaoStoreTest, FlagsAcceptTheirTextForms)
 
 TEST_F(OpcaoStoreTest, SubtrairTotalFollowsTheOpenOperatorAndQuarter)
 {
-    EXPECT_FALSE(dal.GetSubtrairTotal());
-    dal.SetSubtrairTotal(true);
+    EXPECT_FALSE(dal.GetSubtrairTotal(chave));
+    dal.SetSubtrairTotal(chave, true);
     EXPECT_EQ(dal.Count(), 0);
 
-    dal.GetOrCreate();
-    dal.SetSubtrairTotal(true);
+    dal.GetOrCreate(chave);
+    dal.SetSubtrairTotal(chave, true);
     EXPECT_EQ(Coluna(QStringLiteral("subtrairtotal")).toString(), QStringLiteral("S"));
-    EXPECT_TRUE(dal.GetSubtrairTotal());
+    EXPECT_TRUE(dal.GetSubtrairTotal(chave));
 
     // Another quarter is open but the row still names the old one: nothing is found.
     Abrir(QStringLiteral("123456"), QStringLiteral("201501"));
-    EXPECT_FALSE(dal.GetSubtrairTotal());
-    dal.SetSubtrairTotal(false);
+    EXPECT_FALSE(dal.GetSubtrairTotal(chave));
+    dal.SetSubtrairTotal(chave, false);
     EXPECT_EQ(Coluna(QStringLiteral("subtrairtotal")).toString(), QStringLiteral("S"));
 
     // Once the selection rewrites the row, the setting is found again.
     Gravar(QStringLiteral("id_trimestre"), QStringLiteral("201501"));
-    EXPECT_TRUE(dal.GetSubtrairTotal());
-    dal.SetSubtrairTotal(false);
+    EXPECT_TRUE(dal.GetSubtrairTotal(chave));
+    dal.SetSubtrairTotal(chave, false);
     EXPECT_EQ(Coluna(QStringLiteral("subtrairtotal")).toString(), QStringLiteral("N"));
 }
 
 TEST_F(OpcaoStoreTest, PasswordsAreNeverStoredInClearText)
 {
-    TOpcaoModel model = dal.GetOrCreate();
+    TOpcaoModel model = dal.GetOrCreate(chave);
     model.SMTPSenha = QStringLiteral("segredo-smtp");
     model.ProxySenha = QStringLiteral("segredo-proxy");
     model.Senha_ANS = QStringLiteral("segredo-ans");
@@ -154,7 +151,7 @@ TEST_F(OpcaoStoreTest, PasswordsAreNeverStoredInClearText)
 
 TEST_F(OpcaoStoreTest, ClearTextFromAnOlderFileIsReadThenProtected)
 {
-    dal.GetOrCreate();
+    dal.GetOrCreate(chave);
     Gravar(QStringLiteral("smtpsenha"), QStringLiteral("antiga"));
     Gravar(QStringLiteral("senha_ans"), QStringLiteral("ans123"));
     TOpcaoModel model = *dal.Get();
@@ -189,7 +186,7 @@ TEST_F(OpcaoStoreTest, MailSettingsAreUsableOnlyWhenComplete)
         {s, 25, QString(), p, QString(), false, false},     {s, 25, u, QString(), QString(), false, false},
     };
     for (const Case &c : cases) {
-        TOpcaoModel model = dal.GetOrCreate();
+        TOpcaoModel model = dal.GetOrCreate(chave);
         model.HabilitarSMTP = true;
         model.SMTPServidor = c.servidor;
         model.SMTPPorta = c.porta;
@@ -209,7 +206,7 @@ TEST_F(OpcaoStoreTest, MailSettingsAreUsableOnlyWhenComplete)
 
 TEST_F(OpcaoStoreTest, ProxySettingsOnlyWhenSwitchedOn)
 {
-    TOpcaoModel model = dal.GetOrCreate();
+    TOpcaoModel model = dal.GetOrCreate(chave);
     model.ProxyServidor = QStringLiteral("proxy.local");
     model.ProxyPorta = 3128;
     model.ProxyUsuario = QStringLiteral("rede");
@@ -229,7 +226,7 @@ TEST_F(OpcaoStoreTest, ProxySettingsOnlyWhenSwitchedOn)
 
 TEST_F(OpcaoStoreTest, TurningMailOffClearsItsSevenSettings)
 {
-    TOpcaoModel model = dal.GetOrCreate();
+    TOpcaoModel model = dal.GetOrCreate(chave);
     model.HabilitarSMTP = true;
     model.SMTPServidor = QStringLiteral("smtp");
     model.SMTPPorta = 25;

@@ -237,19 +237,18 @@ TEST(ReportLayout, PageFooterClosesEveryPageWithItsNumber)
     }
 }
 
-TEST(ReportLayout, HeaderVariablesComeFromTheApplication)
+TEST(ReportLayout, HeaderVariablesComeFromTheApplicationAndTheOperator)
 {
-    TZNApplication &application = TZNApplication::GetInstance();
-    application.SetVar(QStringLiteral("nome_operadora"), QStringLiteral("Operadora Aberta"));
+    const TZNApplication &application = TZNApplication::GetInstance();
     TReport report = SampleReport(1);
-    report.SetHeaderVariables(QStringLiteral("Totais - Trimestre de Reconhecimento: 2012/01"));
+    report.SetHeaderVariables(QStringLiteral("Totais - Trimestre de Reconhecimento: 2012/01"),
+                              QStringLiteral("Operadora Aberta"));
     const QStringList lines = report.Prepare().PageLines(0);
     EXPECT_TRUE(lines.contains(QStringLiteral("Operadora Aberta")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Totais - Trimestre de Reconhecimento: 2012/01")));
     EXPECT_TRUE(lines.contains(application.ProductName() + QStringLiteral(" - Versâo: ") +
                                application.ProductVersion()));
     EXPECT_EQ(report.Title(), QStringLiteral("Totais - Trimestre de Reconhecimento: 2012/01"));
-    application.SetVar(QStringLiteral("nome_operadora"), QString());
 }
 
 }  // namespace

@@ -22,7 +22,6 @@ protected:
     {
         TotalsTest::SetUp();
         CriarTrimestre();
-        TZNApplication::GetInstance().SetVar(QStringLiteral("nome_operadora"), QStringLiteral("OPERADORA DE TESTE"));
     }
 };
 
@@ -53,10 +52,10 @@ TEST_F(RptAnaliticoTest, RowScriptShowsEachItemOnceWithLineAndShading)
     } cases[] = {{false, false, 2, 0, 0}, {false, true, 2, 0, 0}, {true, false, 1, 2, 0}, {true, true, 1, 2, 2}};
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "linha " << c.linha << " zebrado " << c.zebrado);
-        TRptAnaliticoApontamento relatorio;
+        TRptAnaliticoApontamento relatorio(Registro(), QStringLiteral("OPERADORA DE TESTE"));
         relatorio.FLinha = c.linha;
         relatorio.FZebrado = c.zebrado;
-        const TReportDocument document = relatorio.Imprimir(TRptAnaliticoApontamento::ConsultaSip())->Prepare();
+        const TReportDocument document = relatorio.Imprimir(TRptAnaliticoApontamento::ConsultaSip(Registro()))->Prepare();
         EXPECT_EQ(BodyItems(document, TElementKind::Text, QStringLiteral("Angiologia")), c.descricoes);
         EXPECT_EQ(BodyItems(document, TElementKind::Text, QStringLiteral("Cardiologia")), 1);
         EXPECT_EQ(BodyItems(document, TElementKind::Line), c.linhas);
@@ -67,8 +66,8 @@ TEST_F(RptAnaliticoTest, RowScriptShowsEachItemOnceWithLineAndShading)
 TEST_F(RptAnaliticoTest, LinesCarryFiguresQuarterAndHeader)
 {
     Gravar(Em(QStringLiteral("angiologia"), QStringLiteral("RJ"), QStringLiteral("201304")), 1234, 5, 123456789);
-    TRptAnaliticoApontamento relatorio;
-    auto report = relatorio.Imprimir(TRptAnaliticoApontamento::ConsultaSip());
+    TRptAnaliticoApontamento relatorio(Registro(), QStringLiteral("OPERADORA DE TESTE"));
+    auto report = relatorio.Imprimir(TRptAnaliticoApontamento::ConsultaSip(Registro()));
     const QStringList lines = AllLines(report->Prepare());
     EXPECT_THAT(lines, Contains(Has(QStringLiteral("Angiologia 2013/04 RJ 1.234 0 1.234 5 1.234.567,89 0,00 "
                                                          "1.234.567,89"))));
@@ -85,10 +84,10 @@ TEST_F(RptAnaliticoTest, OrderByChosenFieldThenDescription)
     Gravar(Em(QStringLiteral("angiologia"), QStringLiteral("SP")), 1, 0, 100);
     for (const QString &ordem : {QStringLiteral("id_uf desc"), QStringLiteral("ID_UF")}) {
         SCOPED_TRACE(ordem.toStdString());
-        TRptAnaliticoApontamento relatorio;
+        TRptAnaliticoApontamento relatorio(Registro(), QStringLiteral("OPERADORA DE TESTE"));
         relatorio.FOrderBy = ordem;
         const bool descending = ordem.endsWith(QStringLiteral("desc"));
-        const auto report = relatorio.Imprimir(TRptAnaliticoApontamento::ConsultaSip());
+        const auto report = relatorio.Imprimir(TRptAnaliticoApontamento::ConsultaSip(Registro()));
         const TReportTable &data = report->Data();
         ASSERT_GT(data.RowCount(), 3);
         EXPECT_EQ(data.Value(0, QStringLiteral("id_uf")).toString(),
@@ -104,9 +103,9 @@ TEST_F(RptAnaliticoTest, OrderByChosenFieldThenDescription)
             }
         }
     }
-    TRptAnaliticoApontamento relatorio;
+    TRptAnaliticoApontamento relatorio(Registro(), QStringLiteral("OPERADORA DE TESTE"));
     relatorio.FOrderBy = QStringLiteral("id_uf; drop table tb_uf");
-    EXPECT_THROW(relatorio.Imprimir(TRptAnaliticoApontamento::ConsultaSip()), Error);
+    EXPECT_THROW(relatorio.Imprimir(TRptAnaliticoApontamento::ConsultaSip(Registro())), Error);
 }
 
 }  // namespace

@@ -26,7 +26,6 @@ protected:
     {
         TotalsTest::SetUp();
         CriarTrimestre();
-        TZNApplication::GetInstance().SetVar(QStringLiteral("nome_operadora"), QStringLiteral("OPERADORA DE TESTE"));
         ZNData::Execute(QStringLiteral("update operadora set individual_familiar = 1, coletivo_empresarial = 1, "
                                        "individual_familiar_segmentacao = \"SNNN\", coletivo_empresarial_segmentaca "
                                        "= \"SNNN\""));
@@ -40,7 +39,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write((linhas.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
         file.close();
-        TImportacaoExecucao execucao;
+        TImportacaoExecucao execucao(Registro());
         execucao.FNomeArquivo = path;
         ASSERT_EQ(execucao.Executar(), TResultadoImportacao::Recusada);
     }
@@ -56,10 +55,10 @@ TEST_F(RptErrosImportacaoTest, ListsTheRefusedLinesOnly)
     ImportarRecusado(kLinhas);
     const auto linhas = TRptErrosImportacao::LinhasComErro();
     ASSERT_EQ(linhas.size(), 2u);
-    TRptErrosImportacao relatorio;
+    TRptErrosImportacao relatorio(Registro(), QStringLiteral("OPERADORA DE TESTE"));
     auto report = relatorio.Imprimir(linhas);
     ASSERT_TRUE(report);
-    EXPECT_EQ(TRptErrosImportacao::NomeArquivo(), QStringLiteral("Erros_Importacao_123456_201402"));
+    EXPECT_EQ(TRptErrosImportacao::NomeArquivo(Registro()), QStringLiteral("Erros_Importacao_123456_201402"));
     const TReportDocument document = report->Prepare();
     const QStringList lines = AllLines(document);
     EXPECT_THAT(lines, Contains(Has(QStringLiteral("Páginas 1 de 1"))));
@@ -81,7 +80,7 @@ TEST_F(RptErrosImportacaoTest, LongLinesBreakInsideTheirColumnsAndNoLineNothingT
     linha.Imagem = 1;
     linha.ConteudoOriginal = QString(110, QLatin1Char('x'));
     linha.Erro = QStringLiteral("Primeira mensagem") + QStringLiteral("\r\n") + QStringLiteral("Segunda mensagem");
-    TRptErrosImportacao relatorio;
+    TRptErrosImportacao relatorio(Registro(), QStringLiteral("OPERADORA DE TESTE"));
     auto report = relatorio.Imprimir({linha});
     ASSERT_TRUE(report);
     const TReportDocument document = report->Prepare();
@@ -104,10 +103,10 @@ TEST_F(RptErrosImportacaoTest, LongLinesBreakInsideTheirColumnsAndNoLineNothingT
 TEST_F(RptErrosImportacaoTest, ExportsToEveryFormat)
 {
     ImportarRecusado(kLinhas);
-    TRptErrosImportacao relatorio;
+    TRptErrosImportacao relatorio(Registro(), QStringLiteral("OPERADORA DE TESTE"));
     auto report = relatorio.Imprimir(TRptErrosImportacao::LinhasComErro());
     ASSERT_TRUE(report);
-    const TExportedReport exported = ExportAll(*report, home.Dir().path(), TRptErrosImportacao::NomeArquivo());
+    const TExportedReport exported = ExportAll(*report, home.Dir().path(), TRptErrosImportacao::NomeArquivo(Registro()));
     const QString erro = QStringLiteral("A UF informada 'XX' não existe.");
     if (HasPdfText()) {
         const QString pdf = Squeezed(exported.pdf);

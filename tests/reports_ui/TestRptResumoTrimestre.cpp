@@ -36,14 +36,14 @@ TEST_F(RptResumoTrimestreTest, GroupLinesSumTheTopItemPerContractTypeWithGrandTo
     Gravar(Em(QStringLiteral("cardiologia"), QStringLiteral("RJ"), QStringLiteral("201304")), 6, 0, 11);
     Gravar(Em(QStringLiteral("cardiologia"), QStringLiteral("SP"), QStringLiteral("201401"), 1, 2), 5, 0, 250);
 
-    const TReportTable table = TRptResumoTrimestre::PreencherResumo();
+    const TReportTable table = TRptResumoTrimestre::PreencherResumo(Registro());
     QStringList letras;
     for (int row = 0; row < table.RowCount(); ++row)
         letras << table.Value(row, QStringLiteral("grupo")).toString();
     EXPECT_EQ(letras.join(QString()), QStringLiteral("ABCDEFGHI"));
     EXPECT_EQ(table.Value(0, QStringLiteral("item")).toString(), QStringLiteral("CONSULTAS MÉDICAS"));
 
-    const QStringList lines = Linhas(TRptResumoTrimestre());
+    const QStringList lines = Linhas(TRptResumoTrimestre(Registro()));
     EXPECT_THAT(lines, Contains(QStringLiteral("A CONSULTAS MÉDICAS 1.240,00 1.234.568,00 5,00 2,50 0,00 0,00")));
     EXPECT_THAT(lines, Contains(Has(QStringLiteral("B OUTROS ATENDIMENTOS AMBULATORIAIS 0,00 0,00 0,00 0,00"))));
     EXPECT_THAT(lines, Contains(QStringLiteral("Total Geral 1.240,00 1.234.568,00 5,00 2,50 0,00 0,00")));
@@ -56,7 +56,7 @@ TEST_F(RptResumoTrimestreTest, GroupLinesSumTheTopItemPerContractTypeWithGrandTo
 TEST_F(RptResumoTrimestreTest, QuarterWithoutMovementPrintsZerosAndNoExtraBlock)
 {
     CriarTrimestre();
-    TRptResumoTrimestre relatorio;
+    TRptResumoTrimestre relatorio(Registro());
     relatorio.FDescricao = QStringLiteral("Operadora");  // hidden while the box is unchecked
     const QStringList lines = Linhas(relatorio);
     EXPECT_THAT(lines, Contains(QStringLiteral("Total Geral 0,00 0,00 0,00 0,00 0,00 0,00")));
@@ -71,8 +71,8 @@ TEST_F(RptResumoTrimestreTest, AdditionalDataDescribesOperatorMovementQuartersAn
     Gravar(Em(QStringLiteral("angiologia")), 1, 0, 100);
     Gravar(Em(QStringLiteral("cardiologia"), QStringLiteral("RJ"), QStringLiteral("201304")), 1, 0, 100);
 
-    const QString text = TRptResumoTrimestre::DadosAdicionais();
-    EXPECT_EQ(TRptResumoTrimestre::DadosAdicionais(), text);  // rebuilt, never appended
+    const QString text = TRptResumoTrimestre::DadosAdicionais(Registro());
+    EXPECT_EQ(TRptResumoTrimestre::DadosAdicionais(Registro()), text);  // rebuilt, never appended
     const QStringList lines = text.split(kLineBreak);
     const QString dashes(51, QLatin1Char('-'));
     // Rows written: each leaf plus its ancestors, all of contract type 1.
@@ -92,7 +92,7 @@ TEST_F(RptResumoTrimestreTest, AdditionalDataDescribesOperatorMovementQuartersAn
     EXPECT_THAT(lines.mid(expected.size()), Contains(Has(QStringLiteral("RJ -  "))));
     EXPECT_EQ(lines.last(), QStringLiteral("Total : 2"));
 
-    TRptResumoTrimestre relatorio;
+    TRptResumoTrimestre relatorio(Registro());
     relatorio.FmostraDadosAdicionais = true;
     relatorio.FDescricao = text;
     EXPECT_THAT(Linhas(relatorio), Contains(QStringLiteral("2013/04 - RJ")));

@@ -31,7 +31,6 @@ protected:
     void Abrir(const QString &trimestre)
     {
         CriarTrimestre(trimestre);
-        TZNApplication::GetInstance().SetVar(QStringLiteral("nome_operadora"), QStringLiteral("OPERADORA DE TESTE"));
     }
 
     QString Diops(const QList<TSaldo> &saldos, const QList<TCobertura> &coberturas)
@@ -44,7 +43,7 @@ protected:
     TResultadoSipVsDiops Executar(const QString &path, TTipoRelatorioSipVsDiops tipo, bool resposta = true)
     {
         FPerguntas.clear();
-        auto resultado = TRelatorioSipvsDiops::Executar(path, tipo, [this, resposta](const QString &pergunta) {
+        auto resultado = TRelatorioSipvsDiops::Executar(Registro(), QStringLiteral("OPERADORA DE TESTE"), path, tipo, [this, resposta](const QString &pergunta) {
             FPerguntas << pergunta;
             return resposta;
         });
@@ -87,7 +86,7 @@ TEST_F(RptSipVsDiopsTest, DialogProposesTheFileKeptInTheOptions)
     Abrir(QStringLiteral("201204"));
     const QString path = Diops({}, {});
     const TOpcaoDAL dal;
-    TOpcaoModel opcao = dal.GetOrCreate();
+    TOpcaoModel opcao = dal.GetOrCreate(TSessao::Instance().Chave());
     opcao.Pasta_DIOPS_Confronto_Dados.clear();
     dal.Save(opcao);
     EXPECT_EQ(TRelatorioSipvsDiops::CaminhoPadrao(), QString());

@@ -27,7 +27,6 @@ protected:
                                        "coletivo_empresarial_segmentaca = :pe, coletivo_por_adesao_segmentacao = "
                                        "\"SSSS\""),
                         {{QStringLiteral("pf"), familiar}, {QStringLiteral("pe"), empresarial}});
-        TZNApplication::GetInstance().SetVar(QStringLiteral("nome_operadora"), QStringLiteral("OPERADORA DE TESTE"));
     }
 };
 
@@ -35,7 +34,7 @@ TEST_F(RptTotaisItemTest, SectionPerContractTypeAndSegmentationOnItsOwnPage)
 {
     Declarar();
     Gravar(Em(QStringLiteral("angiologia")), 1234, 0, 123456789);
-    TRptTotaisItem relatorio;
+    TRptTotaisItem relatorio(Registro(), QStringLiteral("OPERADORA DE TESTE"));
     relatorio.FIndividualouFamiliar = true;
     relatorio.FColetivoEmpresarial = true;
     relatorio.FColetivoporAdesao = true;  // not offered: adds nothing
@@ -71,7 +70,7 @@ TEST_F(RptTotaisItemTest, SectionPerContractTypeAndSegmentationOnItsOwnPage)
 TEST_F(RptTotaisItemTest, GroupLettersBoldWithOneBlankAndDeeperItemsIndented)
 {
     Declarar();
-    TRptTotaisItem relatorio;
+    TRptTotaisItem relatorio(Registro(), QStringLiteral("OPERADORA DE TESTE"));
     relatorio.FIndividualouFamiliar = true;
     auto report = relatorio.Imprimir();
     ASSERT_TRUE(report) << relatorio.FMSGErro.toStdString();
@@ -104,7 +103,7 @@ TEST_F(RptTotaisItemTest, NothingToPrintGivesTheMessage)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         Declarar(c.segmentacoes);
-        TRptTotaisItem relatorio;
+        TRptTotaisItem relatorio(Registro(), QStringLiteral("OPERADORA DE TESTE"));
         relatorio.FIndividualouFamiliar = c.familiar;
         relatorio.FColetivoEmpresarial = c.empresarial;
         relatorio.FColetivoporAdesao = c.adesao;

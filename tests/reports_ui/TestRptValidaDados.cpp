@@ -25,7 +25,6 @@ protected:
     {
         TotalsTest::SetUp();
         CriarTrimestre();
-        TZNApplication::GetInstance().SetVar(QStringLiteral("nome_operadora"), QStringLiteral("OPERADORA DE TESTE"));
         // Offers individual plans but has no movement: an error of rule 01 and warnings.
         ZNData::Execute(QStringLiteral("update operadora set individual_familiar = 1, coletivo_empresarial = 1, "
                                        "individual_familiar_segmentacao = \"SNNN\", coletivo_empresarial_segmentaca "
@@ -35,7 +34,7 @@ protected:
     TTabelaErros Validar()
     {
         TTabelaErros tabela;
-        TValidaMovimento run(tabela);
+        TValidaMovimento run(Registro(), tabela);
         run.Validar();
         EXPECT_FALSE(run.OcorreuErro()) << run.MensagemErro().toStdString();
         return tabela;
@@ -46,10 +45,10 @@ TEST_F(RptValidaDadosTest, PrintsEveryFindingOfTheRunWithTheHeader)
 {
     const TTabelaErros tabela = Validar();
     ASSERT_FALSE(tabela.IsEmpty());
-    TRptValidaDados relatorio;
+    TRptValidaDados relatorio(Registro(), QStringLiteral("OPERADORA DE TESTE"));
     auto report = relatorio.Imprimir(tabela.Rows());
     ASSERT_TRUE(report);
-    EXPECT_EQ(TRptValidaDados::NomeArquivo(), QStringLiteral("Valida_Dados_123456_201402"));
+    EXPECT_EQ(TRptValidaDados::NomeArquivo(Registro()), QStringLiteral("Valida_Dados_123456_201402"));
     const TReportDocument document = report->Prepare();
     const QStringList lines = AllLines(document);
     EXPECT_THAT(lines, Contains(Has(QStringLiteral("Páginas 1 de %1").arg(document.PageCount()))));
@@ -77,7 +76,7 @@ TEST_F(RptValidaDadosTest, LongTextsBreakIntoLinesInsideTheColumn)
     for (int i = 1; i <= 80; ++i)
         words << QStringLiteral("palavra%1").arg(i);
     erro.Erro = QStringLiteral("Cabeçalho") + kLineBreak + words.join(QLatin1Char(' '));
-    TRptValidaDados relatorio;
+    TRptValidaDados relatorio(Registro(), QStringLiteral("OPERADORA DE TESTE"));
     auto report = relatorio.Imprimir({erro});
     ASSERT_TRUE(report);
     const TReportDocument document = report->Prepare();
@@ -95,7 +94,7 @@ TEST_F(RptValidaDadosTest, LongTextsBreakIntoLinesInsideTheColumn)
 
 TEST_F(RptValidaDadosTest, NoFindingNothingToPrint)
 {
-    TRptValidaDados relatorio;
+    TRptValidaDados relatorio(Registro(), QStringLiteral("OPERADORA DE TESTE"));
     EXPECT_EQ(relatorio.Imprimir({}), nullptr);
     EXPECT_EQ(relatorio.FMSGErro, QStringLiteral("Não existem informações a serem impressas !"));
 }
@@ -103,11 +102,11 @@ TEST_F(RptValidaDadosTest, NoFindingNothingToPrint)
 TEST_F(RptValidaDadosTest, ExportsToEveryFormat)
 {
     const TTabelaErros tabela = Validar();
-    TRptValidaDados relatorio;
+    TRptValidaDados relatorio(Registro(), QStringLiteral("OPERADORA DE TESTE"));
     auto report = relatorio.Imprimir(tabela.Rows());
     ASSERT_TRUE(report);
     const int pages = report->Prepare().PageCount();
-    const TExportedReport exported = ExportAll(*report, home.Dir().path(), TRptValidaDados::NomeArquivo());
+    const TExportedReport exported = ExportAll(*report, home.Dir().path(), TRptValidaDados::NomeArquivo(Registro()));
     const QString finding = QStringLiteral("Não foram informadas Ocorrências");
     const QString header = QStringLiteral("Páginas 1 de %1").arg(pages);
     if (HasPdfText()) {

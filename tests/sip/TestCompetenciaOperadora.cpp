@@ -42,15 +42,11 @@ TEST(CompetenciaOperadora, CalendarQuarterOfADate)
     EXPECT_EQ(TKRLib::DDMMAAAA(QStringLiteral("2014-03-09")), QStringLiteral("09/03/2014"));
 }
 
-TEST(CompetenciaOperadora, TheOpenRegistrationComesFromTheApplicationVariables)
+TEST(CompetenciaOperadora, TheRecordIsFilledFromTheRegistrationGiven)
 {
-    TZNApplication &app = TZNApplication::GetInstance();
-    app.SetVar(QStringLiteral("id_operadora"), QStringLiteral("000019"));
-    app.SetVar(QStringLiteral("id_trimestre"), QStringLiteral("201404"));
-    app.SetVar(QStringLiteral("nome_operadora"), QStringLiteral("Saude Boa Ltda"));
-    app.SetVar(QStringLiteral("cnpj_operadora"), QStringLiteral("11222333000181"));
     TOPCP opcp;
-    TKRLib::GetOPCPProjetoAtual(opcp);
+    TKRLib::GetOPCPProjetoAtual(opcp, {QStringLiteral("000019"), QStringLiteral("201404")},
+                                QStringLiteral("Saude Boa Ltda"), QStringLiteral("11222333000181"));
     EXPECT_EQ(opcp.OperadoraID(), QStringLiteral("000019"));
     EXPECT_EQ(opcp.Competencia(), QStringLiteral("201404"));
     EXPECT_EQ(opcp.RazaoSocial(), QStringLiteral("Saude Boa Ltda"));

@@ -117,10 +117,8 @@ TEST_F(ItemCatalogoTest, LabelsDropTheNumberingAndShortenTheOrdinals)
         EXPECT_EQ(TVELALib::DescricaoPorItem(QString::fromLatin1(c.item)), c.label) << c.item;
 }
 
-TEST(ItemCatalogo, ReportSuffixNamesTheOpenOperatorAndQuarter)
+TEST(ItemCatalogo, ReportSuffixNamesTheOperatorAndQuarter)
 {
-    TZNApplication &app = TZNApplication::GetInstance();
-    app.SetVar(QStringLiteral("id_operadora"), QStringLiteral("000019"));
-    app.SetVar(QStringLiteral("id_trimestre"), QStringLiteral("201402"));
-    EXPECT_EQ(TVELALib::GetSufixoRelatorio(), QStringLiteral("_000019_201402"));
+    EXPECT_EQ(TVELALib::GetSufixoRelatorio({QStringLiteral("000019"), QStringLiteral("201402")}),
+              QStringLiteral("_000019_201402"));
 }

@@ -64,7 +64,7 @@ protected:
     TResultadoGeracao Gerar(int sequencial, IObserver *observer = nullptr)
     {
         arquivo = QDir(pasta).filePath(QStringLiteral("envio_%1.xsip").arg(sequencial));
-        TGeraXml geracao(arquivo, sequencial);
+        TGeraXml geracao(Registro(), arquivo, sequencial);
         geracao.SetRelogio([] { return kAgora; });
         if (observer)
             geracao.AddObserver(observer);

@@ -50,7 +50,7 @@ protected:
 
     TGeraXmlDialogo Dialogo(int sequencial, bool semValidar)
     {
-        TGeraXmlDialogo view;
+        TGeraXmlDialogo view(Registro());
         view.Opcoes(QStringLiteral("Carregar"));
         view.PastaXml = pasta;
         view.Sequencial = sequencial;
@@ -64,9 +64,9 @@ protected:
 
 TEST_F(GeracaoDialogoTest, NextSequenceLeavesOutTheReservedNumber)
 {
-    EXPECT_EQ(TGeraXmlDialogo::ProximoSequencial(), 1);
+    EXPECT_EQ(TGeraXmlDialogo::ProximoSequencial(Registro()), 1);
     Envio(99999);
-    EXPECT_EQ(TGeraXmlDialogo::ProximoSequencial(), 1);
+    EXPECT_EQ(TGeraXmlDialogo::ProximoSequencial(Registro()), 1);
     // Another quarter's sends do not count.
     ZNData::Execute(QStringLiteral("insert into operadora (id_operadora, id_trimestre, nome) values (:pop, "
                                    "\"201403\", \"OUTRO\")"),
@@ -74,7 +74,7 @@ TEST_F(GeracaoDialogoTest, NextSequenceLeavesOutTheReservedNumber)
     Envio(7, QStringLiteral("201403"));
     for (int sequencial = 1; sequencial <= 4; ++sequencial)
         Envio(sequencial);
-    EXPECT_EQ(TGeraXmlDialogo::ProximoSequencial(), 5);
+    EXPECT_EQ(TGeraXmlDialogo::ProximoSequencial(Registro()), 5);
 }
 
 TEST(GeracaoNomeArquivo, ProposedNameJoinsRegistrationQuarterStartAndTheMoment)
@@ -150,7 +150,7 @@ TEST_F(GeracaoDialogoTest, ValidationErrorsBlockTheGenerationUnlessTheOptionIsSe
     EXPECT_EQ(semValidar.Sequencial, 2);
 
     // The folder and the schema check flag are kept for the next time.
-    TGeraXmlDialogo seguinte;
+    TGeraXmlDialogo seguinte(Registro());
     seguinte.Opcoes(QStringLiteral("carregar"));
     EXPECT_EQ(seguinte.PastaXml, pasta);
     EXPECT_TRUE(seguinte.ValidarXML);

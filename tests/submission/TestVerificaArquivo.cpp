@@ -40,7 +40,7 @@ protected:
         Gravar(Em(QStringLiteral("angiologia"), QStringLiteral("RJ")), 7, 0, 0);
         Gravar(Em(QStringLiteral("hospitalar"), QStringLiteral("SP"), QStringLiteral("201401"), 2), 3, 0, 0);
         arquivo = home.Path(QStringLiteral("envio.xsip"));
-        TGeraXml geracao(arquivo, 1);
+        TGeraXml geracao(Registro(), arquivo, 1);
         geracao.SetRelogio([] { return QDateTime(QDate(2014, 7, 15), QTime(9, 5, 30)); });
         ASSERT_EQ(geracao.GerarArquivo(), TResultadoGeracao::Gerado);
         original = FileBytes(arquivo);

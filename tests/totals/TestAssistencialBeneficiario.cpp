@@ -30,7 +30,7 @@ TEST_F(AssistencialBeneficiarioTest, TableHoldsOneFigurePerItemAndQuarterOfOccur
     // A row left by another operator's generation goes: the table holds one quarter only.
     ZNData::Execute(QStringLiteral("insert into assistencial_beneficiario values (\"654321\", \"201401\", 1, 2, "
                                    "\"201401\", \"hospitalar\", 99)"));
-    GeraTabelaAssistencial_Beneficiario();
+    GeraTabelaAssistencial_Beneficiario(Registro());
 
     EXPECT_EQ(ZNData::Scalar(QStringLiteral("select count(*) from assistencial_beneficiario")).toInt(), 3);
     struct Case {
@@ -44,7 +44,7 @@ TEST_F(AssistencialBeneficiarioTest, TableHoldsOneFigurePerItemAndQuarterOfOccur
                           {"201401", 2, "fraturaFemur60", 2, 12}, {"201403", 1, "hospitalar", 2, 0},
                           {"201401", 2, "hospitalar", 2, 0},      {"201401", 1, "angiologia", 1, 0}};
     for (const Case &c : cases) {
-        EXPECT_EQ(ObtemAssistencial_Beneficiario(QString::fromLatin1(c.ocorrencia), c.tipo,
+        EXPECT_EQ(ObtemAssistencial_Beneficiario(Registro(), QString::fromLatin1(c.ocorrencia), c.tipo,
                                                  QString::fromLatin1(c.item), c.segmentacao),
                   c.expected)
             << c.ocorrencia << ' ' << c.tipo << ' ' << c.item;
@@ -55,7 +55,7 @@ TEST_F(AssistencialBeneficiarioTest, TwoUfsWithDifferentFiguresNameTheKey)
 {
     Inserir(Em(QStringLiteral("hospitalar"), QStringLiteral("MG"), QStringLiteral("201401"), 2), 1, 40, 0);
     try {
-        GeraTabelaAssistencial_Beneficiario();
+        GeraTabelaAssistencial_Beneficiario(Registro());
         FAIL() << "the disagreement was not reported";
     } catch (const Error &error) {
         const QString expected = QStringLiteral("Erro ao tentar gerar a tabela Assistencial_Beneficiario\r\n"

@@ -38,7 +38,7 @@ protected:
 
     bool Recalcular(bool abater = false, bool automatico = false, IObserver *observer = nullptr)
     {
-        TRecalculaTotais engine;
+        TRecalculaTotais engine(Registro());
         engine.FAbaterTotais = abater;
         engine.FAutomatico = automatico;
         engine.AddObserver(observer);
@@ -236,7 +236,7 @@ TEST_F(RecalculaTotaisTest, CancelRollsEverythingBack)
     for (int at : {1, 3, 8, counter.FCount / 2, counter.FCount - 1}) {
         SCOPED_TRACE(at);
         CancelaNa observer(at);
-        TRecalculaTotais engine;
+        TRecalculaTotais engine(Registro());
         engine.FAbaterTotais = true;
         engine.AddObserver(&observer);
         EXPECT_FALSE(engine.Recalcular(true));

@@ -1,8 +1,8 @@
 #include "totals/TotalsFixture.h"
 
+#include "db/Sessao.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
-#include "framework/ZNApplication.h"
 #include "totals/RecalculoAutomatico.h"
 
 using namespace vela;
@@ -21,10 +21,7 @@ protected:
                 .toByteArray());
     }
 
-    void Abrir(const QString &trimestre)
-    {
-        TZNApplication::GetInstance().SetVar(QStringLiteral("id_trimestre"), trimestre);
-    }
+    void Abrir(const QString &trimestre) { TSessao::Instance().Abrir({kOperadora, trimestre}); }
 };
 
 }  // namespace
@@ -40,13 +37,13 @@ TEST_F(RecalculoAutomaticoTest, RunsOncePerQuarter)
         Abrir(trimestre);
         Inserir(Em(QStringLiteral("alergiaImunologia")), 5, std::nullopt, 0);
 
-        EXPECT_TRUE(recalcularTotais());
+        EXPECT_TRUE(recalcularTotais(Registro()));
         ASSERT_TRUE(Linha(Em(QStringLiteral("consultasMedicas"))).has_value());
         EXPECT_EQ(Linha(Em(QStringLiteral("consultasMedicas")))->ttEventos, 5);
         EXPECT_EQ(Marcador(trimestre), trimestre + QLatin1Char(' '));
 
         ZNData::Execute(QStringLiteral("delete from assistencial_uf where id_item = \"consultasMedicas\""));
-        EXPECT_FALSE(recalcularTotais());
+        EXPECT_FALSE(recalcularTotais(Registro()));
         EXPECT_FALSE(Linha(Em(QStringLiteral("consultasMedicas"))).has_value());
         EXPECT_EQ(Marcador(trimestre), trimestre + QLatin1Char(' '));
     }
@@ -60,9 +57,9 @@ TEST_F(RecalculoAutomaticoTest, ExistingMarkerRow)
     ZNData::Execute(QStringLiteral("insert into envio (id_operadora, id_trimestre, sequencial, conteudo_xml) values "
                                    "(:pop, \"201402\", 99999, :pconteudo)"),
                     {{QStringLiteral("pop"), kOperadora}, {QStringLiteral("pconteudo"), QByteArray("201304")}});
-    EXPECT_TRUE(recalcularTotais());
+    EXPECT_TRUE(recalcularTotais(Registro()));
     EXPECT_EQ(Marcador(QStringLiteral("201402")), QStringLiteral("201402 201304"));
-    EXPECT_FALSE(recalcularTotais());
+    EXPECT_FALSE(recalcularTotais(Registro()));
 }
 
 // A failure reports the error's class and message and records nothing.
@@ -72,7 +69,7 @@ TEST_F(RecalculoAutomaticoTest, FailureIsReportedAndNotRecorded)
     // No operator row for the open quarter: the marker row cannot be written.
     Abrir(QStringLiteral("209901"));
     try {
-        recalcularTotais();
+        recalcularTotais(Registro());
         FAIL() << "no error";
     } catch (const Error &error) {
         EXPECT_TRUE(error.message().startsWith(QStringLiteral("Ocorreu um erro no processo de Recálculo.\r\n\r\n"

@@ -195,7 +195,7 @@ TEST_F(TotalizaItemTest, ItemWithoutStructureRowChangesNothing)
     Gravar(Em(QStringLiteral("angiologia")), 10, 0, 100);
     const auto before = Retrato();
     TZNTransaction transaction(*TZNDBConnection::GetInstance().GetConnection());
-    EXPECT_NO_THROW(TVELALib::TotalizaItem(3, 1, QStringLiteral("201401"), QStringLiteral("SP"),
+    EXPECT_NO_THROW(TVELALib::TotalizaItem(Registro(), 3, 1, QStringLiteral("201401"), QStringLiteral("SP"),
                                            QStringLiteral("angiologia"), 0, 0, 0, 5, 0, 500, false));
     transaction.Commit();
     EXPECT_EQ(Retrato(), before);

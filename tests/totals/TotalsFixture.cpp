@@ -1,8 +1,8 @@
 #include "totals/TotalsFixture.h"
 
 #include "db/DBConnection.h"
+#include "db/Sessao.h"
 #include "db/ZNData.h"
-#include "framework/ZNApplication.h"
 #include "totals/TotalizaItem.h"
 
 #include <QSqlRecord>
@@ -14,7 +14,7 @@ namespace {
 QVariantMap Params(const TChaveLinha &key)
 {
     return {{QStringLiteral("pop"), kOperadora},
-            {QStringLiteral("ptri"), TZNApplication::GetInstance().GetVar(QStringLiteral("id_trimestre"))},
+            {QStringLiteral("ptri"), TSessao::Instance().Chave().trimestre},
             {QStringLiteral("ptipo"), key.tipo},
             {QStringLiteral("pseg"), key.segmentacao},
             {QStringLiteral("pocor"), key.ocorrencia},
@@ -54,8 +54,6 @@ void TotalsTest::SetUp() { OpenFreshDataFile(); }
 
 void TotalsTest::CriarTrimestre(const QString &trimestre)
 {
-    TZNApplication::GetInstance().SetVar(QStringLiteral("id_operadora"), kOperadora);
-    TZNApplication::GetInstance().SetVar(QStringLiteral("id_trimestre"), trimestre);
     const QVariantMap key{{QStringLiteral("pop"), kOperadora}, {QStringLiteral("ptri"), trimestre}};
     ZNData::Execute(QStringLiteral("insert into operadora (id_operadora, id_trimestre, nome, tipo_apontamento) values "
                                    "(:pop, :ptri, \"OPERADORA DE TESTE\", \"Por UF\")"),
@@ -72,6 +70,7 @@ void TotalsTest::CriarTrimestre(const QString &trimestre)
                            "tb_assistencial"),
             params);
     }
+    TSessao::Instance().Abrir({kOperadora, trimestre});
 }
 
 void TotalsTest::Inserir(const TChaveLinha &key, std::optional<qint64> eventos, std::optional<qint64> beneficiarios,
@@ -105,7 +104,7 @@ void TotalsTest::Gravar(const TChaveLinha &key, qint64 eventos, qint64 beneficia
     } else {
         Inserir(key, eventos, beneficiarios, despesa);
     }
-    TVELALib::TotalizaItem(key.tipo, key.segmentacao, key.ocorrencia, key.uf, key.item,
+    TVELALib::TotalizaItem(Registro(), key.tipo, key.segmentacao, key.ocorrencia, key.uf, key.item,
                            old ? old->eventos.value_or(0) : 0, old ? old->beneficiarios.value_or(0) : 0,
                            old ? old->despesa.value_or(0) : 0, eventos, beneficiarios, despesa, false);
     transaction.Commit();
@@ -117,7 +116,7 @@ void TotalsTest::Excluir(const TChaveLinha &key)
     const std::optional<TLinha> old = Linha(key);
     ASSERT_TRUE(old.has_value());
     ZNData::Execute(QStringLiteral("delete from assistencial_uf") + kWhere, Params(key));
-    TVELALib::TotalizaItem(key.tipo, key.segmentacao, key.ocorrencia, key.uf, key.item, old->eventos.value_or(0),
+    TVELALib::TotalizaItem(Registro(), key.tipo, key.segmentacao, key.ocorrencia, key.uf, key.item, old->eventos.value_or(0),
                            old->beneficiarios.value_or(0), old->despesa.value_or(0), 0, 0, 0, true);
     transaction.Commit();
 }
@@ -146,7 +145,7 @@ TTotalItem TotalsTest::TotalItem(int tipo, int segmentacao, const QString &item)
         "where id_operadora = :pop and id_trimestre = :ptri and id_tipo_contratacao = :ptipo and id_segmentacao = "
         ":pseg and id_item = :pitem"));
     query->Bind(QStringLiteral("pop"), kOperadora);
-    query->Bind(QStringLiteral("ptri"), TZNApplication::GetInstance().GetVar(QStringLiteral("id_trimestre")));
+    query->Bind(QStringLiteral("ptri"), TSessao::Instance().Chave().trimestre);
     query->Bind(QStringLiteral("ptipo"), tipo);
     query->Bind(QStringLiteral("pseg"), segmentacao);
     query->Bind(QStringLiteral("pitem"), item);

@@ -3,6 +3,7 @@
 // types 1 and 2, and helpers that save and delete movement rows as the entry editor does.
 #include "common/TestSupport.h"
 #include "db/Money.h"
+#include "db/Sessao.h"
 
 #include <QString>
 #include <map>
@@ -47,6 +48,8 @@ protected:
     // Creates the operator row and its item structure for contract types 1 and 2, and
     // makes it the open operator and quarter.
     void CriarTrimestre(const QString &trimestre = kTrimestre);
+    // The open registration's key, given to the engines under test.
+    static TChaveRegistro Registro() { return TSessao::Instance().Chave(); }
     // The entry editor's save: writes the own figures and runs the roll-up, in one transaction.
     void Gravar(const TChaveLinha &key, qint64 eventos, qint64 beneficiarios, Cents despesa);
     // The entry editor's delete, in one transaction.

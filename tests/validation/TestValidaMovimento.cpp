@@ -72,7 +72,7 @@ TEST_F(ValidaMovimentoTest, AdicionaErro2NormalisesTheTypeAndBuildsTheHeader)
     };
     for (const Caso &caso : casos) {
         TTabelaErros tabela;
-        TValidaMovimento run(tabela);
+        TValidaMovimento run(Registro(), tabela);
         run.AdicionaErro2(caso.tipo, caso.contratacao, caso.segmentacao, caso.ocorrencia, caso.uf, caso.item,
                           QStringLiteral("mensagem"), caso.solucao);
         ASSERT_EQ(tabela.RecordCount(), 1);
@@ -90,7 +90,7 @@ TEST_F(ValidaMovimentoTest, AdicionaErro2NormalisesTheTypeAndBuildsTheHeader)
 TEST_F(ValidaMovimentoTest, RotuloItemDropsTheDescriptionsNumberingAndLeadingZeros)
 {
     TTabelaErros tabela;
-    TValidaMovimento run(tabela);
+    TValidaMovimento run(Registro(), tabela);
     EXPECT_EQ(run.RotuloItem(QStringLiteral("angiologia")), QStringLiteral("A.1.2. Angiologia"));
     EXPECT_EQ(run.RotuloItem(QStringLiteral("tipoInternacao")), QStringLiteral("E.1. Tipo de Internação"));
     EXPECT_EQ(run.RotuloItem(QStringLiteral("internacaoRespira")),
@@ -175,7 +175,7 @@ TEST_F(ValidaMovimentoTest, CancelEmptiesTheTableAndUndoesTheAutomaticCorrection
     Cadastro(QStringLiteral("coletivo_empresarial"), 1);
     for (const int regra : {3, 6, 10}) {
         TTabelaErros tabela;
-        TValidaMovimento run(tabela);
+        TValidaMovimento run(Registro(), tabela);
         CancelaNaRegra observer(regra);
         run.AddObserver(&observer);
         run.Validar();
@@ -196,7 +196,7 @@ TEST_F(ValidaMovimentoTest, UnexpectedErrorStopsTheRunAndKeepsTheFindings)
 {
     Cadastro(QStringLiteral("coletivo_por_adesao"), 1);
     TTabelaErros tabela;
-    TValidaMovimento run(tabela);
+    TValidaMovimento run(Registro(), tabela);
     bool depois = false;
     run.SubstituirRegra(3, [] { throw DatabaseError(QStringLiteral("falha de leitura")); });
     run.SubstituirRegra(4, [&depois] { depois = true; });
@@ -219,7 +219,7 @@ TEST_F(ValidaMovimentoTest, TotalDeApontamentosCountsTheQuarterRowsOnly)
     CriarTrimestre(QStringLiteral("201401"));
     Lancar({QStringLiteral("angiologia")}, {1, 0, 0}, QStringLiteral("201401"));
     TTabelaErros tabela;
-    TValidaMovimento run(tabela);
+    TValidaMovimento run(Registro(), tabela);
     run.Validar();
     EXPECT_EQ(run.TotalApontamentos(), 2);
     EXPECT_EQ(run.TextoTotalApontamentos(), QStringLiteral("2"));

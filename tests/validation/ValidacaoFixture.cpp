@@ -1,8 +1,8 @@
 #include "validation/ValidacaoFixture.h"
 
+#include "db/Sessao.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
-#include "framework/ZNApplication.h"
 #include "sip/CriarTrimestre.h"
 #include "validation/ValidaMovimento.h"
 
@@ -12,8 +12,7 @@ void ValidacaoTest::SetUp()
 {
     OpenFreshDataFile();
     CriarTrimestre(kTrimestre);
-    TZNApplication::GetInstance().SetVar(QStringLiteral("id_operadora"), kOperadora);
-    TZNApplication::GetInstance().SetVar(QStringLiteral("id_trimestre"), kTrimestre);
+    TSessao::Instance().Abrir({kOperadora, kTrimestre});
 }
 
 void ValidacaoTest::CriarTrimestre(const QString &trimestre)
@@ -75,7 +74,7 @@ void ValidacaoTest::AjustarTotais()
 TResultado ValidacaoTest::Validar()
 {
     TTabelaErros tabela;
-    TValidaMovimento run(tabela);
+    TValidaMovimento run(Registro(), tabela);
     run.Validar();
     EXPECT_FALSE(run.OcorreuErro()) << run.MensagemErro().toStdString();
     return TResultado{tabela.Rows(), run.QtdErros(), run.QtdAvisos(), run.OcorreuErro()};

@@ -2,6 +2,7 @@
 // A fresh data file with one operator and quarter (its full item structure),
 // movement rows written directly with the figures each case needs, and a validation run.
 #include "common/TestSupport.h"
+#include "db/ChaveRegistro.h"
 #include "db/Money.h"
 #include "validation/TabelaErros.h"
 
@@ -41,6 +42,8 @@ class ValidacaoTest : public DataFileTest {
 protected:
     void SetUp() override;
 
+    // The registration under test, given to the engines.
+    static TChaveRegistro Registro() { return {kOperadora, kTrimestre}; }
     // Another registration of the same operator (for the beneficiary history).
     void CriarTrimestre(const QString &trimestre);
     void Cadastro(const QString &coluna, int valor);

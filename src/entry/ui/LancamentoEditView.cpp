@@ -1,5 +1,6 @@
 #include "entry/ui/LancamentoEditView.h"
 
+#include "db/Sessao.h"
 #include "db/dmdb.h"
 #include "entry/LancamentoEdit.h"
 #include "entry/LancamentoLista.h"
@@ -69,7 +70,7 @@ void TLancamentoEditView::CriarMenu()
 
 void TLancamentoEditView::Abrir(int tipoContratacao, int segmentacao, const QString &idItem)
 {
-    FEdit = std::make_unique<TLancamentoEdit>(tipoContratacao, segmentacao, idItem);
+    FEdit = std::make_unique<TLancamentoEdit>(TSessao::Instance().Chave(), tipoContratacao, segmentacao, idItem);
     FModel = new TLancamentoEditModel(*FEdit, this);
     SetHeader({QStringLiteral("<b>") + FEdit->FDescricao.toHtmlEscaped() + QStringLiteral("</b>"),
                QStringLiteral("Item XML: ") + idItem.toHtmlEscaped(),

@@ -1,5 +1,6 @@
 #include "import/ui/ImportaMovimentoErroView.h"
 
+#include "db/Sessao.h"
 #include "framework/ZNString.h"
 #include "framework/ui/ZNForms.h"
 #include "framework/ui/ZNWindows.h"
@@ -114,7 +115,7 @@ void TImportaMovimentoErroView::MostrarLinha()
 void TImportaMovimentoErroView::Imprimir()
 {
     FUi->rbtSomenteErros->setChecked(true);
-    TRptErrosImportacao relatorio;
+    TRptErrosImportacao relatorio(TSessao::Instance().Chave(), TSessao::Instance().Dados().nome);
     const std::shared_ptr<TReport> report = relatorio.Imprimir(TRptErrosImportacao::LinhasComErro());
     if (!report) {
         ZNWindows::Warning(relatorio.FMSGErro, QString(), this);
@@ -123,7 +124,7 @@ void TImportaMovimentoErroView::Imprimir()
     // The grid is left alone while the report runs.
     FUi->grdErros->setUpdatesEnabled(false);
     try {
-        TVELALib::ReportPreview(report, TRptErrosImportacao::NomeArquivo(), this);
+        TVELALib::ReportPreview(report, TRptErrosImportacao::NomeArquivo(TSessao::Instance().Chave()), this);
     } catch (...) {
         FUi->grdErros->setUpdatesEnabled(true);
         throw;

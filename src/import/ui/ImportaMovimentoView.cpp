@@ -58,7 +58,7 @@ TImportaMovimentoView::TImportaMovimentoView(QWidget *parent)
                              FUi->edtVersao})
         campo->setText(QStringLiteral("?"));
 
-    FUi->chkMovimentoCompleto->setChecked(TOpcaoDAL().GetSubtrairTotal());
+    FUi->chkMovimentoCompleto->setChecked(TOpcaoDAL().GetSubtrairTotal(TSessao::Instance().Chave()));
     connect(FUi->rbtCSV, &QRadioButton::toggled, this, [this](bool marcado) {
         if (marcado)
             AplicarTipo();
@@ -227,7 +227,7 @@ void TImportaMovimentoView::Executar()
 
 void TImportaMovimentoView::Importar(const QString &arquivo, bool convertido)
 {
-    FExecucao = std::make_unique<TImportacaoExecucao>();
+    FExecucao = std::make_unique<TImportacaoExecucao>(TSessao::Instance().Chave());
     FExecucao->FNomeArquivo = arquivo;
     FExecucao->FCabecalho = FUi->chkTemCabecalho->isChecked() && !XML();
     FExecucao->FContinuacao = FUi->chkNaoExcluirMovimento->isChecked();

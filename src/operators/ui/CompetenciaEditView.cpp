@@ -56,7 +56,7 @@ QString Digitos(const QString &text)
 bool RecalcularTotais(QWidget *parent)
 {
     TRecalculaTotaisProcessaView janela(parent);
-    TRecalculaTotais recalculo;
+    TRecalculaTotais recalculo(TSessao::Instance().Chave());
     recalculo.FAutomatico = true;
     recalculo.AddObserver(&janela);
     const bool concluido = recalculo.Recalcular();

@@ -1,4 +1,5 @@
 #include "operators/ui/CompetenciaListView.h"
+#include "db/Sessao.h"
 
 #include "framework/ui/ZNGrid.h"
 #include "framework/ui/ZNWindows.h"
@@ -66,7 +67,7 @@ void TCompetenciaListView::Atualizar()
     for (int column = 0; column < static_cast<int>(colunas.size()); ++column)
         FModel->setHeaderData(column, Qt::Horizontal, colunas[column].campo);
     TratarErro(this, [this] {
-        if (const std::optional<TOperadoraAberta> aberta = TCompetenciaList::Abrir())
+        if (const std::optional<TOperadoraAberta> aberta = TCompetenciaList::Abrir(TSessao::Instance().Chave()))
             FModel->appendRow({new QStandardItem(aberta->ID_Operadora), new QStandardItem(aberta->Nome),
                                new QStandardItem(aberta->CNPJ)});
     });

@@ -1,5 +1,6 @@
 #include "reports/ui/RelatorioAnaliticoOpcaoView.h"
 
+#include "db/Sessao.h"
 #include "framework/Errors.h"
 #include "framework/ui/ZNWindows.h"
 #include "reports/RptAnaliticoApontamento.h"
@@ -30,11 +31,11 @@ void TRelatorioAnaliticoOpcaoView::accept()
     FUi->lblGerando->show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     try {
-        TRptAnaliticoApontamento relatorio;
+        TRptAnaliticoApontamento relatorio(TSessao::Instance().Chave(), TSessao::Instance().Dados().nome);
         relatorio.FZebrado = FUi->chkZebrado->isChecked();
         relatorio.FLinha = FUi->chkLinha->isChecked();
         relatorio.FOrderBy = FOrderBy;
-        TVELALib::ReportPreview(relatorio.Imprimir(FDataset), TRptAnaliticoApontamento::NomeArquivo(), this);
+        TVELALib::ReportPreview(relatorio.Imprimir(FDataset), TRptAnaliticoApontamento::NomeArquivo(TSessao::Instance().Chave()), this);
     } catch (const std::exception &error) {
         ZNWindows::Error(ErrorMessage(error), QString(), this);
     }

@@ -1,5 +1,6 @@
 #include "reports/ui/RelatorioAnaliticoView.h"
 
+#include "db/Sessao.h"
 #include "framework/Errors.h"
 #include "framework/ZNString.h"
 #include "framework/ui/ZNGrid.h"
@@ -58,7 +59,7 @@ void TRelatorioAnaliticoView::Carregar()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        FModel->Carregar(TRptAnaliticoApontamento::ConsultaSip());
+        FModel->Carregar(TRptAnaliticoApontamento::ConsultaSip(TSessao::Instance().Chave()));
     } catch (const std::exception &error) {
         QApplication::restoreOverrideCursor();
         ZNWindows::Error(ErrorMessage(error), QString(), this);

@@ -32,7 +32,7 @@ void TRelatorioResumoTrimestreView::MostrarAdicionais()
     const bool show = FUi->chkAdicionais->isChecked();
     FUi->Memo1->setEnabled(show);
     try {
-        FUi->Memo1->setPlainText(show ? TRptResumoTrimestre::DadosAdicionais() : QString());
+        FUi->Memo1->setPlainText(show ? TRptResumoTrimestre::DadosAdicionais(TSessao::Instance().Chave()) : QString());
     } catch (const std::exception &error) {
         ZNWindows::Error(ErrorMessage(error), QString(), this);
     }
@@ -41,12 +41,12 @@ void TRelatorioResumoTrimestreView::MostrarAdicionais()
 void TRelatorioResumoTrimestreView::accept()
 {
     try {
-        TRptResumoTrimestre relatorio;
+        TRptResumoTrimestre relatorio(TSessao::Instance().Chave());
         relatorio.FmostraDadosAdicionais = FUi->chkAdicionais->isChecked();
         if (relatorio.FmostraDadosAdicionais)
-            FUi->Memo1->setPlainText(TRptResumoTrimestre::DadosAdicionais());
+            FUi->Memo1->setPlainText(TRptResumoTrimestre::DadosAdicionais(TSessao::Instance().Chave()));
         relatorio.FDescricao = FUi->Memo1->toPlainText();
-        TVELALib::ReportPreview(relatorio.Imprimir(), TRptResumoTrimestre::NomeArquivo(), this);
+        TVELALib::ReportPreview(relatorio.Imprimir(), TRptResumoTrimestre::NomeArquivo(TSessao::Instance().Chave()), this);
     } catch (const std::exception &error) {
         ZNWindows::Error(ErrorMessage(error), QString(), this);
         return;

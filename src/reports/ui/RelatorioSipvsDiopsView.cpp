@@ -52,9 +52,12 @@ void TRelatorioSipvsDiopsView::accept()
                                                : TTipoRelatorioSipVsDiops::JustificativaDiferenca;
     TResultadoSipVsDiops resultado;
     try {
-        resultado = TRelatorioSipvsDiops::Executar(FUi->edtNomeArquivo->text(), tipo, [this](const QString &pergunta) {
-            return ZNWindows::Confirm(pergunta, QStringLiteral("Atenção"), QMessageBox::No, this);
-        });
+        const TSessao &sessao = TSessao::Instance();
+        resultado = TRelatorioSipvsDiops::Executar(sessao.Chave(), sessao.Dados().nome, FUi->edtNomeArquivo->text(), tipo,
+                                                   [this](const QString &pergunta) {
+                                                       return ZNWindows::Confirm(pergunta, QStringLiteral("Atenção"),
+                                                                                 QMessageBox::No, this);
+                                                   });
         switch (resultado.tipo) {
         case TTipo::Aviso:
             ZNWindows::Warning(resultado.texto, resultado.titulo, this);

@@ -1,5 +1,6 @@
 #include "reports/ui/RelatorioTotaisItemView.h"
 
+#include "db/Sessao.h"
 #include "framework/Errors.h"
 #include "framework/ui/ZNWindows.h"
 #include "reports/RptTotaisItem.h"
@@ -23,7 +24,7 @@ TRelatorioTotaisItemView::~TRelatorioTotaisItemView() = default;
 
 void TRelatorioTotaisItemView::accept()
 {
-    TRptTotaisItem relatorio;
+    TRptTotaisItem relatorio(TSessao::Instance().Chave(), TSessao::Instance().Dados().nome);
     relatorio.FIndividualouFamiliar = FUi->chkIndividualouFamiliar->isChecked();
     relatorio.FColetivoEmpresarial = FUi->chkColetivoEmpresarial->isChecked();
     relatorio.FColetivoporAdesao = FUi->chkColetivoporAdesao->isChecked();
@@ -38,7 +39,7 @@ void TRelatorioTotaisItemView::accept()
             ZNWindows::Warning(relatorio.FMSGErro, QStringLiteral("Atenção"), this);
             return;
         }
-        TVELALib::ReportPreview(report, TRptTotaisItem::NomeArquivo(), this);
+        TVELALib::ReportPreview(report, TRptTotaisItem::NomeArquivo(TSessao::Instance().Chave()), this);
     } catch (const std::exception &error) {
         ZNWindows::Error(ErrorMessage(error), QString(), this);
         return;

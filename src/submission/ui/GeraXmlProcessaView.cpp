@@ -1,5 +1,6 @@
 #include "submission/ui/GeraXmlProcessaView.h"
 
+#include "db/Sessao.h"
 #include "framework/ZNString.h"
 #include "framework/ui/ZNForms.h"
 #include "framework/ui/ZNWindows.h"
@@ -14,7 +15,7 @@ namespace vela {
 
 TGeraXmlProcessaView::TGeraXmlProcessaView(const QString &nomeArquivoXML, int sequencial, QWidget *parent)
     : QDialog(parent), FUi(std::make_unique<Ui::GeraXmlProcessaView>()),
-      FGeracao(std::make_unique<TGeraXml>(nomeArquivoXML, sequencial)),
+      FGeracao(std::make_unique<TGeraXml>(TSessao::Instance().Chave(), nomeArquivoXML, sequencial)),
       FTarefa(std::make_unique<TTarefaSegundoPlano>())
 {
     setObjectName(QStringLiteral("TGeraXmlProcessaView"));

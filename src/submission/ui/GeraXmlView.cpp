@@ -22,7 +22,8 @@
 
 namespace vela {
 
-TGeraXmlView::TGeraXmlView(QWidget *parent) : TZNfrmDialogWH(parent), FUi(std::make_unique<Ui::GeraXmlView>())
+TGeraXmlView::TGeraXmlView(QWidget *parent)
+    : TZNfrmDialogWH(parent), FUi(std::make_unique<Ui::GeraXmlView>()), FDialogo(TSessao::Instance().Chave())
 {
     setObjectName(QStringLiteral("TGeraXmlView"));
     setWindowTitle(QStringLiteral("Gerar o Arquivo XML"));
@@ -88,7 +89,7 @@ void TGeraXmlView::PreencherReferencia()
 
 void TGeraXmlView::BtnGetUltimoSequencialClick()
 {
-    FUi->edtSequencial->setValue(TGeraXmlDialogo::ProximoSequencial());
+    FUi->edtSequencial->setValue(TGeraXmlDialogo::ProximoSequencial(TSessao::Instance().Chave()));
 }
 
 void TGeraXmlView::EscolherPasta()

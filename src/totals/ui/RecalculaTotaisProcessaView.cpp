@@ -1,5 +1,6 @@
 #include "totals/ui/RecalculaTotaisProcessaView.h"
 
+#include "db/Sessao.h"
 #include "framework/Errors.h"
 #include "framework/ui/ZNWindows.h"
 #include "totals/RecalculoAutomatico.h"
@@ -65,7 +66,7 @@ bool TRecalculaTotaisProcessaView::Executar(QWidget *parent)
     TRecalculaTotaisProcessaView view(parent);
     bool ran = false;
     try {
-        ran = recalcularTotais(&view);
+        ran = recalcularTotais(TSessao::Instance().Chave(), &view);
     } catch (const std::exception &error) {
         view.hide();
         ZNWindows::Error(ErrorMessage(error), QStringLiteral("Erro"), parent);

@@ -1,5 +1,6 @@
 #include "totals/ui/RecalculaTotaisView.h"
 
+#include "db/Sessao.h"
 #include "framework/ui/ZNFrmProgress.h"
 #include "operators/ui/TratarErro.h"
 #include "totals/RecalculaTotais.h"
@@ -39,7 +40,7 @@ bool TRecalculaTotaisView::Recalcular()
     bool completed = false;
     Buttons()->setEnabled(false);
     TratarErro(this, [&] {
-        TRecalculaTotais engine;
+        TRecalculaTotais engine(TSessao::Instance().Chave());
         engine.AddObserver(&progress);
         completed = engine.Recalcular(true) && !engine.Cancelado();
     });

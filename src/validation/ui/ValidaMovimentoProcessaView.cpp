@@ -1,5 +1,6 @@
 #include "validation/ui/ValidaMovimentoProcessaView.h"
 
+#include "db/Sessao.h"
 #include "framework/ui/ZNForms.h"
 #include "framework/ui/ZNWindows.h"
 #include "import/ui/TarefaSegundoPlano.h"
@@ -19,7 +20,7 @@ constexpr int kRegraLinhas = 9;
 
 TValidaMovimentoProcessaView::TValidaMovimentoProcessaView(TTabelaErros &tabela, QWidget *parent)
     : QDialog(parent), FUi(std::make_unique<Ui::ValidaMovimentoProcessaView>()),
-      FMotor(std::make_unique<TValidaMovimento>(tabela)), FTarefa(std::make_unique<TTarefaSegundoPlano>())
+      FMotor(std::make_unique<TValidaMovimento>(TSessao::Instance().Chave(), tabela)), FTarefa(std::make_unique<TTarefaSegundoPlano>())
 {
     setObjectName(QStringLiteral("TValidaMovimentoProcessaView"));
     setWindowTitle(QStringLiteral("Validando dados do SIP"));

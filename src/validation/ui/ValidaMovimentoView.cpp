@@ -1,5 +1,6 @@
 #include "validation/ui/ValidaMovimentoView.h"
 
+#include "db/Sessao.h"
 #include "framework/Errors.h"
 #include "framework/ZNString.h"
 #include "framework/ui/ZNForms.h"
@@ -189,13 +190,13 @@ void TValidaMovimentoView::AbrirApontamento()
 
 void TValidaMovimentoView::Imprimir()
 {
-    TRptValidaDados relatorio;
+    TRptValidaDados relatorio(TSessao::Instance().Chave(), TSessao::Instance().Dados().nome);
     std::shared_ptr<TReport> report;
     FUi->grid->setEnabled(false);
     try {
         report = relatorio.Imprimir(FModelo->Achados());
         if (report)
-            TVELALib::ReportPreview(report, TRptValidaDados::NomeArquivo(), this);
+            TVELALib::ReportPreview(report, TRptValidaDados::NomeArquivo(TSessao::Instance().Chave()), this);
     } catch (const std::exception &error) {
         ZNWindows::Error(ErrorMessage(error), QString(), this);
     }
