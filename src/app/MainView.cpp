@@ -146,7 +146,13 @@ void TMainView::CriarAcoes()
     on("acBackupFazer", [this] { Executar([this] { acBackupExecute(false); }); });
     on("acBackupRestaurar", [this] { Executar([this] { acBackupExecute(true); }); });
     on("acBackupConfigurar", [this] { Executar([this] { FControllerMain->ViewBackupConfigurar(); }); });
-    on("acManutencaoBanco", [this] { Executar([this] { FControllerMain->ViewManutencaoDB(); }); });
+    on("acManutencaoBanco", [this] {
+        Executar([this] {
+            // A compacted or repaired open data file is a new file: its screens read it again.
+            if (FControllerMain->ViewManutencaoDB() == QDialog::Accepted && FKRMain.Conectado())
+                ReabrirBancoDados();
+        });
+    });
     on("acValidaArquivoXML", [this] {
         Executar([this] { TZNViewRouter::New()->ShowModal(QStringLiteral("TKRFrmValidaXML"), this); });
     });

@@ -161,8 +161,12 @@ void TMainView::SalvarComo()
 
 bool TMainView::Sair()
 {
-    if (FKRMain.Conectado() && !FControllerMain->VerificarBackupAutomatico())
+    if (FKRMain.Conectado() && !FControllerMain->VerificarBackupAutomatico()) {
+        // A backup tried from the reminder closed the session: staying, the user gets it back.
+        if (!TSessao::Instance().Aberto())
+            ReabrirBancoDados();
         return false;
+    }
     FecharArquivo();
     return true;
 }

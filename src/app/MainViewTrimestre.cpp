@@ -263,7 +263,8 @@ void TMainView::acImportaDadosExecute()
 void TMainView::acBackupExecute(bool restaurar)
 {
     const int result = restaurar ? FControllerMain->ViewBackupRestaurar() : FControllerMain->ViewBackupFazer();
-    if (result == QDialog::Accepted)
+    // The copy closes the data file and the session; a failed one reopens only the file.
+    if (result == QDialog::Accepted || !TSessao::Instance().Aberto())
         ReabrirBancoDados();
 }
 

@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include "backup/ui/BackupViews.h"
+#include "options/ui/OptionsViews.h"
 #include "db/Sessao.h"
 #include "totals/ui/RecalculaTotaisProcessaView.h"
 #include "db/DBUpdate.h"
@@ -61,6 +63,8 @@ void RegisterViews()
     RegistrarViewsLancamento();
     TZNViewRouter::Register<TExcluiMovimentoView>();
     RegistrarViewsImportacao();
+    RegistrarViewsOpcoes();
+    RegistrarViewsBackup();
     TZNViewRouter::Register<TProcessandoView>();
     TZNViewRouter::Register<TRecalculaTotaisProcessaView>();
 }

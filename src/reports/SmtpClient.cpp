@@ -3,6 +3,7 @@
 #include "framework/Errors.h"
 #include "options/OpcaoDAL.h"
 
+#include <QFile>
 #include <QUrl>
 #include <cstring>
 #include <curl/curl.h>
@@ -72,12 +73,17 @@ void TSmtpClient::Send(const TMailMessage &message) const
     const QByteArray user = FUserName.toUtf8();
     const QByteArray password = FPassword.toUtf8();
     const QByteArray from = "<" + message.FFrom.address.trimmed().toUtf8() + ">";
+    // A mail server whose certificate comes from a private authority (a company's own, a
+    // test's) is trusted through the authority's file, never by turning verification off.
+    const QByteArray caFile = QFile::encodeName(qEnvironmentVariable("VELA_SMTP_CAINFO"));
     CURL *handle = curl.get();
     curl_easy_setopt(handle, CURLOPT_URL, url.constData());
     curl_easy_setopt(handle, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(handle, CURLOPT_PASSWORD, password.constData());
     if (FConnectionType.trimmed().compare(QStringLiteral("TLS"), Qt::CaseInsensitive) == 0)
         curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    if (!caFile.isEmpty())
+        curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.constData());
     curl_easy_setopt(handle, CURLOPT_MAIL_FROM, from.constData());
     curl_easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
     curl_easy_setopt(handle, CURLOPT_READFUNCTION, ReadUpload);

@@ -1,0 +1,79 @@
+#pragma once
+// The backup and maintenance screens' tests: the main window with a registration open, a
+// movement row to bring back, and the wizards driven through their commands.
+#include "common/JanelaRegistrada.h"
+#include "framework_ui/ScreenShot.h"
+
+#include "backup/ui/KRFrmBackupAssistente.h"
+#include "entry/LancamentoEdit.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QWizard>
+
+namespace vela::test {
+
+class BackupUiTest : public JanelaRegistradaTest {
+protected:
+    // The UF the registration takes (NC for a national aggregate).
+    static QString UF()
+    {
+        const QString apontamento =
+            ZNData::Scalar(QStringLiteral("select tipo_apontamento from operadora where id_operadora = :po"),
+                           {{QStringLiteral("po"), kRegistroJanela}})
+                .toString();
+        return apontamento.startsWith(QLatin1Char('A'), Qt::CaseInsensitive) ? QStringLiteral("NC")
+                                                                              : QStringLiteral("SP");
+    }
+    // Saves one movement row of "angiologia" with these events.
+    static void Lancar(qint64 eventos)
+    {
+        TLancamentoEdit edit(TSessao::Instance().Chave(), 1, 1, QStringLiteral("angiologia"));
+        TLancamentoLinha row;
+        row.ocorrencia = kTrimestreJanela;
+        row.uf = UF();
+        row.eventos = eventos;
+        const auto refusal = edit.Gravar(edit.Linha(row.ocorrencia, row.uf), row);
+        ASSERT_FALSE(refusal) << refusal->texto.toStdString();
+    }
+    // The events of that row; -1 when there is none.
+    static qint64 Eventos()
+    {
+        const auto row = TLancamentoEdit(TSessao::Instance().Chave(), 1, 1, QStringLiteral("angiologia"))
+                             .Linha(kTrimestreJanela, UF());
+        return row && row->eventos ? *row->eventos : -1;
+    }
+    // On the file page: the path, then "Avançar". Returns the page reached.
+    static int Avancar(QWizard &wizard, const QString &path)
+    {
+        wizard.findChild<QLineEdit *>(QStringLiteral("edtArquivo"))->setText(path);
+        wizard.next();
+        return wizard.currentId();
+    }
+    // "Concluir": runs the copy (the window pumps events until it ends).
+    static void Concluir(QWizard &wizard) { wizard.button(QWizard::FinishButton)->click(); }
+
+    // Runs the command; `script` drives the wizard of type W, `outros` every other window.
+    template <class W>
+    int Assistente(const char *action, const std::function<void(W &)> &script,
+                   const std::function<int(QDialog &)> &outros = {})
+    {
+        int result = -1;
+        roteiro = [&](QDialog &dialog) {
+            if (auto *wizard = dynamic_cast<W *>(&dialog); wizard && result == -1) {
+                result = -2;
+                wizard->show();
+                script(*wizard);
+                result = wizard->result();
+                wizard->hide();
+                return result;
+            }
+            return outros ? outros(dialog) : int(QDialog::Rejected);
+        };
+        Comando(action);
+        roteiro = {};
+        return result;
+    }
+};
+
+}  // namespace vela::test

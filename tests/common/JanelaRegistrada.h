@@ -1,0 +1,129 @@
+#pragma once
+// For the tests of screens opened from the main window's commands: the main window over a
+// private home folder with one registration open (operator 000019, quarter 2014/04,
+// individual plans, ambulatorial), and every modal window handed to the test's script.
+// Header only: it is included by the screen test programs alone.
+#include "app/MainView.h"
+#include "app/Startup.h"
+#include "common/TestSupport.h"
+#include "db/DBConnection.h"
+#include "db/Sessao.h"
+#include "db/ZNData.h"
+#include "framework/ui/ZNWindows.h"
+#include "operators/CompetenciaEdit.h"
+#include "operators/RegrasOperadora.h"
+#include "operators/SelOperadoraCompetencia.h"
+
+#include <QAction>
+#include <QDate>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace vela::test {
+
+inline const QString kRegistroJanela = QStringLiteral("000019");
+inline const QString kTrimestreJanela = QStringLiteral("201404");
+
+// A control of a screen by its object name (the names of its Designer form).
+template <class T>
+T *Controle(QWidget &form, const char *name)
+{
+    T *child = form.findChild<T *>(QString::fromLatin1(name));
+    EXPECT_TRUE(child) << name;
+    return child;
+}
+
+class JanelaRegistradaTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TSessao::Instance().Fechar();
+        RegisterViews();
+        TMainView::SetSelecaoHandler([](QWidget *) {
+            TResultadoSelecao result;
+            TSelOperadoraCompetencia().Selecionar({kRegistroJanela, QString(), kTrimestreJanela, QString()});
+            result.ok = true;
+            return result;
+        });
+        window = std::make_unique<TMainView>();
+        window->resize(1100, 700);
+        window->FormActivate();
+        ASSERT_TRUE(window->BancoAberto());
+        Registrar();
+        window->Action(QStringLiteral("acSelecionarPeriodo"))->trigger();
+        ASSERT_TRUE(window->TrimestreAberto());
+        // Every modal window goes to the script; what it does not handle is cancelled.
+        TZNDialogSeam::SetDialogHandler([this](QDialog &dialog) {
+            dialogos << dialog.objectName();
+            return roteiro ? roteiro(dialog) : int(QDialog::Rejected);
+        });
+        TZNDialogSeam::ClearRecords();
+    }
+
+    void TearDown() override
+    {
+        TZNDialogSeam::SetDialogHandler({});
+        roteiro = {};
+        window.reset();
+        TMainView::SetSelecaoHandler({});
+        if (TZNConnection *connection = TZNDBConnection::GetInstance().GetConnection())
+            connection->Disconnect();
+    }
+
+    void Comando(const char *action) { window->Action(QString::fromLatin1(action))->trigger(); }
+
+    static void Registrar()
+    {
+        TCompetenciaEdit edit;
+        edit.Carregar(TChaveRegistro{}, QDate(2014, 12, 10));
+        TOperadoraModel &model = edit.Model();
+        model.Id_Trimestre = kTrimestreJanela;
+        model.Id_Operadora = kRegistroJanela;
+        model.CNPJ = QStringLiteral("11222333000181");
+        model.Nome = QStringLiteral("Saúde Boa Ltda");
+        model.Quantidade_Beneficiarios = 1000;
+        RegrasOperadora::MarcarContratacao(model, 1, true);
+        RegrasOperadora::MarcarSegmentacao(model, 1, RegrasOperadora::Ambulatorial, true);
+        ASSERT_TRUE(edit.Verificar()) << edit.Alertas().ToStringMessage().toStdString();
+        edit.SalvarNovo();
+    }
+
+    static QStringList Mensagens()
+    {
+        QStringList texts;
+        for (const TMessageRecord &record : TZNDialogSeam::Messages())
+            texts << record.text;
+        return texts;
+    }
+    static QStringList Titulos()
+    {
+        QStringList texts;
+        for (const TMessageRecord &record : TZNDialogSeam::Messages())
+            texts << record.caption;
+        return texts;
+    }
+    static bool Esperar(const std::function<bool()> &condicao, int timeoutMs = 60000)
+    {
+        QElapsedTimer relogio;
+        relogio.start();
+        while (!condicao()) {
+            if (relogio.elapsed() > timeoutMs)
+                return false;
+            QTest::qWait(5);
+        }
+        return true;
+    }
+
+    TempHome home;
+    TZNDialogSeamScope seam;
+    std::unique_ptr<TMainView> window;
+    // Runs each modal window (inside its modal run); returns its result.
+    std::function<int(QDialog &dialog)> roteiro;
+    QStringList dialogos;
+};
+
+}  // namespace vela::test
