@@ -89,7 +89,7 @@ TEST_F(ManutencaoTest, TheOpenDataFileIsCompactedOnlyAfterTheUserAgrees)
     TZNDialogSeam::ClearRecords();
     TZNDialogSeam::SetNextAnswer(QMessageBox::Yes);
     EXPECT_EQ(Manutencao(banco, false, &memo), QDialog::Accepted) << Mensagens().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(Titulos(), (QStringList{"Compactar Banco", "Processo concluído"}));
+    EXPECT_EQ(Titulos(), (Textos({"Compactar Banco", "Processo concluído"})));
     EXPECT_TRUE(window->TrimestreAberto());
     EXPECT_EQ(Eventos(), 6);
 }
@@ -97,11 +97,11 @@ TEST_F(ManutencaoTest, TheOpenDataFileIsCompactedOnlyAfterTheUserAgrees)
 TEST_F(ManutencaoTest, RefusesAnEmptyPathAndAMissingFile)
 {
     const QString falta = home.Path(QStringLiteral("falta.sipd"));
-    for (const QString &path : {QString(), falta})
+    for (const QString &path : QStringList{QString(), falta})
         EXPECT_EQ(Manutencao(path, false), QDialog::Rejected);
     EXPECT_EQ(Mensagens(), (QStringList{QStringLiteral("Deve ser informado o nome do banco de dados"),
                                         QStringLiteral("O banco de dados informado é inválido. Informado:\r\n") + falta}));
-    EXPECT_EQ(Titulos(), (QStringList{"Atenção", "Atenção"}));
+    EXPECT_EQ(Titulos(), (Textos({"Atenção", "Atenção"})));
 }
 
 }  // namespace

@@ -37,6 +37,15 @@ T *Controle(QWidget &form, const char *name)
     return child;
 }
 
+// A list of texts written as literals in a test.
+inline QStringList Textos(std::initializer_list<const char *> items)
+{
+    QStringList texts;
+    for (const char *item : items)
+        texts << QString::fromUtf8(item);
+    return texts;
+}
+
 class JanelaRegistradaTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -3,6 +3,8 @@
 // implicit TLS under a certificate made for the run, keeping every message it receives in a
 // Maildir. The mail client trusts the certificate through VELA_SMTP_CAINFO while the server
 // lives.
+#include "framework/ArquivosHerdados.h"
+
 #include <QByteArrayList>
 #include <QDir>
 #include <QElapsedTimer>
@@ -37,6 +39,8 @@ public:
         const QString python =
             QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
         FProcesso.setProcessChannelMode(QProcess::MergedChannels);
+        // The server must not keep the test's data file locked.
+        ArquivosHerdados::NaoHerdar();
         FProcesso.start(python, {QStringLiteral("-m"), QStringLiteral("aiosmtpd"), QStringLiteral("-n"),
                                  QStringLiteral("-l"), QStringLiteral("127.0.0.1:") + QString::number(FPorta),
                                  QStringLiteral("--smtpscert"), cert, QStringLiteral("--smtpskey"), key,

@@ -95,10 +95,10 @@ TEST_F(OpcaoViewTest, OpensFromTheCommandWithEveryPageInOrder)
         view.reject();
     });
     EXPECT_EQ(result, QDialog::Rejected);
-    EXPECT_EQ(navegacao, (QStringList{"Importação", "Geral", "Validação", "Tema Visual", "", "Servidor Proxy",
-                                      "Servidor SMTP", "Geração XML"}));
-    EXPECT_EQ(paginas, (QStringList{"pagImportacao", "pagGeral", "pagValidacao", "pagTema", "pagProxy", "pagSMTP",
-                                    "pagGeracaoXML"}));
+    EXPECT_EQ(navegacao, (Textos({"Importação", "Geral", "Validação", "Tema Visual", "", "Servidor Proxy",
+                                      "Servidor SMTP", "Geração XML"})));
+    EXPECT_EQ(paginas, (Textos({"pagImportacao", "pagGeral", "pagValidacao", "pagTema", "pagProxy", "pagSMTP",
+                                    "pagGeracaoXML"})));
 }
 
 TEST_F(OpcaoViewTest, OptionsSavedAreReadBackAfterReopeningTheDataFile)
@@ -169,7 +169,7 @@ TEST_F(OpcaoViewTest, PasswordsNeverAppearInClearInAnyFileOrOutput)
     while (it.hasNext())
         arquivos << it.next();
     ASSERT_TRUE(arquivos.contains(banco));
-    for (const QString &senha : {kSenhaProxy, kSenhaSMTP}) {
+    for (const QString &senha : QStringList{kSenhaProxy, kSenhaSMTP}) {
         EXPECT_FALSE(run.out.contains(senha) || run.err.contains(senha));
         for (const QString &arquivo : std::as_const(arquivos)) {
             const QByteArray bytes = FileBytes(arquivo);
@@ -190,17 +190,18 @@ TEST_F(OpcaoViewTest, OkListsEveryFailedCheckAndStaysOpen)
     const QString faltando = home.Path(QStringLiteral("nao-existe"));
     const Case cases[] = {
         {"proxy without server and port", [](QWidget &f) { Controle<QCheckBox>(f, "chkProxy")->setChecked(true); },
-         {"O servidor Proxy não foi informado.", "A porta do servidor Proxy não foi informada."}},
+         Textos({"O servidor Proxy não foi informado.", "A porta do servidor Proxy não foi informada."})},
         {"mail without anything", [](QWidget &f) { Controle<QCheckBox>(f, "chkSMTP")->setChecked(true); },
-         {"O servidor SMTP não foi informado.", "A Porta SMTP não foi informada.", "A Senha do SMTP não foi informada.",
-          "O usuário SMTP não foi informado."}},
+         Textos({"O servidor SMTP não foi informado.", "A Porta SMTP não foi informada.",
+                 "A Senha do SMTP não foi informada.", "O usuário SMTP não foi informado."})},
         {"folders that do not exist",
          [&](QWidget &f) {
              Controle<QLineEdit>(f, "edtDiops")->setText(faltando + QStringLiteral(".diopsd"));
              Controle<QLineEdit>(f, "edtPastaXml")->setText(faltando);
          },
-         {QStringLiteral("A pasta informada não existe\r\nInformado: ") + faltando + QStringLiteral(".diopsd"),
-          QStringLiteral("A pasta informada para o armazenamento do XML gerado não existe\r\nInformado: ") + faltando}},
+         // The grid shows each message's line break as a new line.
+         {QStringLiteral("A pasta informada não existe\nInformado: ") + faltando + QStringLiteral(".diopsd"),
+          QStringLiteral("A pasta informada para o armazenamento do XML gerado não existe\nInformado: ") + faltando}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -282,8 +283,8 @@ TEST_F(OpcaoViewTest, MailTestNeedsEverySettingAndAnEncryptedConnection)
         Controle<QPushButton>(view, "btnTestarSMTP")->click();
         view.reject();
     });
-    EXPECT_EQ(alertas, (QStringList{"Informe o servidor", "Informe a porta", "Informe o usuário", "Informe a senha",
-                                    "Informe o tipo de conexão"}));
+    EXPECT_EQ(alertas, (Textos({"Informe o servidor", "Informe a porta", "Informe o usuário", "Informe a senha",
+                                    "Informe o tipo de conexão"})));
     EXPECT_TRUE(Mensagens().isEmpty());
 }
 

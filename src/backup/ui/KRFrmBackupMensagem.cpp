@@ -1,6 +1,7 @@
 #include "backup/ui/KRFrmBackupMensagem.h"
 
 #include "backup/BackupAssistente.h"
+#include "framework/ArquivosHerdados.h"
 #include "framework/Errors.h"
 #include "framework/ui/ZNWindows.h"
 #include "reports/SmtpClient.h"
@@ -58,10 +59,13 @@ void TKRFrmBackupMensagem::AbrirLocalArquivo()
     // The desktop's file manager opens the backup's folder; there is no portable way to ask
     // it to select the file as well.
     const QUrl url = QUrl::fromLocalFile(QFileInfo(FBackup).absolutePath());
-    if (Abridor())
+    if (Abridor()) {
         Abridor()(url);
-    else
-        QDesktopServices::openUrl(url);
+        return;
+    }
+    // The file manager may live on after this program: it must not keep the data file locked.
+    ArquivosHerdados::NaoHerdar();
+    QDesktopServices::openUrl(url);
 }
 
 void TKRFrmBackupMensagem::EnviarSuporte()
