@@ -215,6 +215,15 @@ TEST_F(BackupWizardTest, SupportMailIsRefusedForABackupOver10MB)
     EXPECT_EQ(Controle<QLabel>(mensagem, "lblAvisoAnexo")->text(), QStringLiteral("O tamanho máximo permitido para anexo é 10MB"));
     EXPECT_EQ(Controle<QLineEdit>(mensagem, "edtBackup")->text(), grande + QStringLiteral(" (11,0MB)"));
     SaveScreen(&mensagem, QStringLiteral("TKRFrmBackupMensagem_Grande"));
+
+    // A small backup can go, but not without a mail server in the options.
+    const QString pequeno = home.Path(QStringLiteral("pequeno.sipk"));
+    Gravar(pequeno, QByteArray(1000, 'x'));
+    TKRFrmBackupMensagem pronto(TSessao::Instance().NomeBancoDados(), pequeno, {kRegistroJanela, QString(), QString()});
+    ASSERT_TRUE(Controle<QPushButton>(pronto, "btnEnviarSuporte")->isEnabled());
+    Controle<QPushButton>(pronto, "btnEnviarSuporte")->click();
+    EXPECT_EQ(Titulos(), QStringList{QStringLiteral("Servidor SMTP não configurado")});
+    EXPECT_TRUE(dialogos.isEmpty());
 }
 
 TEST_F(BackupWizardTest, ResultWindowSendsTheBackupToTheSupportMailbox)

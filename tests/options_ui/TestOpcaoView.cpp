@@ -3,6 +3,7 @@
 // the mail settings test against a real SMTP server on the loopback address.
 #include "common/JanelaRegistrada.h"
 #include "common/ServidorSmtp.h"
+#include "framework_ui/FormShape.h"
 #include "framework_ui/ScreenShot.h"
 
 #include "framework/ZNApplication.h"
@@ -74,6 +75,7 @@ TEST_F(OpcaoViewTest, OpensFromTheCommandWithEveryPageInOrder)
 {
     QStringList navegacao;
     QStringList paginas;
+    QStringList rotulos;
     const int result = Opcoes([&](TOpcaoView &view) {
         EXPECT_EQ(view.windowTitle(), QStringLiteral("Opções do ") + TZNApplication::GetInstance().ProductName());
         QWidget &f = view;
@@ -81,6 +83,7 @@ TEST_F(OpcaoViewTest, OpensFromTheCommandWithEveryPageInOrder)
             navegacao << Controle<QListWidget>(f, "lstNavegacao")->item(i)->text();
         EXPECT_EQ(Controle<QStackedWidget>(f, "pgcOpcoes")->currentWidget()->objectName(), QStringLiteral("pagImportacao"));
         SaveScreen(&view, QStringLiteral("TOpcaoView"));
+        rotulos = Rotulos(view);
         for (const QString &caption : TOpcaoView::Paginas()) {
             if (caption.isEmpty())
                 continue;
@@ -97,6 +100,15 @@ TEST_F(OpcaoViewTest, OpensFromTheCommandWithEveryPageInOrder)
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_EQ(navegacao, (Textos({"Importação", "Geral", "Validação", "Tema Visual", "", "Servidor Proxy",
                                       "Servidor SMTP", "Geração XML"})));
+    // Every field is announced by its label.
+    rotulos.sort();
+    EXPECT_EQ(rotulos, (Textos({"Banco de Dados do CorvelDesk (Para Conferência de Informações) -> edtDiops",
+                                "Endereço de Email: -> edtSMTPEmail", "Escolha um dos Temas abaixo -> lstTemas",
+                                "Nome: -> edtSMTPNome", "Pasta armazenamento XML gerado -> edtPastaXml",
+                                "Porta -> edtProxyPorta", "Porta -> edtSMTPPorta", "Senha -> edtProxySenha",
+                                "Senha -> edtSMTPSenha", "Servidor -> edtProxyServidor", "Servidor -> edtSMTPServidor",
+                                "Usar o seguinte tipo de conexão criptografada: -> cbxTipoConexao",
+                                "Usuário -> edtProxyUsuario", "Usuário -> edtSMTPUsuario"})));
     EXPECT_EQ(paginas, (Textos({"pagImportacao", "pagGeral", "pagValidacao", "pagTema", "pagProxy", "pagSMTP",
                                     "pagGeracaoXML"})));
 }

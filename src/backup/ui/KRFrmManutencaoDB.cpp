@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTextCursor>
 
 namespace vela {
 
@@ -69,6 +70,7 @@ bool TKRFrmManutencaoDB::Executar(const QString &path)
     const bool sucesso = manutencao.Executar(path, operacao);
     // The memo ends as the run's record: every step, the restore's log and the closing line.
     FUi->Memo->setPlainText(manutencao.FMemo.join(QLatin1Char('\n')));
+    FUi->Memo->moveCursor(QTextCursor::End);
     if (sucesso)
         ZNWindows::Information(manutencao.FMensagem.FTexto, manutencao.FMensagem.FTitulo, this);
     else
