@@ -6,6 +6,7 @@
 
 #include "backup/KRBackupLib.h"
 #include "backup/ZNCompress.h"
+#include "framework/ui/ZNFrmProgress.h"
 #include "backup/ui/KRFrmBackupFazer.h"
 #include "backup/ui/KRFrmBackupMensagem.h"
 #include "backup/ui/KRFrmBackupRestaurar.h"
@@ -22,7 +23,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
+#include <zlib.h>
 #include <sys/stat.h>
 #include <tuple>
 
@@ -201,6 +204,59 @@ TEST_F(BackupWizardTest, FailedRestoreLeavesTheDataFileAsItWas)
         EXPECT_EQ(IdentidadeDe(banco), antes);
         EXPECT_EQ(QDir(home.Path(QString())).entryList(QDir::Files | QDir::Hidden, QDir::Name), pasta);
     }
+}
+
+TEST_F(BackupWizardTest, CancelledRestoreStopsAndLeavesTheDataFile)
+{
+    Lancar(3);
+    // A backup that inflates to 256 MB of zeros: long enough to be cancelled half-way.
+    QByteArray stream;
+    {
+        z_stream z{};
+        ASSERT_EQ(deflateInit(&z, 9), Z_OK);
+        const QByteArray zeros(1 << 20, '\0');
+        char out[65536];
+        for (int block = 0; block < 256; ++block) {
+            z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zeros.constData()));
+            z.avail_in = static_cast<uInt>(zeros.size());
+            const int flush = block == 255 ? Z_FINISH : Z_NO_FLUSH;
+            do {
+                z.next_out = reinterpret_cast<Bytef *>(out);
+                z.avail_out = sizeof(out);
+                deflate(&z, flush);
+                stream.append(out, static_cast<qsizetype>(sizeof(out) - z.avail_out));
+            } while (z.avail_out == 0);
+        }
+        deflateEnd(&z);
+    }
+    const QString longo = home.Path(QStringLiteral("longo.sipk"));
+    Gravar(longo, stream);
+    const QString banco = TSessao::Instance().NomeBancoDados();
+    const Identidade antes = IdentidadeDe(banco);
+    const QStringList pasta = QDir(home.Path(QString())).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    TZNDialogSeam::SetNextAnswer(QMessageBox::Yes);
+    bool ficou = false;
+    const int result = Assistente<TKRFrmBackupRestaurar>("acBackupRestaurar", [&](TKRFrmBackupRestaurar &wizard) {
+        ASSERT_EQ(Avancar(wizard, longo), TKRFrmBackupAssistente::kConcluir);
+        QTimer cancelar;
+        QObject::connect(&cancelar, &QTimer::timeout, [&] {
+            if (wizard.Progresso()) {
+                cancelar.stop();
+                wizard.Progresso()->ButtonCancelar()->click();
+            }
+        });
+        cancelar.start(5);
+        Concluir(wizard);
+        ficou = wizard.isVisible() && !wizard.Executando();
+        wizard.reject();
+    });
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_TRUE(ficou);
+    EXPECT_EQ(Titulos(), (Textos({"Cancelar", "Cancelado"})));
+    EXPECT_TRUE(window->TrimestreAberto());
+    EXPECT_EQ(Eventos(), 3);
+    EXPECT_EQ(IdentidadeDe(banco), antes);
+    EXPECT_EQ(QDir(home.Path(QString())).entryList(QDir::Files | QDir::Hidden, QDir::Name), pasta);
 }
 
 TEST_F(BackupWizardTest, SupportMailIsRefusedForABackupOver10MB)
