@@ -8,10 +8,25 @@
 #include "entry/LancamentoEdit.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QLineEdit>
 #include <QWizard>
+#include <sys/stat.h>
+#include <tuple>
 
 namespace vela::test {
+
+// Which file a path names (device and inode) and its size. Opening a data file rewrites its
+// header page, so after a refusal the file's identity stands for its bytes: replacing it
+// would have put another file in its place.
+using Identidade = std::tuple<dev_t, ino_t, off_t>;
+inline Identidade IdentidadeDe(const QString &path)
+{
+    struct stat info {};
+    if (stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return {info.st_dev, info.st_ino, info.st_size};
+}
 
 class BackupUiTest : public JanelaRegistradaTest {
 protected:

@@ -24,10 +24,9 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <zlib.h>
-#include <sys/stat.h>
-#include <tuple>
 
 using namespace vela;
 using namespace vela::test;
@@ -39,16 +38,6 @@ void Gravar(const QString &path, const QByteArray &bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
-}
-
-// Which file a path names (device and inode) and its size.
-using Identidade = std::tuple<dev_t, ino_t, off_t>;
-Identidade IdentidadeDe(const QString &path)
-{
-    struct stat info {};
-    if (stat(QFile::encodeName(path).constData(), &info) != 0)
-        return {};
-    return {info.st_dev, info.st_ino, info.st_size};
 }
 
 class BackupWizardTest : public BackupUiTest {
@@ -93,6 +82,10 @@ TEST_F(BackupWizardTest, FilePageProposesANameAndRefusesBadOnes)
         for (const QString &path : QStringList{QStringLiteral("copia.sipk"), pasta + QStringLiteral("falta/copia.sipk"),
                                     pasta + QStringLiteral("co?pia.sipk"), pasta + QStringLiteral("copia.zip")})
             paginas << QString::number(Avancar(wizard, path));
+        // The button beside the field chooses the name in a save dialog with the backup filter.
+        TZNDialogSeam::SetNextFileName(pasta + QStringLiteral("escolhido.sipk"));
+        Controle<QToolButton>(wizard, "btnProcurar")->click();
+        EXPECT_EQ(wizard.Arquivo(), pasta + QStringLiteral("escolhido.sipk"));
         paginas << QString::number(Avancar(wizard, pasta + QStringLiteral("COPIA.SIPK")));
         SaveScreen(&wizard, QStringLiteral("TKRFrmBackupFazer_Concluir"));
         wizard.reject();
@@ -103,6 +96,10 @@ TEST_F(BackupWizardTest, FilePageProposesANameAndRefusesBadOnes)
                                       "Extensão inválida"})));
     EXPECT_EQ(Mensagens().value(3), QStringLiteral("A extensão informada é inválida(.zip). Extensão válida(.sipk)."));
     EXPECT_FALSE(QFileInfo::exists(pasta + QStringLiteral("COPIA.SIPK")));
+    ASSERT_EQ(TZNDialogSeam::FileDialogs().size(), 1);
+    EXPECT_TRUE(TZNDialogSeam::FileDialogs().first().save);
+    EXPECT_TRUE(TZNDialogSeam::FileDialogs().first().filter.contains(QStringLiteral("*.sipk")))
+        << TZNDialogSeam::FileDialogs().first().filter.toStdString();
 }
 
 TEST_F(BackupWizardTest, BackupThenRestoreBringsTheMovementBackAndReopensTheScreen)
@@ -193,8 +190,6 @@ TEST_F(BackupWizardTest, FailedRestoreLeavesTheDataFileAsItWas)
     for (const char *nome : {"truncado.sipk", "texto.sipk", "outro.sipk"}) {
         SCOPED_TRACE(nome);
         TZNDialogSeam::ClearRecords();
-        // Reopening a data file rewrites its header page, so the file's identity stands for
-        // its bytes here: a restore would have put another file in its place.
         const Identidade antes = IdentidadeDe(banco);
         EXPECT_EQ(Restaurar(home.Path(QString::fromLatin1(nome))), QDialog::Rejected);
         EXPECT_EQ(Titulos(), QStringList{QStringLiteral("Erro ao Restaurar Backup")});

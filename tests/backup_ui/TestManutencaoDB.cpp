@@ -3,9 +3,11 @@
 #include "BackupUiFixture.h"
 
 #include "backup/ui/KRFrmManutencaoDB.h"
+#include "db/KRAppInfo.h"
 #include "db/KRMain.h"
 #include "framework/ZNApplication.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -92,6 +94,28 @@ TEST_F(ManutencaoTest, TheOpenDataFileIsCompactedOnlyAfterTheUserAgrees)
     EXPECT_EQ(Titulos(), (Textos({"Compactar Banco", "Processo concluído"})));
     EXPECT_TRUE(window->TrimestreAberto());
     EXPECT_EQ(Eventos(), 6);
+}
+
+TEST_F(ManutencaoTest, AFileInUseIsRefusedAndLeftInPlace)
+{
+    const QString copia = Copia(QStringLiteral("em-uso.sipd"));
+    // Another attachment holds the copy while the tools are asked to work on it.
+    TZNDBConnection &registry = TZNDBConnection::GetInstance();
+    TKRAppDBInfo().AddConnection(registry, copia, QStringLiteral("em-uso"));
+    registry.GetConnection(QStringLiteral("em-uso"))->Connect();
+    const Identidade antes = IdentidadeDe(copia);
+    QString memo;
+    const int result = Manutencao(copia, false, &memo);
+    registry.DeleteConnection(QStringLiteral("em-uso"));
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(Titulos(), QStringList{QStringLiteral("Erro ao tentar compactar o banco de dados")});
+    EXPECT_TRUE(Mensagens().value(0).startsWith(QStringLiteral("Ocorreu um erro ao tentar compactar o banco de dados")));
+    EXPECT_TRUE(memo.startsWith(QStringLiteral("Compactando banco de dados..."))) << memo.toStdString();
+    EXPECT_EQ(IdentidadeDe(copia), antes);
+    EXPECT_EQ(QDir(home.Path(QString())).entryList({QStringLiteral("*.bk"), QStringLiteral(".vela-*")},
+                                                   QDir::Files | QDir::Hidden),
+              QStringList());
+    EXPECT_TRUE(window->TrimestreAberto());
 }
 
 TEST_F(ManutencaoTest, RefusesAnEmptyPathAndAMissingFile)
