@@ -1,5 +1,6 @@
 // veladesk: the desktop program.
 #include "app/MainView.h"
+#include "app/SinaisDeEncerramento.h"
 #include "app/Startup.h"
 #include "framework/InstanceManager.h"
 #include "framework/RegionalFormats.h"
@@ -11,8 +12,10 @@
 
 int main(int argc, char *argv[])
 {
+    vela::TSinaisDeEncerramento::Instalar();
     vela::RegionalFormats::Apply();
     QApplication app(argc, argv);
+    vela::TSinaisDeEncerramento::Conectar();
     vela::InitialiseProductIdentity();
     const QString product = vela::TZNApplication::GetInstance().ProductName();
     QApplication::setApplicationName(product);
