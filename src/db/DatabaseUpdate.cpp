@@ -9,7 +9,7 @@
 
 namespace vela {
 
-const QString TDatabaseUpdate::CurrentVersion = QStringLiteral("1.2.4.0");
+const QString TDatabaseUpdate::CurrentVersion = QStringLiteral("1.2.5.0");
 const QString TDatabaseUpdate::TemplateVersion = QStringLiteral("1.1.6.0");
 
 namespace {
@@ -105,6 +105,20 @@ const std::vector<TUpgradeStep> &TDatabaseUpdate::Steps()
         // The application key of this kind, in lower case.
         {QStringLiteral("1.2.2.0"), {{QStringLiteral("UPDATE DBInfo SET APPKEY = 'vela'"), false}}},
         {QStringLiteral("1.2.4.0"), {Ignored("UPDATE OPCAO SET OpcaoID = 1")}},
+        // The change marker of each registration's movement and the record of its last
+        // validation run; the threshold of the overview's comparison with the previous quarter.
+        {QStringLiteral("1.2.5.0"),
+         {{QStringLiteral("CREATE TABLE SITUACAO_MOVIMENTO (ID_OPERADORA VARCHAR(6) NOT NULL, ID_TRIMESTRE "
+                          "VARCHAR(6) NOT NULL, ALTERACAO BIGINT DEFAULT 0 NOT NULL, ALTERADO_EM TIMESTAMP, "
+                          "VALIDADO_ALTERACAO BIGINT, VALIDADO_EM TIMESTAMP, VALIDACAO_ERROS INTEGER, "
+                          "VALIDACAO_AVISOS INTEGER, CONSTRAINT PK_SITUACAO_MOVIMENTO PRIMARY KEY (ID_OPERADORA, "
+                          "ID_TRIMESTRE))"),
+           false},
+          Ignored("ALTER TABLE SITUACAO_MOVIMENTO ADD CONSTRAINT FK_SITUACAO_MOVIMENTO_1 FOREIGN KEY (ID_OPERADORA, "
+                  "ID_TRIMESTRE) REFERENCES OPERADORA (ID_OPERADORA, ID_TRIMESTRE) ON UPDATE CASCADE ON DELETE "
+                  "CASCADE"),
+          Ignored("ALTER TABLE OPCAO ADD LIMITE_VARIACAO_RESUMO INTEGER DEFAULT 50"),
+          Ignored("UPDATE OPCAO SET LIMITE_VARIACAO_RESUMO = 50 WHERE LIMITE_VARIACAO_RESUMO IS NULL")}},
     };
     return steps;
 }

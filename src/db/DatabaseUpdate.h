@@ -20,7 +20,7 @@ struct TUpgradeStep {
 
 class TDatabaseUpdate {
 public:
-    static const QString CurrentVersion;   // "1.2.4.0"
+    static const QString CurrentVersion;   // "1.2.5.0"
     static const QString TemplateVersion;  // "1.1.6.0": the oldest version we upgrade
 
     // The versioned steps, in order.

@@ -1,6 +1,7 @@
 #include "entry/LancamentoEdit.h"
 
 #include "db/DBConnection.h"
+#include "db/MarcaMovimento.h"
 #include "db/ZNData.h"
 #include "framework/AlertList.h"
 #include "framework/Errors.h"
@@ -286,6 +287,7 @@ std::optional<TRecusa> TLancamentoEdit::Gravar(const std::optional<TLancamentoLi
                            carry ? antiga->eventos.value_or(0) : 0, carry ? antiga->beneficiarios.value_or(0) : 0,
                            carry ? antiga->despesa.value_or(0) : 0, nova.eventos.value_or(0),
                            nova.beneficiarios.value_or(0), nova.despesa.value_or(0), false);
+    TMarcaMovimento::Alterou(FChave);
     transaction.Commit();
     return std::nullopt;
 }
@@ -350,6 +352,7 @@ std::optional<TRecusa> TLancamentoEdit::Excluir(const std::optional<TLancamentoL
     TVELALib::TotalizaItem(FChave, FId_Tipo_Contratacao, FId_Segmentacao, linha->ocorrencia, linha->uf, FId_Item,
                            linha->eventos.value_or(0), linha->beneficiarios.value_or(0), linha->despesa.value_or(0), 0,
                            0, 0, true);
+    TMarcaMovimento::Alterou(FChave);
     transaction.Commit();
     return std::nullopt;
 }

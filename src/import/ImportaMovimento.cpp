@@ -1,6 +1,7 @@
 #include "import/ImportaMovimento.h"
 
 #include "db/DBConnection.h"
+#include "db/MarcaMovimento.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
 #include "framework/ZNDelimitedTextFile.h"
@@ -190,6 +191,7 @@ bool TImportaMovimento::Transferir()
     if (Notificar())
         return false;
     GravarMovimento();
+    TMarcaMovimento::Alterou({FOperadora, FTrimestre}, FConnection);
     FSubjectInfo.GlobalPosition = 3;
     FSubjectInfo.Position = FSubjectInfo.Max;
     FSubjectInfo.VarText = Numero(static_cast<qint64>(FLinhas.size()));

@@ -1,6 +1,7 @@
 #include "operators/CompetenciaEdit.h"
 
 #include "db/DBConnection.h"
+#include "db/MarcaMovimento.h"
 #include "db/OperadoraBLL.h"
 #include "db/OperadoraDAL.h"
 #include "db/ZNData.h"
@@ -283,6 +284,8 @@ bool TCompetenciaEdit::SalvarAlteracao(const TAlteracaoRegistro &alteracao, cons
     // The totals are rebuilt from what is left, with the registration as saved.
     if (removeMovimento && !alteracao.tipoApontamentoAlterado && recalcular && !recalcular())
         return false;
+    // The rules read the registration too: a change of it makes the last validation stale.
+    TMarcaMovimento::Alterou({FOriginal.Id_Operadora, FOriginal.Id_Trimestre});
     transaction.Commit();
     FOriginal = FModel;
     return true;

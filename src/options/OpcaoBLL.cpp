@@ -21,6 +21,7 @@ void TOpcaoBLL::GetDefaultValues(TOpcaoModel &model, const TChaveRegistro &chave
     model.Enviar_XML_Sem_Validar = false;
     model.UtilizarProxy = false;
     model.HabilitarSMTP = false;
+    model.Limite_Variacao_Resumo = TOpcaoModel::kLimiteVariacaoPadrao;
     model.OpcaoID = 1;
 }
 
@@ -50,6 +51,10 @@ TZNAlertList TOpcaoBLL::Verificar(const TOpcaoModel &model)
     if (!model.Pasta_Xml.isEmpty() && !QFileInfo(model.Pasta_Xml).isDir())
         alerts.AddError(QStringLiteral("A pasta informada para o armazenamento do XML gerado não existe") + kLineBreak +
                         QStringLiteral("Informado: ") + model.Pasta_Xml);
+    if (model.Limite_Variacao_Resumo < 1 || model.Limite_Variacao_Resumo > TOpcaoModel::kLimiteVariacaoMaximo)
+        alerts.AddError(QStringLiteral("O limite de variação da visão geral deve ser de 1 a %1 %.")
+                            .arg(TOpcaoModel::kLimiteVariacaoMaximo) +
+                        kLineBreak + QStringLiteral("Informado: ") + QString::number(model.Limite_Variacao_Resumo));
     return alerts;
 }
 

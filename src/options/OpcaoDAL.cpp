@@ -95,6 +95,14 @@ bool TOpcaoDAL::GetGerarExpostos() const
     return ZNString::ToBoolean(value.toString());
 }
 
+int TOpcaoDAL::GetLimiteVariacaoResumo() const
+{
+    const QVariant value =
+        ZNData::Scalar(QStringLiteral("select limite_variacao_resumo from opcao where opcaoid = 1"), {}, FConnection);
+    const int limite = value.isNull() ? 0 : value.toInt();
+    return limite >= 1 && limite <= TOpcaoModel::kLimiteVariacaoMaximo ? limite : TOpcaoModel::kLimiteVariacaoPadrao;
+}
+
 TSMTPConfig TOpcaoDAL::GetConfiguracaoSMTP() const
 {
     TSMTPConfig config;

@@ -63,6 +63,8 @@ public:
     void SetSubtrairTotal(const TChaveRegistro &chave, bool value) const;
     // GerarExpostos of the row with OPCAOID 1, read as a flag.
     bool GetGerarExpostos() const;
+    // The overview's threshold in percent; the default when the row or the value is missing.
+    int GetLimiteVariacaoResumo() const;
 
     TSMTPConfig GetConfiguracaoSMTP() const;
     TProxyConfig GetConfiguracaoProxy() const;

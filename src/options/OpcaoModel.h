@@ -34,6 +34,7 @@ class TOpcaoModel : public TZNEntityModel {
     Q_PROPERTY(bool SubtrairTotal MEMBER SubtrairTotal)
     Q_PROPERTY(bool GerarExpostos MEMBER GerarExpostos)
     Q_PROPERTY(bool ValidaXMLGeracao MEMBER ValidaXMLGeracao)
+    Q_PROPERTY(int Limite_Variacao_Resumo MEMBER Limite_Variacao_Resumo)
     Q_PROPERTY(int OpcaoID MEMBER OpcaoID)
 
 public:
@@ -61,7 +62,13 @@ public:
     bool SubtrairTotal = false;
     bool GerarExpostos = false;
     bool ValidaXMLGeracao = false;
+    // The overview marks an item group whose change against the previous quarter exceeds this
+    // percentage (1 to 1000).
+    int Limite_Variacao_Resumo = kLimiteVariacaoPadrao;
     int OpcaoID = 1;
+
+    static constexpr int kLimiteVariacaoPadrao = 50;
+    static constexpr int kLimiteVariacaoMaximo = 1000;
 
     const QMetaObject &EntityMetaObject() const override { return staticMetaObject; }
     QString TableName() const override { return QStringLiteral("Opcao"); }

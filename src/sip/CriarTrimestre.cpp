@@ -1,5 +1,6 @@
 #include "sip/CriarTrimestre.h"
 
+#include "db/MarcaMovimento.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
 #include "framework/Subject.h"
@@ -129,6 +130,7 @@ bool CriarTrimestre(const QString &cIdOperadora, const QString &cIdTrimestre, IO
         transaction.emplace(connection);
     ExcluirEstrutura(chave);
     InserirEstrutura(chave, progresso);
+    TMarcaMovimento::Alterou({cIdOperadora, cIdTrimestre});
     if (transaction)
         transaction->Commit();
     return true;

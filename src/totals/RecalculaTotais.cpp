@@ -1,6 +1,7 @@
 #include "totals/RecalculaTotais.h"
 
 #include "db/DBConnection.h"
+#include "db/MarcaMovimento.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
 #include "framework/ZNString.h"
@@ -145,6 +146,7 @@ bool TRecalculaTotais::Recalcular(bool Corrigir)
             Pipeline(true);
         }
         Gravar();
+        TMarcaMovimento::Alterou({FOperadora, FTrimestre}, FConnection);
         FSubjectInfo.GlobalPosition++;
         if (transaction)
             transaction->Commit();

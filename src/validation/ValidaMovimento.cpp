@@ -1,6 +1,7 @@
 #include "validation/ValidaMovimento.h"
 
 #include "db/DBConnection.h"
+#include "db/MarcaMovimento.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
 #include "framework/ZNString.h"
@@ -66,6 +67,7 @@ void TValidaMovimento::Executar()
         LimparTabela();
         return;
     }
+    TMarcaMovimento::Validou(FChave, FQtdErros, FQtdAvisos, QDateTime::currentDateTime());
     transaction.Commit();
 }
 
@@ -75,6 +77,7 @@ void TValidaMovimento::CorrigirConsultasVazias()
 {
     for (const QString &item : {QStringLiteral("consultasMedicasAmb"), QStringLiteral("consultaMedProntSoc")}) {
         try {
+            TMarcaMovimento::AlterouConsultasVazias(item);
             ZNData::Execute(QStringLiteral("delete from assistencial_uf where id_item = :pid_item and "
                                            "total_evento_ocorrido = 0 and total_despesa_liquida = 0 and "
                                            "total_beneficiario_fora_perio > 0"),

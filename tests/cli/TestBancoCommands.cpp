@@ -34,7 +34,7 @@ TEST_F(BancoCommands, CreateThenInfoShowsTheUpgradedFile)
     const CliRun info = Vela({QStringLiteral("--json"), QStringLiteral("banco"), QStringLiteral("info"), path});
     ASSERT_EQ(info.status, 0) << info.err.toStdString();
     const QJsonObject json = QJsonDocument::fromJson(info.out.toUtf8()).object();
-    EXPECT_EQ(json.value(QStringLiteral("versao")).toString(), QStringLiteral("1.2.4.0"));
+    EXPECT_EQ(json.value(QStringLiteral("versao")).toString(), QStringLiteral("1.2.5.0"));
     EXPECT_EQ(json.value(QStringLiteral("appkey")).toString(), QStringLiteral("vela"));
     QMap<QString, int> rows;
     for (const QJsonValue &table : json.value(QStringLiteral("tabelas")).toArray())
@@ -46,7 +46,7 @@ TEST_F(BancoCommands, CreateThenInfoShowsTheUpgradedFile)
     EXPECT_TRUE(rows.contains(QStringLiteral("VERSAO")));
 
     const CliRun text = Vela({QStringLiteral("banco"), QStringLiteral("info"), path});
-    EXPECT_TRUE(text.out.contains(QStringLiteral("Versão: 1.2.4.0"))) << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains(QStringLiteral("Versão: 1.2.5.0"))) << text.out.toStdString();
     EXPECT_TRUE(text.out.contains(QStringLiteral("APPKEY: vela")));
 
     // Without a file, the last one used (remembered in the settings file).

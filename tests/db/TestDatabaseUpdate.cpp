@@ -52,7 +52,7 @@ const QString DatabaseUpdateTest::kStagedRow =
 TEST_F(DatabaseUpdateTest, FreshCopyEndsAtCurrentVersion)
 {
     OpenFreshDataFile();
-    EXPECT_EQ(Version(), QStringLiteral("1.2.4.0"));
+    EXPECT_EQ(Version(), QStringLiteral("1.2.5.0"));
     EXPECT_EQ(ZNData::Scalar(QStringLiteral("SELECT APPKEY FROM DBINFO")).toString(), QStringLiteral("vela"));
     const QString opcao = DescribeColumns(Db(), QStringLiteral("OPCAO")).join(QLatin1Char('|'));
     EXPECT_TRUE(opcao.contains(QLatin1String("GERAREXPOSTOS VARCHAR(1)")));
@@ -71,7 +71,7 @@ TEST_F(DatabaseUpdateTest, SecondOpenRunsNoStep)
     const QStringList before = DescribeColumns(Db(), QStringLiteral("OPCAO"));
     ASSERT_TRUE(Open(path));
     EXPECT_EQ(StagedRows(), 1);
-    EXPECT_EQ(Version(), QStringLiteral("1.2.4.0"));
+    EXPECT_EQ(Version(), QStringLiteral("1.2.5.0"));
     EXPECT_EQ(DescribeColumns(Db(), QStringLiteral("OPCAO")), before);
 }
 
@@ -83,10 +83,11 @@ TEST_F(DatabaseUpdateTest, StoredVersionChoosesTheSteps)
         bool keyWritten;      // step 1.2.2.0 runs
         const char *final;
     } cases[] = {
-        {"1.2", true, true, "1.2.4.0"},        // fewer than three dots: "1.2.0", below "1.2.0.0"
-        {"1.2.1", false, true, "1.2.4.0"},     // "1.2.1.0": only 1.2.2.0 and 1.2.4.0
-        {"1.1.9.0", true, true, "1.2.4.0"},
-        {"1.2.2.0", false, false, "1.2.4.0"},
+        {"1.2", true, true, "1.2.5.0"},        // fewer than three dots: "1.2.0", below "1.2.0.0"
+        {"1.2.1", false, true, "1.2.5.0"},     // "1.2.1.0": only 1.2.2.0 and the later steps
+        {"1.1.9.0", true, true, "1.2.5.0"},
+        {"1.2.2.0", false, false, "1.2.5.0"},
+        {"1.2.4.0", false, false, "1.2.5.0"},  // only the step of the change marker
         {"1.3.0.0", false, false, "1.3.0.0"},  // newer than this program: opened as it is
     };
     int serial = 0;
@@ -112,7 +113,7 @@ TEST_F(DatabaseUpdateTest, MissingIdentityRowIsInsertedByTheFirstStamp)
     auto query = ZNData::CreateQuery(QStringLiteral("SELECT DBINFOID, VERSION, APPKEY FROM DBINFO"), nullptr, true);
     ASSERT_TRUE(query->Next());
     EXPECT_EQ(query->Value(0).toInt(), 1);
-    EXPECT_EQ(query->Value(1).toString(), QStringLiteral("1.2.4.0"));
+    EXPECT_EQ(query->Value(1).toString(), QStringLiteral("1.2.5.0"));
     EXPECT_EQ(query->Value(2).toString(), QStringLiteral("vela"));
     EXPECT_FALSE(query->Next());
 }
