@@ -12,6 +12,7 @@
 #include "framework/ui/ZNViewRouter.h"
 #include "framework/ui/ZNWindows.h"
 #include "operators/ui/KRFrmSelOperadoraCompetencia.h"
+#include "overview/ui/VisaoGeralView.h"
 
 #include <QAction>
 #include <QLabel>
@@ -169,8 +170,23 @@ void TMainView::MostrarPaginaAviso(const QString &text)
 
 void TMainView::MostrarPaginaInicial()
 {
-    MostrarView(Pagina(QStringLiteral("PaginaInicial"),
-                       App().ProductName() + QStringLiteral("\r\nVersão ") + App().ProductVersion(), QPixmap()));
+    const QString overview = QStringLiteral("TVisaoGeralView");
+    if (!FTrimestreAberto || !TZNViewRouter::IsRegistered(overview)) {
+        MostrarView(Pagina(QStringLiteral("PaginaInicial"),
+                           App().ProductName() + QStringLiteral("\r\nVersão ") + App().ProductVersion(), QPixmap()));
+        return;
+    }
+    QWidget *view = TZNViewRouter::Create(overview, FPform);
+    if (auto *visao = qobject_cast<TVisaoGeralView *>(view)) {
+        // The page's next-step link runs the command; the page then shows where the quarter stands.
+        connect(visao, &TVisaoGeralView::ComandoSolicitado, this, [this, pagina = QPointer(visao)](const QString &acao) {
+            if (QAction *action = Action(acao); action && action->isEnabled())
+                action->trigger();
+            if (pagina && pagina.data() == FCurrentView.data())
+                pagina->Atualizar();
+        });
+    }
+    MostrarView(view);
 }
 
 void TMainView::ControlarTreeview()

@@ -19,6 +19,7 @@
 #include "import/ui/ExcluiMovimentoView.h"
 #include "import/ui/ImportViews.h"
 #include "operators/ui/OperatorViews.h"
+#include "overview/ui/OverviewViews.h"
 #include "submission/ui/SubmissionViews.h"
 #include "validation/ui/ValidationViews.h"
 #include "totals/ui/TotalsViews.h"
@@ -65,6 +66,7 @@ void RegisterViews()
     RegistrarViewsImportacao();
     RegistrarViewsOpcoes();
     RegistrarViewsBackup();
+    RegistrarViewsVisaoGeral();
     TZNViewRouter::Register<TProcessandoView>();
     TZNViewRouter::Register<TRecalculaTotaisProcessaView>();
 }

@@ -1,0 +1,140 @@
+// The overview page's benchmark, offscreen, on the loaded quarter of a profile (the movement
+// imported and recalculated, validated and its file generated, untimed): the core reading every
+// figure of the page, and showing the page itself (reading, tables and charts on screen).
+// Prints medians and maxima.
+//
+// usage: vela_bench_visao_geral [--perfil referencia|pequeno] [--repeticoes N]
+#include "BenchFile.h"
+#include "MovementProfile.h"
+
+#include "db/Sessao.h"
+#include "framework/Errors.h"
+#include "framework/RegionalFormats.h"
+#include "framework/ZNApplication.h"
+#include "framework/ui/ZNWindows.h"
+#include "import/ImportaMovimento.h"
+#include "overview/VisaoGeral.h"
+#include "overview/ui/VisaoGeralView.h"
+#include "submission/GeraXml.h"
+#include "totals/RecalculaTotais.h"
+#include "validation/TabelaErros.h"
+#include "validation/ValidaMovimento.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using namespace vela;
+
+namespace {
+
+struct Figures {
+    std::vector<double> ms;
+    double Median() const
+    {
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t middle = sorted.size() / 2;
+        return sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+    }
+    double Max() const { return *std::max_element(ms.begin(), ms.end()); }
+};
+
+double Elapsed(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// What the page reads on a quarter in use: its movement, a validation run and a generated file.
+void LoadQuarter(const bench::Profile &profile, const QString &folder)
+{
+    const QString file = folder + QStringLiteral("/visao.sipd");
+    bench::CreateBenchDataFile(file, profile);
+    const QString movement = folder + QStringLiteral("/movimento.txt");
+    bench::WriteImportFile(bench::GenerateMovement(profile, bench::kOperadora), movement);
+    const TChaveRegistro chave{bench::kOperadora, profile.trimestre};
+    TImportaMovimento importer(chave);
+    if (!importer.Importar(movement) || importer.TotalErros() > 0)
+        throw Error(QStringLiteral("Importação recusada"));
+    TRecalculaTotais engine(chave);
+    if (!engine.Recalcular(true))
+        throw Error(QStringLiteral("Recálculo cancelado"));
+    if (!TSessao::Instance().Abrir(chave))
+        throw Error(QStringLiteral("Operadora não encontrada"));
+    TTabelaErros tabela;
+    TValidaMovimento validacao(chave, tabela);
+    validacao.Validar();
+    TGeraXml generation(chave, folder + QStringLiteral("/visao.xsip"), 1);
+    if (generation.GerarArquivo() != TResultadoGeracao::Gerado)
+        throw Error(QStringLiteral("Geração recusada"));
+}
+
+void Report(const char *name, const Figures &figures)
+{
+    std::printf("| %s | %.1f | %.1f | %zu |\n", name, figures.Median(), figures.Max(), figures.ms.size());
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RegionalFormats::Apply();
+    InitialiseProductIdentity();
+    QString perfil = QStringLiteral("referencia");
+    int repetitions = 20;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args.at(i) == QLatin1String("--perfil"))
+            perfil = args.at(i + 1);
+        else if (args.at(i) == QLatin1String("--repeticoes"))
+            repetitions = std::max(1, args.at(i + 1).toInt());
+    }
+    try {
+        QTemporaryDir temp;
+        qputenv("VELA_HOME", QFile::encodeName(temp.path()));
+        const bench::Profile profile = bench::ProfileByName(perfil);
+        std::fprintf(stderr, "carregando o trimestre (%s)...\n", qPrintable(perfil));
+        LoadQuarter(profile, temp.path());
+        // Message boxes would wait for a person; none is expected here.
+        TZNDialogSeam::Install();
+        const TChaveRegistro chave = TSessao::Instance().Chave();
+
+        qint64 linhas = 0;
+        Figures core;
+        for (int i = 0; i < repetitions; ++i)
+            core.ms.push_back(Elapsed([&] { linhas = VisaoGeral::Calcular(chave).linhas; }));
+
+        Figures page;
+        for (int i = 0; i < repetitions; ++i) {
+            page.ms.push_back(Elapsed([&] {
+                TVisaoGeralView view;
+                view.resize(1200, 800);
+                view.show();
+                QCoreApplication::processEvents();
+                if (!view.Visao() || view.Visao()->linhas != linhas)
+                    throw Error(QStringLiteral("Página sem os números do trimestre"));
+            }));
+        }
+        if (!TZNDialogSeam::Messages().isEmpty())
+            throw Error(TZNDialogSeam::Messages().first().text);
+
+        std::printf("perfil %s: %lld linhas de movimento, validado, um arquivo gerado\n\n", qPrintable(perfil),
+                    static_cast<long long>(linhas));
+        std::printf("| passo | mediana (ms) | máximo (ms) | vezes |\n|---|---|---|---|\n");
+        Report("ler os números da visão geral (núcleo)", core);
+        Report("mostrar a página de visão geral", page);
+        bench::CloseDataFile();
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "%s\n", qPrintable(ErrorMessage(error)));
+        return 3;
+    }
+    return 0;
+}

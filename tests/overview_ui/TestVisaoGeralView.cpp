@@ -1,0 +1,233 @@
+// The overview page as the main window shows it once a quarter opens: its figures, its charts,
+// the next-step link that runs the command, and its one-page report.
+#include "app/MainView.h"
+#include "app/Startup.h"
+#include "common/TestSupport.h"
+#include "db/DBConnection.h"
+#include "db/Sessao.h"
+#include "entry/LancamentoEdit.h"
+#include "framework/ui/ZNViewRouter.h"
+#include "framework/ui/ZNWindows.h"
+#include "framework_ui/ScreenShot.h"
+#include "operators/CompetenciaEdit.h"
+#include "operators/RegrasOperadora.h"
+#include "operators/SelOperadoraCompetencia.h"
+#include "overview/ui/VisaoGeralView.h"
+#include "reports/ui/ZNfrmFastReport.h"
+#include "validation/ui/ValidaMovimentoView.h"
+
+#include <QAction>
+#include <QCommandLinkButton>
+#include <QDate>
+#include <QLabel>
+#include <QMap>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <functional>
+
+namespace vela::test {
+namespace {
+
+const QString kRegistro = QStringLiteral("000019");
+
+class VisaoGeralViewTest : public ::testing::Test {
+protected:
+    using Handler = std::function<int(QDialog &)>;
+
+    void SetUp() override
+    {
+        RegisterViews();
+        TSessao::Instance().Fechar();
+        TMainView::SetSelecaoHandler([](QWidget *) { return TResultadoSelecao{}; });
+        TZNDialogSeam::SetDialogHandler([this](QDialog &dialog) {
+            const auto handler = FHandlers.constFind(TZNViewRouter::ClassNameOf(dialog.metaObject()->className()));
+            return handler != FHandlers.constEnd() ? (*handler)(dialog) : Aguardar(dialog);
+        });
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        TMainView::SetSelecaoHandler({});
+        TZNDialogSeam::SetDialogHandler({});
+        if (TZNConnection *connection = TZNDBConnection::GetInstance().GetConnection())
+            connection->Disconnect();
+    }
+
+    static int Aguardar(QDialog &dialog)
+    {
+        dialog.setResult(-1);
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.isVisible(); }, 120000))
+            << dialog.objectName().toStdString();
+        return dialog.result();
+    }
+
+    static void Registrar(const QString &trimestre)
+    {
+        TCompetenciaEdit edit;
+        edit.Carregar(TChaveRegistro{}, QDate(2015, 1, 10));
+        TOperadoraModel &model = edit.Model();
+        model.Id_Trimestre = trimestre;
+        model.Id_Operadora = kRegistro;
+        model.CNPJ = QStringLiteral("11222333000181");
+        model.Nome = QStringLiteral("Saúde Boa Ltda");
+        model.Quantidade_Beneficiarios = 1000;
+        model.Tipo_Apontamento = RegrasOperadora::kPorUF;
+        RegrasOperadora::MarcarContratacao(model, 1, true);
+        RegrasOperadora::MarcarSegmentacao(model, 1, RegrasOperadora::Ambulatorial, true);
+        ASSERT_TRUE(edit.Verificar()) << edit.Alertas().ToStringMessage().toStdString();
+        edit.SalvarNovo();
+    }
+
+    static void Lancar(const QString &trimestre, const QString &item, qint64 eventos, Cents despesa)
+    {
+        TLancamentoEdit edit({kRegistro, trimestre}, 1, 1, item);
+        TLancamentoLinha linha;
+        linha.ocorrencia = trimestre;
+        linha.uf = QStringLiteral("SP");
+        linha.eventos = eventos;
+        linha.beneficiarios = 2;
+        linha.despesa = despesa;
+        const std::optional<TRecusa> recusa = edit.Gravar(edit.Linha(linha.ocorrencia, linha.uf), linha);
+        ASSERT_FALSE(recusa.has_value()) << recusa->texto.toStdString();
+    }
+
+    // Two quarters with movement, then 2014/04 chosen through the selection command.
+    void Abrir()
+    {
+        window = std::make_unique<TMainView>();
+        window->resize(1280, 900);
+        window->FormActivate();
+        Registrar(QStringLiteral("201403"));
+        Registrar(QStringLiteral("201404"));
+        Lancar(QStringLiteral("201403"), QStringLiteral("consultaMedProntSoc"), 40, 400000);
+        Lancar(QStringLiteral("201404"), QStringLiteral("consultaMedProntSoc"), 50, 1250000);
+        Lancar(QStringLiteral("201404"), QStringLiteral("exames"), 30, 98765);
+        TMainView::SetSelecaoHandler([](QWidget *) {
+            TSelOperadoraCompetencia().Selecionar({kRegistro, QString(), QStringLiteral("201404"), QString()});
+            return TResultadoSelecao{true, false};
+        });
+        window->Action(QStringLiteral("acSelecionarPeriodo"))->trigger();
+        ASSERT_TRUE(window->TrimestreAberto());
+    }
+
+    TVisaoGeralView *Pagina() const { return qobject_cast<TVisaoGeralView *>(window->CurrentView()); }
+
+    TempHome home;
+    TZNDialogSeamScope seam;
+    std::unique_ptr<TMainView> window;
+    QMap<QString, Handler> FHandlers;
+};
+
+QStringList Categorias(QChartView *view)
+{
+    for (QAbstractAxis *axis : view->chart()->axes(Qt::Horizontal))
+        if (auto *categorias = qobject_cast<QBarCategoryAxis *>(axis))
+            return categorias->categories();
+    return {};
+}
+
+TEST_F(VisaoGeralViewTest, OpeningAQuarterShowsItsOverview)
+{
+    Abrir();
+    TVisaoGeralView *pagina = Pagina();
+    ASSERT_NE(pagina, nullptr) << window->CurrentView()->metaObject()->className();
+    EXPECT_EQ(pagina->objectName(), QStringLiteral("PaginaInicial"));
+    EXPECT_EQ(window->HeaderLabel()->text(), QStringLiteral(" Página Inicial"));
+    ASSERT_TRUE(pagina->Visao().has_value());
+
+    // The movement and the top items of the one contract type and segmentation reported.
+    QTreeWidget *quadros = pagina->Quadros();
+    ASSERT_EQ(quadros->topLevelItemCount(), 1);
+    EXPECT_EQ(quadros->topLevelItem(0)->text(1), QStringLiteral("2"));
+    ASSERT_EQ(quadros->topLevelItem(0)->childCount(), 5);
+    EXPECT_EQ(quadros->topLevelItem(0)->child(0)->text(4), QStringLiteral("12.500,00"));
+    EXPECT_EQ(quadros->topLevelItem(0)->child(2)->text(2), QStringLiteral("30"));
+
+    // Groups against 2014/03: A grew 212,5 % in expense, C came out of nothing.
+    QTableWidget *grupos = pagina->Grupos();
+    ASSERT_EQ(grupos->rowCount(), 9);
+    EXPECT_EQ(grupos->item(0, 4)->text(), QStringLiteral("+212,5 %"));
+    EXPECT_EQ(grupos->item(2, 4)->text(), QStringLiteral("novo"));
+    EXPECT_NE(grupos->item(0, 0)->background(), grupos->item(1, 0)->background());
+    EXPECT_TRUE(pagina->RotuloDestaque()->text().contains(QStringLiteral("Comparado a 2014/03")));
+
+    // Charts: previous and open quarter side by side, marked groups labelled; the history.
+    auto *barras = qobject_cast<QBarSeries *>(pagina->GraficoDespesa()->chart()->series().value(0));
+    ASSERT_NE(barras, nullptr);
+    ASSERT_EQ(barras->count(), 2);
+    EXPECT_EQ(barras->barSets().at(0)->label(), QStringLiteral("2014/03"));
+    EXPECT_DOUBLE_EQ(barras->barSets().at(1)->at(0), 12500.0);
+    EXPECT_EQ(Categorias(pagina->GraficoEventos()).mid(0, 3),
+              (QStringList{QStringLiteral("A*"), QStringLiteral("B"), QStringLiteral("C*")}));
+    auto *linha = qobject_cast<QLineSeries *>(pagina->GraficoHistorico()->chart()->series().value(0));
+    ASSERT_NE(linha, nullptr);
+    ASSERT_EQ(linha->count(), 2);
+    EXPECT_DOUBLE_EQ(linha->at(1).y(), 13487.65);
+
+    EXPECT_EQ(pagina->RotuloValidacao()->text(), QStringLiteral("O movimento ainda não foi validado."));
+    EXPECT_EQ(pagina->RotuloArquivo()->text(), QStringLiteral("nenhum arquivo gerado"));
+    EXPECT_EQ(pagina->BotaoProximoPasso()->text(), QStringLiteral("Validar o movimento"));
+    EXPECT_TRUE(pagina->BotaoProximoPasso()->isEnabled());
+
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    SaveScreen(window.get(), QStringLiteral("TVisaoGeralView"));
+}
+
+TEST_F(VisaoGeralViewTest, NextStepLinkRunsTheCommandAndThePageFollows)
+{
+    Abrir();
+    bool validou = false;
+    FHandlers.insert(QStringLiteral("TValidaMovimentoView"), [&](QDialog &dialog) {
+        auto &view = dynamic_cast<TValidaMovimentoView &>(dialog);
+        view.Validar();
+        validou = true;
+        return int(QDialog::Rejected);
+    });
+    Pagina()->BotaoProximoPasso()->click();
+    ASSERT_TRUE(validou);
+    TVisaoGeralView *pagina = Pagina();
+    ASSERT_NE(pagina, nullptr);
+    EXPECT_TRUE(pagina->RotuloValidacao()->text().startsWith(QStringLiteral("Validado em ")))
+        << pagina->RotuloValidacao()->text().toStdString();
+    EXPECT_NE(pagina->BotaoProximoPasso()->text(), QStringLiteral("Validar o movimento"));
+
+    // One save later the page, read again, says the validation no longer holds.
+    Lancar(QStringLiteral("201404"), QStringLiteral("terapias"), 1, 100);
+    pagina->BotaoAtualizar()->click();
+    EXPECT_EQ(pagina->RotuloValidacao()->text(), QStringLiteral("não validado desde a última alteração"));
+    EXPECT_EQ(pagina->BotaoProximoPasso()->text(), QStringLiteral("Validar o movimento"));
+}
+
+TEST_F(VisaoGeralViewTest, PrintShowsTheOnePageReportInThePreview)
+{
+    Abrir();
+    int paginas = -1;
+    QStringList linhas;
+    FHandlers.insert(QStringLiteral("TZNfrmFastReport"), [&](QDialog &dialog) {
+        auto &preview = dynamic_cast<TZNfrmFastReport &>(dialog);
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitFor([&preview] { return preview.Pronto(); }, 30000));
+        paginas = preview.PageCount();
+        linhas = preview.Document().PageLines(0);
+        SaveScreen(&dialog, QStringLiteral("TVisaoGeralView_Relatorio"));
+        return int(QDialog::Rejected);
+    });
+    Pagina()->BotaoImprimir()->click();
+    EXPECT_EQ(paginas, 1);
+    const QString texto = linhas.join(QLatin1Char('\n'));
+    EXPECT_TRUE(texto.contains(QStringLiteral("VISÃO GERAL DO TRIMESTRE"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Validação: O movimento ainda não foi validado."))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("12.500,00"))) << texto.toStdString();
+}
+
+}  // namespace
+}  // namespace vela::test
