@@ -26,6 +26,7 @@
 #include <QTreeWidget>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
@@ -146,7 +147,8 @@ TEST_F(VisaoGeralViewTest, OpeningAQuarterShowsItsOverview)
     // The movement and the top items of the one contract type and segmentation reported.
     QTreeWidget *quadros = pagina->Quadros();
     ASSERT_EQ(quadros->topLevelItemCount(), 1);
-    EXPECT_EQ(quadros->topLevelItem(0)->text(1), QStringLiteral("2"));
+    // The consultation with the row of A it rolls up into, and the entry on C itself.
+    EXPECT_EQ(quadros->topLevelItem(0)->text(1), QStringLiteral("3"));
     ASSERT_EQ(quadros->topLevelItem(0)->childCount(), 5);
     EXPECT_EQ(quadros->topLevelItem(0)->child(0)->text(4), QStringLiteral("12.500,00"));
     EXPECT_EQ(quadros->topLevelItem(0)->child(2)->text(2), QStringLiteral("30"));

@@ -57,9 +57,8 @@ TVisaoGeralView::TVisaoGeralView(QWidget *parent) : TZNfrmForm(parent), FUi(std:
         view->setRenderHint(QPainter::Antialiasing);
         view->setFocusPolicy(Qt::NoFocus);
     }
-    FUi->treeQuadros->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    FUi->tabGrupos->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     FUi->tabGrupos->verticalHeader()->hide();
+    FUi->tabGrupos->setWordWrap(false);
     connect(FUi->btnAtualizar, &QPushButton::clicked, this, [this] { Atualizar(); });
     connect(FUi->btnImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
     connect(FUi->btnProximoPasso, &QCommandLinkButton::clicked, this, [this] {
@@ -94,7 +93,7 @@ void TVisaoGeralView::Imprimir()
 void TVisaoGeralView::Mostrar(const TVisaoGeral &visao)
 {
     FUi->lblTitulo->setText(QStringLiteral("<b>") + visao.nome.toHtmlEscaped() + QStringLiteral("</b><br>Trimestre ") +
-                            visao.chave.TrimestreFormatado() + QStringLiteral(" &mdash; Registro ANS ") +
+                            visao.chave.TrimestreFormatado() + QStringLiteral(" · Registro ANS ") +
                             ZNString::FormatMask(visao.chave.operadora, TFormatMask::fmRegistroANS));
     MostrarSituacao(visao);
     MostrarQuadros(visao);
@@ -144,7 +143,7 @@ void TVisaoGeralView::MostrarQuadros(const TVisaoGeral &visao)
         }
         no->setExpanded(true);
     }
-    for (int coluna = 1; coluna <= 4; ++coluna)
+    for (int coluna = 0; coluna <= 4; ++coluna)
         tree->resizeColumnToContents(coluna);
 }
 
@@ -168,7 +167,7 @@ void TVisaoGeralView::MostrarGrupos(const TVisaoGeral &visao)
         ++linha;
     }
     tabela->resizeColumnsToContents();
-    tabela->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    tabela->resizeRowsToContents();
     FUi->lblDestaque->setText(
         visao.trimestreAnterior.isEmpty()
             ? QStringLiteral("O banco de dados não tem o trimestre anterior desta operadora: não há comparação.")
