@@ -39,7 +39,7 @@ TEST_F(BancoCommands, CreateThenInfoShowsTheUpgradedFile)
     QMap<QString, int> rows;
     for (const QJsonValue &table : json.value(QStringLiteral("tabelas")).toArray())
         rows.insert(table[QStringLiteral("tabela")].toString(), table[QStringLiteral("registros")].toInt());
-    EXPECT_EQ(rows.size(), 17);
+    EXPECT_EQ(rows.size(), 18);
     EXPECT_EQ(rows.value(QStringLiteral("TB_ITEM")), 124);
     EXPECT_EQ(rows.value(QStringLiteral("TB_ASSISTENCIAL")), 124);
     EXPECT_EQ(rows.value(QStringLiteral("TB_UF")), 28);

@@ -11,9 +11,10 @@ QString TypeText(int type, int subType, int length, int precision, int scale)
     case 8:
         return scale < 0 ? QStringLiteral("DECIMAL(%1,%2)").arg(precision).arg(-scale) : QStringLiteral("INTEGER");
     case 16:
-        return QStringLiteral("DECIMAL(%1,%2)").arg(precision).arg(-scale);
+        return scale < 0 ? QStringLiteral("DECIMAL(%1,%2)").arg(precision).arg(-scale) : QStringLiteral("BIGINT");
     case 37: return QStringLiteral("VARCHAR(%1)").arg(length);
     case 12: return QStringLiteral("DATE");
+    case 35: return QStringLiteral("TIMESTAMP");
     case 261: return QStringLiteral("BLOB SUB_TYPE %1").arg(subType);
     default: return QStringLiteral("TYPE%1").arg(type);
     }
