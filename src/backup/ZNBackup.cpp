@@ -4,7 +4,10 @@
 #include "framework/Errors.h"
 #include "db/KRMain.h"
 #include "framework/ZNApplication.h"
+#include "db/PausaDeTeste.h"
 #include "db/Sessao.h"
+#include "db/Sobras.h"
+#include "db/UsoExclusivo.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -129,8 +132,13 @@ bool TZNBackup::Backup()
     const QString source = FFileSource;
     const QString target = FFileTarget;
     DataFileClosed closed(source, false);
-    const bool done =
-        RunOnWorker([&](ZNCompress::TCompressProgress *progress) { ZNCompress::CompactarArquivo(source, target, progress); });
+    bool done = false;
+    {
+        // Another process writing the file meanwhile would leave a torn copy.
+        TUsoExclusivo uso(source);
+        done = RunOnWorker(
+            [&](ZNCompress::TCompressProgress *progress) { ZNCompress::CompactarArquivo(source, target, progress); });
+    }
     closed.Reopen();
     return done;
 }
@@ -159,6 +167,17 @@ void TZNBackup::CheckRestoredFile(const QString &path) const
         throw Error(refusal);
 }
 
+bool TZNBackup::Restore(TZNConnection &sessao)
+{
+    if (sessao.Connected() && SamePath(sessao.Database, FFileTarget)) {
+        if (&sessao == &Default())
+            TKRMain().FecharArquivo();
+        else
+            sessao.Disconnect();
+    }
+    return Restore();
+}
+
 bool TZNBackup::Restore()
 {
     FFileSource = FFileSource.trimmed();
@@ -168,7 +187,10 @@ bool TZNBackup::Restore()
         throw Error(ZNCompress::MensagemArquivoNaoEncontrado(source));
     // The check of the restored file needs the default connection: close it whatever it has open.
     DataFileClosed closed(target, true);
-    QTemporaryFile restored(QFileInfo(target).absolutePath() + QStringLiteral("/.vela-restore-XXXXXX"));
+    // From here until the file is replaced no other process can open the data file; one that
+    // has it open now makes the restore stop before anything is written.
+    TUsoExclusivo uso(target);
+    QTemporaryFile restored(Sobras::Modelo(target, QStringLiteral("restore")));
     if (!restored.open())
         throw FileError(restored.errorString());
     restored.close();
@@ -178,7 +200,9 @@ bool TZNBackup::Restore()
     if (!done)
         return false;
     CheckRestoredFile(temporary);
+    PausaDeTeste("restaurar-substituir");
     ReplaceFile(temporary, target);
+    uso.Liberar();
     closed.Reopen();
     return true;
 }

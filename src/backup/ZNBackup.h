@@ -11,6 +11,8 @@
 
 namespace vela {
 
+class TZNConnection;
+
 class TZNBackup : public TSubject {
 public:
     TZNBackup(QString fileSource, QString fileTarget, TKRAppKey product = TKRAppKey::krkSIP);
@@ -23,6 +25,12 @@ public:
     // that it is a data file of this application, and only then replaces the target (the
     // data file). On any failure the target keeps its exact bytes.
     bool Restore();
+    // The desktop's restore: closes `sessao` first when it has the data file open (on the
+    // calling thread, which owns it), so that the program's own connection never stays on
+    // the replaced file, then restores as Restore() does. The connection is left closed: the
+    // caller opens the restored file again. Another process holding the data file makes it
+    // raise ArquivoEmUsoError with the file untouched.
+    bool Restore(TZNConnection &sessao);
 
     const QString &GetFileSource() const { return FFileSource; }
     const QString &GetFileTarget() const { return FFileTarget; }

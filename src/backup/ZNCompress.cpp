@@ -1,11 +1,15 @@
 #include "backup/ZNCompress.h"
 
+#include "db/ArquivoComum.h"
 #include "framework/Errors.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <sys/file.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -39,7 +43,9 @@ public:
           FTemporary(QFileInfo(FTarget).absolutePath() + QStringLiteral("/.vela-tmp-XXXXXX"))
     {
         if (!FTemporary.open())
-            throw FileError(FTemporary.errorString());
+            throw FileError(ErroDeArquivo(FTarget, FTemporary.errorString()));
+        // Held while we write: the clean-up of an interrupted run's files leaves a locked one alone.
+        ::flock(FTemporary.handle(), LOCK_EX | LOCK_NB);
         const QFileInfo existing(FTarget);
         const auto permissions = existing.exists()
                                      ? existing.permissions()
@@ -50,18 +56,22 @@ public:
     void Write(const char *data, qint64 size)
     {
         if (FTemporary.write(data, size) != size)
-            throw FileError(FTemporary.errorString(), QStringLiteral("EWriteError"));
+            throw FileError(ErroDeArquivo(FTarget, FTemporary.errorString()), QStringLiteral("EWriteError"));
     }
 
     void Commit()
     {
-        if (!FTemporary.flush() || ::fsync(FTemporary.handle()) != 0)
-            throw FileError(FTemporary.errorString(), QStringLiteral("EWriteError"));
+        if (!FTemporary.flush())
+            throw FileError(ErroDeArquivo(FTarget, FTemporary.errorString()), QStringLiteral("EWriteError"));
+        if (::fsync(FTemporary.handle()) != 0)
+            throw FileError(ErroDeArquivo(FTarget, QString::fromLocal8Bit(std::strerror(errno))),
+                            QStringLiteral("EWriteError"));
         std::error_code error;
         std::filesystem::rename(QFile::encodeName(FTemporary.fileName()).toStdString(),
                                 QFile::encodeName(FTarget).toStdString(), error);
         if (error)
-            throw FileError(QString::fromStdString(error.message()), QStringLiteral("EWriteError"));
+            throw FileError(ErroDeArquivo(FTarget, QString::fromStdString(error.message())),
+                            QStringLiteral("EWriteError"));
         FTemporary.setAutoRemove(false);
     }
 
@@ -75,7 +85,7 @@ void OpenSource(QFile &file, TCompressProgress *progress)
     if (!QFileInfo(file.fileName()).isFile())
         throw NotFoundError(MensagemArquivoNaoEncontrado(file.fileName()));
     if (!file.open(QIODevice::ReadOnly))
-        throw FileError(file.errorString(), QStringLiteral("EFOpenError"));
+        throw FileError(ErroDeArquivo(file.fileName(), file.errorString(), false), QStringLiteral("EFOpenError"));
     if (progress) {
         progress->FBytesTotal = file.size();
         progress->FBytesDone = 0;
@@ -88,7 +98,7 @@ QByteArray ReadBlock(QFile &file, qint64 size, TCompressProgress *progress)
         throw CanceledError();
     const QByteArray block = file.read(size);
     if (block.isEmpty() && !file.atEnd())
-        throw FileError(file.errorString(), QStringLiteral("EReadError"));
+        throw FileError(ErroDeArquivo(file.fileName(), file.errorString(), false), QStringLiteral("EReadError"));
     if (progress)
         progress->FBytesDone += block.size();
     return block;

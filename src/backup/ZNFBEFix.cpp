@@ -5,6 +5,9 @@
 #include "framework/AppPaths.h"
 #include "framework/Errors.h"
 #include "db/KRAppInfo.h"
+#include "db/PausaDeTeste.h"
+#include "db/Sobras.h"
+#include "db/UsoExclusivo.h"
 #include "framework/RegionalFormats.h"
 
 #include <QCoreApplication>
@@ -16,7 +19,10 @@
 #include <QProcess>
 #include <QTemporaryFile>
 #include <QThread>
+#include <csignal>
 #include <filesystem>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace vela {
 namespace {
@@ -70,10 +76,10 @@ bool SameContent(const TDataFileInfo &a, const TDataFileInfo &b)
     return a.appKey == b.appKey && a.version == b.version && a.tables == b.tables;
 }
 
-// A name in `folder` where no file exists now, for a tool to create.
-QString NewFileName(const QString &folder, const QString &pattern)
+// A name made from `pattern` (a template with XXXXXX) where no file exists now, for a tool to create.
+QString NewFileName(const QString &pattern)
 {
-    QTemporaryFile file(QDir(folder).filePath(pattern));
+    QTemporaryFile file(pattern);
     if (!file.open())
         throw FileError(file.errorString());
     return file.fileName();  // removed when `file` goes
@@ -160,6 +166,13 @@ int TZNFBEFix::Executar(const QString &program, const QStringList &arguments, QS
     environment.insert(QStringLiteral("ISC_PASSWORD"), TKRAppDBInfo::EnginePassword());
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // The tool dies with us: killed mid-run, we leave no gbak writing on in the background.
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+    });
     process.start(program, arguments);
     if (!process.waitForStarted())
         throw Error(QStringLiteral("Não foi possível executar ") + program + QStringLiteral(".") + kLineBreak +
@@ -196,20 +209,32 @@ bool TZNFBEFix::Compactar(const QString &databaseName)
     ConnectionPause pause(*FDBConnection, path);
     FLog.clear();
     FArquivoIntermediario.clear();
+    GarantirArquivoLivre(path);
     const TDataFileInfo before = ReadInfo(path);
     const QDateTime agora = QDateTime::currentDateTime();
     const QString folder = QFileInfo(path).absolutePath();
     const QString copy = QDir(folder).filePath(RegionalFormats::FormatDate(agora.date()).remove(QLatin1Char('/')) +
                                                RegionalFormats::FormatTime(agora.time()).remove(QLatin1Char(':')) +
                                                QStringLiteral(".bk"));
-    Backup(path, copy);
+    // gbak writes the intermediate copy under a work name; it takes its own name (and stays,
+    // for the user to restore from) only when the restore from it fails.
+    const QString trabalho = NewFileName(Sobras::Modelo(path, QStringLiteral("compact"), QStringLiteral(".bk")));
+    Backup(path, trabalho);
+    const QDateTime copiado = QFileInfo(path).lastModified();
+    PausaDeTeste("compactar-copiado");
+    const auto manter = [&] {
+        if (QFile::rename(trabalho, copy))
+            FArquivoIntermediario = copy;
+        else
+            FArquivoIntermediario = trabalho;
+    };
 
-    const QString restored = NewFileName(folder, QStringLiteral(".vela-compact-XXXXXX.sipd"));
+    const QString restored = NewFileName(Sobras::Modelo(path, QStringLiteral("compact"), QStringLiteral(".sipd")));
     QFile::remove(FNomeArquivoLog);
     QString output;
     const QStringList arguments{QStringLiteral("-c"),    QStringLiteral("-v"), QStringLiteral("-p"),
                                 QStringLiteral("4096"),  QStringLiteral("-y"), FNomeArquivoLog,
-                                QStringLiteral("-user"), FLoginSenha,          copy,
+                                QStringLiteral("-user"), FLoginSenha,          trabalho,
                                 restored};
     const int exitCode = Executar(FGBak, arguments, &output);
     QString log;
@@ -217,12 +242,12 @@ bool TZNFBEFix::Compactar(const QString &databaseName)
         log = GetLog();
     } catch (const std::exception &) {
         QFile::remove(restored);
-        FArquivoIntermediario = copy;
+        manter();
         throw;
     }
     if (LogIndicaErro(log) || exitCode != 0 || !QFileInfo(restored).isFile()) {
         QFile::remove(restored);
-        FArquivoIntermediario = copy;
+        manter();
         if (LogIndicaErro(log))
             return false;
         throw ToolError(FGBak, output + log);
@@ -234,12 +259,24 @@ bool TZNFBEFix::Compactar(const QString &databaseName)
     }
     if (!same) {
         QFile::remove(restored);
-        FArquivoIntermediario = copy;
+        manter();
         throw Error(QStringLiteral("O banco de dados compactado não confere com o original; o arquivo original foi "
                                    "mantido."));
     }
-    ReplaceFile(restored, path);
-    QFile::remove(copy);
+    PausaDeTeste("compactar-substituir");
+    try {
+        // Whoever opened the file after gbak read it could have changed it: the compacted
+        // copy would lose those changes.
+        if (QFileInfo(path).lastModified() != copiado)
+            throw ArquivoEmUsoError(path);
+        TUsoExclusivo uso(path);
+        ReplaceFile(restored, path);
+    } catch (...) {
+        QFile::remove(restored);
+        QFile::remove(trabalho);
+        throw;
+    }
+    QFile::remove(trabalho);
     return true;
 }
 
@@ -249,7 +286,10 @@ void TZNFBEFix::Reparar(const QString &databaseName)
         throw Error(QStringLiteral("Não é possível efetuar essa operação pois você nao possui o arquivo GFix.exe"));
     const QString path = QFileInfo(databaseName).absoluteFilePath();
     ConnectionPause pause(*FDBConnection, path);
-    const QString work = NewFileName(QFileInfo(path).absolutePath(), QStringLiteral(".vela-repair-XXXXXX.sipd"));
+    // Held until the repaired copy is in place: a copy of a file that another process is
+    // writing would be torn.
+    TUsoExclusivo uso(path);
+    const QString work = NewFileName(Sobras::Modelo(path, QStringLiteral("repair"), QStringLiteral(".sipd")));
     try {
         QFile::remove(work);
         if (!QFile::copy(path, work))
@@ -263,6 +303,7 @@ void TZNFBEFix::Reparar(const QString &databaseName)
             throw Error(QStringLiteral("O banco de dados reparado não pôde ser aberto; o arquivo original foi mantido.") +
                         kLineBreak + kLineBreak + ErrorMessage(error) + kLineBreak + output.trimmed());
         }
+        PausaDeTeste("reparar-substituir");
         ReplaceFile(work, path);
     } catch (...) {
         QFile::remove(work);

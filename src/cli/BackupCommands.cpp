@@ -8,6 +8,7 @@
 #include "backup/KRBackupConfirma.h"
 #include "backup/KRBackupLib.h"
 #include "backup/ZNBackup.h"
+#include "db/ArquivoComum.h"
 #include "db/Sessao.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
@@ -94,6 +95,10 @@ int Restaurar(Context &context, Args &args)
     if (positionals.size() != 1)
         throw UsageError(QStringLiteral("uso: vela restaurar ARQUIVO [--confirmar]"));
     const QString source = QFileInfo(positionals.first()).absoluteFilePath();
+    if (const QString naoComum = MensagemArquivoNaoComum(source); !naoComum.isEmpty()) {
+        context.Error(naoComum);
+        return Failure;
+    }
     if (const auto aviso = BackupAssistente::VerificarArquivoRestauracao(source))
         return PrintAviso(context, *aviso, Refused);
 

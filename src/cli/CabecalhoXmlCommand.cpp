@@ -1,6 +1,7 @@
 // cabecalho-xml: the header of a submission file, as the import wizard shows it.
 #include "cli/Cli.h"
 
+#include "db/ArquivoComum.h"
 #include "framework/Errors.h"
 #include "import/LeCabecalhoArquivoConferencia.h"
 
@@ -21,6 +22,10 @@ int CabecalhoXml(Context &context, Args &args)
     const QString path = QFileInfo(positionals.first()).absoluteFilePath();
     if (!QFileInfo::exists(path)) {
         context.Error(QStringLiteral("O arquivo não existe ") + path);
+        return Failure;
+    }
+    if (const QString naoComum = MensagemArquivoNaoComum(path); !naoComum.isEmpty()) {
+        context.Error(naoComum);
         return Failure;
     }
     TLeCabecalhoArquivoConferencia header;

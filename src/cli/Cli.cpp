@@ -5,6 +5,8 @@
 #include "db/KRMain.h"
 #include "framework/ZNApplication.h"
 #include "db/Sessao.h"
+#include "db/ZNData.h"
+#include "submission/GeraXmlRecuperacao.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -107,6 +109,14 @@ int Context::OpenDataFile(const QString &path) const
             Error(main.RefusalTitle + QStringLiteral(": ") + main.RefusalText);
             main.FecharArquivo();
             return Refused;
+        }
+        QStringList sobras = main.FSobras;
+        const QVariant pastaXml = ZNData::Scalar(QStringLiteral("select pasta_xml from opcao where opcaoid = 1"));
+        sobras << GeraXmlRecuperacao::Concluir(
+            {QFileInfo(TSessao::Instance().NomeBancoDados()).absolutePath(), pastaXml.toString()});
+        if (!silencioso) {
+            for (const QString &sobra : std::as_const(sobras))
+                Error(sobra);
         }
     } catch (const std::exception &error) {
         Error(ErrorMessage(error));

@@ -77,6 +77,8 @@ int GerarXml(Context &context, Args &args)
         context.Error(Terminal(ErrorMessage(error)));
         return Failure;
     }
+    for (const QString &recuperado : saida.recuperados)
+        context.Error(Terminal(recuperado));
     if (InterruptGuard::Interrupted() || saida.resultado == TResultadoGeracao::Cancelado) {
         context.Error(QStringLiteral("Geração do XML cancelada pelo usuário.") + QStringLiteral("\n") +
                       QStringLiteral("O arquivo não foi gerado."));

@@ -5,6 +5,8 @@
 #include "cli/InterruptGuard.h"
 #include "cli/OpenQuarter.h"
 
+#include "db/ArquivoComum.h"
+#include "db/Faixas.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
 #include "framework/ZNApplication.h"
@@ -70,6 +72,10 @@ int Importar(Context &context, Args &args)
         context.Error(QStringLiteral("O arquivo \"") + arquivo + QStringLiteral("\" não foi encontrado !"));
         return Failure;
     }
+    if (const QString naoComum = MensagemArquivoNaoComum(arquivo); !naoComum.isEmpty()) {
+        context.Error(naoComum);
+        return Failure;
+    }
     const TrimestreAberto aberto = AbrirTrimestre(context);
     if (!aberto)
         return aberto.status;
@@ -90,6 +96,10 @@ int Importar(Context &context, Args &args)
         context.Error(error.message());
         return Refused;
     } catch (const TLinhaLongaError &error) {
+        context.Error(error.message());
+        return Refused;
+    } catch (const ValorForaDaFaixaError &error) {
+        // Sums that would not fit the data file refuse the file; nothing was stored.
         context.Error(error.message());
         return Refused;
     } catch (const std::exception &error) {

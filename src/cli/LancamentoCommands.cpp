@@ -3,11 +3,14 @@
 #include "cli/Cli.h"
 #include "cli/OpenQuarter.h"
 
+#include "db/Faixas.h"
 #include "entry/LancamentoEdit.h"
+#include "entry/LancamentoLista.h"
 #include "framework/ZNString.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <limits>
 
 namespace vela::cli {
 
@@ -29,6 +32,21 @@ int Inteiro(Args &args, const QString &name)
     if (!ok)
         throw UsageError(QStringLiteral("Informe ") + name + QStringLiteral(" com um número."));
     return value;
+}
+
+// A count typed on the command line. One beyond 64 bits is taken as the largest, so that the
+// editor's rule refuses it in its own words like any other count too large for the data file.
+qint64 Contagem(const QString &text, const QString &option)
+{
+    bool grande = false;
+    const std::optional<qint64> value = LerInteiro(text, &grande);
+    if (grande)
+        return text.trimmed().startsWith(QLatin1Char('-')) ? std::numeric_limits<qint64>::min()
+                                                            : std::numeric_limits<qint64>::max();
+    if (!value)
+        throw UsageError(QStringLiteral("O valor de ") + option + QStringLiteral(" \"") + text +
+                         QStringLiteral("\" não é um número inteiro."));
+    return *value;
 }
 
 TAlvo LerAlvo(Args &args)
@@ -159,15 +177,19 @@ int Gravar(Context &context, Args &args)
     const QString beneficiarios = args.Take(QStringLiteral("--beneficiarios"), &hasBenef);
     const QString despesa = args.Take(QStringLiteral("--despesa"), &hasDespesa);
     args.Positionals();
-    bool ok = true;
-    const qint64 eventosValue = hasEventos ? eventos.toLongLong(&ok) : 0;
-    const qint64 benefValue = ok && hasBenef ? beneficiarios.toLongLong(&ok) : 0;
+    const qint64 eventosValue = hasEventos ? Contagem(eventos, QStringLiteral("--eventos")) : 0;
+    const qint64 benefValue = hasBenef ? Contagem(beneficiarios, QStringLiteral("--beneficiarios")) : 0;
     const std::optional<Cents> despesaValue = hasDespesa ? DespesaEmCentavos(despesa) : std::optional<Cents>(0);
-    if (!ok || !despesaValue)
-        throw UsageError(QStringLiteral("Valores inválidos: --eventos e --beneficiarios são inteiros, --despesa um valor."));
+    if (!despesaValue)
+        throw UsageError(QStringLiteral("O valor de --despesa \"") + despesa +
+                         QStringLiteral("\" não é um valor válido (até 13 dígitos inteiros, por exemplo 1.234,56)."));
     if (const int ready = Preparar(context); ready != Done)
         return ready;
 
+    // As the entry list, which opens no editor for what the registration does not report.
+    if (const QString recusa = LancamentoLista::Recusa(TSessao::Instance().Chave(), alvo.tipo, alvo.segmentacao);
+        alvo.tipo >= 1 && alvo.tipo <= 3 && alvo.segmentacao >= 1 && alvo.segmentacao <= 4 && !recusa.isEmpty())
+        return Recusado(context, TRecusa{QStringLiteral("Atenção"), recusa});
     TLancamentoEdit edit(TSessao::Instance().Chave(), alvo.tipo, alvo.segmentacao, alvo.item);
     const std::optional<TLancamentoLinha> antiga = edit.Linha(ocorrencia, uf);
     TLancamentoLinha nova = antiga ? *antiga : edit.NovaLinha();

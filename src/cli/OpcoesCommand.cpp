@@ -87,8 +87,9 @@ void Assign(TOpcaoModel &model, const QString &name, const QString &value)
         row.setValue(0, value);
     try {
         model.GetValuesFromDataset(row);
-    } catch (const vela::Error &) {
-        throw UsageError(QStringLiteral("Valor inválido para ") + name + QStringLiteral(": ") + value);
+    } catch (const vela::Error &error) {
+        throw UsageError(QStringLiteral("Valor inválido para ") + name + QStringLiteral(": ") + value +
+                         QLatin1Char('\n') + error.message());
     }
     if (name == QLatin1String("HabilitarSMTP") && !model.HabilitarSMTP)
         TOpcaoBLL::DesabilitarSMTP(model);

@@ -5,7 +5,9 @@
 #include "db/DatabaseUpdate.h"
 #include "db/KRAppInfo.h"
 #include "db/Sessao.h"
+#include "db/Sobras.h"
 #include "db/Template.h"
+#include "db/UsoExclusivo.h"
 #include "db/ZNData.h"
 #include "framework/AppPaths.h"
 #include "framework/Errors.h"
@@ -28,11 +30,30 @@ TZNConnection &Default() { return *TZNDBConnection::GetInstance().GetConnection(
 
 QString Quoted(const QString &path) { return QLatin1Char('"') + path + QLatin1Char('"'); }
 
+// The file begins with a Firebird header page (its type, a page size and an on-disk structure
+// version of the engine): a data file, even when the rest of it is missing.
+bool CabecalhoDeBancoFirebird(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(20);
+    if (header.size() < 20 || header.at(0) != 1)
+        return false;
+    const auto word = [&header](int at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(header.at(at))) |
+               static_cast<unsigned>(static_cast<unsigned char>(header.at(at + 1))) << 8;
+    };
+    const unsigned pageSize = word(16);
+    const unsigned ods = word(18) & 0x7FFFu;
+    return pageSize >= 1024 && pageSize <= 32768 && (pageSize & (pageSize - 1)) == 0 && ods >= 8 && ods <= 13;
+}
+
 // Copies `source` to `target` through a temporary file beside the target.
 void CopyReplacing(const QString &source, const QString &target)
 {
     const QFileInfo targetInfo(target);
-    QTemporaryFile temporary(targetInfo.absolutePath() + QStringLiteral("/.vela-copy-XXXXXX"));
+    QTemporaryFile temporary(Sobras::Modelo(targetInfo.absoluteFilePath(), QStringLiteral("copy")));
     if (!temporary.open())
         throw FileError(temporary.errorString());
     QFile input(source);
@@ -56,6 +77,27 @@ void CopyReplacing(const QString &source, const QString &target)
 }  // namespace
 
 TKRMain::TKRMain() = default;
+
+bool TKRMain::MensagemIndicaArquivoDanificado(const QString &engineMessage)
+{
+    // A file that is not a database at all (a text file, a folder) keeps the opening's own message.
+    static const char *const sinais[] = {"appears corrupt", "wrong page type", "database corrupted",
+                                          "checksum error"};
+    for (const char *sinal : sinais) {
+        if (engineMessage.contains(QLatin1String(sinal), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+QString TKRMain::MensagemArquivoDanificado(const QString &path, const QString &detalhe)
+{
+    return QStringLiteral("O banco de dados ") + Quoted(path) +
+           QStringLiteral(" está danificado e não pôde ser aberto.") + kLineBreak +
+           QStringLiteral("Repare-o em \"Manutenção de Banco de Dados...\" (vela manutencao reparar) ou restaure um "
+                          "backup.") +
+           kLineBreak + kLineBreak + QStringLiteral("Detalhe: ") + detalhe.trimmed();
+}
 
 QString TKRMain::GetNomeArquivoIni() const
 {
@@ -133,7 +175,11 @@ void TKRMain::SalvarINI()
 bool TKRMain::CriarBancoDados(const QString &path)
 {
     try {
+        // A data file another process has open is never replaced under it.
+        TUsoExclusivo uso(path);
         WriteTemplate(path);
+    } catch (const ArquivoEmUsoError &) {
+        throw;
     } catch (const std::exception &error) {
         throw Error(QStringLiteral("Não foi possível criar o Banco de Dados ") + Quoted(path) + QStringLiteral(".") +
                     kLineBreak + ErrorClassName(error) + QStringLiteral(" ") + kLineBreak + ErrorMessage(error));
@@ -183,17 +229,37 @@ bool TKRMain::AbrirBancoDados()
         TKRAppDBInfo().AddConnection(TZNDBConnection::GetInstance(), path);
         Default().Connect();
     } catch (const std::exception &error) {
+        if (MensagemIndicaArquivoEmUso(ErrorMessage(error)))
+            throw ArquivoEmUsoError(path);
+        const QString message = ErrorMessage(error);
+        if (MensagemIndicaArquivoDanificado(message) ||
+            (message.contains(QLatin1String("I/O error during \"read\"")) && CabecalhoDeBancoFirebird(path)))
+            throw Error(MensagemArquivoDanificado(path, message));
         throw Error(QStringLiteral("Não foi possível abrir o Banco de Dados ") + Quoted(path) + QStringLiteral(".") +
                     kLineBreak + QStringLiteral(" ") + kLineBreak + ErrorMessage(error));
     }
 
-    if (!BancoPertenceAPP(App().ProductKey(), path)) {
+    bool pertence = false;
+    try {
+        pertence = BancoPertenceAPP(App().ProductKey(), path);
+    } catch (const std::exception &error) {
+        // The engine attached, but the file's own tables cannot be read: a file cut short or
+        // overwritten, which the repair (or a backup) mends. A file we may not write is not damaged.
+        Default().Disconnect();
+        if (ErrorMessage(error).contains(QLatin1String("read-only"), Qt::CaseInsensitive))
+            throw;
+        throw Error(MensagemArquivoDanificado(path, ErrorMessage(error)));
+    }
+    if (!pertence) {
         RefusalTitle = QStringLiteral("Banco inválido");
         RefusalText = QStringLiteral("O banco de dados não pertence ao aplicativo.") + kLineBreak +
                       QStringLiteral("Verifique se o banco foi selecionado corretamente ou crie um novo banco de dados.") +
                       kLineBreak + kLineBreak + QStringLiteral("Banco: ") + path;
         return false;
     }
+
+    // While the file is open no other process works on it: what an interrupted run left beside it can go.
+    FSobras = Sobras::Limpar(path, AppPaths::DataFolder());
 
     FTema.clear();
     try {
@@ -222,7 +288,14 @@ void TKRMain::SalvarComo(QString path)
     const bool wasOpen = Default().Connected();
     FecharArquivo();
     try {
+        // Neither the copy nor the file it replaces may be in another process's hands.
+        TUsoExclusivo origem(current);
+        TUsoExclusivo destino(QFileInfo(path).absoluteFilePath());
         CopyReplacing(current, path);
+    } catch (const ArquivoEmUsoError &) {
+        if (wasOpen)
+            Default().Connect();
+        throw;
     } catch (const std::exception &) {
         if (wasOpen)
             Default().Connect();

@@ -31,12 +31,19 @@ public:
     void SalvarComo(QString path);
     bool Conectado() const;
 
+    // True when the engine's message on an attachment means the file is damaged.
+    static bool MensagemIndicaArquivoDanificado(const QString &engineMessage);
+    // The file is damaged: names it and points to the repair, with the engine's words.
+    static QString MensagemArquivoDanificado(const QString &path, const QString &detalhe);
+
     bool FPrimeiroAcesso = false;
     bool FHasError = false;
     QString FErro;
     QString FTema;
     QString RefusalTitle;
     QString RefusalText;
+    // What the last AbrirBancoDados removed of an interrupted run (one line per file).
+    QStringList FSobras;
 };
 
 }  // namespace vela

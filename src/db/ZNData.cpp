@@ -1,5 +1,6 @@
 #include "db/ZNData.h"
 
+#include "db/Faixas.h"
 #include "framework/Errors.h"
 
 #include <QRegularExpression>
@@ -20,6 +21,31 @@ QString EngineMessage(const QSqlError &error)
 {
     const QString text = error.databaseText().trimmed();
     return text.isEmpty() ? error.text().trimmed() : text;
+}
+
+// The engine's "string right truncation / expected length N, actual M" names no column: the
+// value of M characters among those bound is named instead, with the length the field takes.
+QString MensagemTruncamento(const QString &engine, const QSqlQuery &query, const QString &sql)
+{
+    static const QRegularExpression lengths(QStringLiteral("expected length (\\d+), actual (\\d+)"));
+    const QRegularExpressionMatch match = lengths.match(engine);
+    if (!engine.contains(QLatin1String("string right truncation")) || !match.hasMatch())
+        return engine;
+    const qsizetype atual = match.captured(2).toLongLong();
+    static const QRegularExpression placeholder(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+    for (auto it = placeholder.globalMatch(sql); it.hasNext();) {
+        const QString name = it.next().captured(1);
+        const QVariant value = query.boundValue(QLatin1Char(':') + name);
+        if (value.metaType().id() != QMetaType::QString || value.toString().size() != atual)
+            continue;
+        QString campo = name;
+        campo.remove(QRegularExpression(QStringLiteral("^p(id_)?")));
+        return QStringLiteral("O valor \"") + value.toString() + QStringLiteral("\" informado para ") + campo +
+               QStringLiteral(" tem ") + match.captured(2) + QStringLiteral(" caracteres; o campo aceita no máximo ") +
+               match.captured(1) + QLatin1Char('.');
+    }
+    return QStringLiteral("Um valor informado tem ") + match.captured(2) +
+           QStringLiteral(" caracteres; o campo aceita no máximo ") + match.captured(1) + QLatin1Char('.');
 }
 
 }  // namespace
@@ -51,20 +77,33 @@ void TZNQuery::Prepare()
 
 void TZNQuery::Bind(const QString &name, const QVariant &value)
 {
+    // Every whole-number column of the data file is INTEGER, and the driver cuts a wider
+    // value to 32 bits without a word: such a value never reaches it.
+    const int type = value.metaType().id();
+    if ((type == QMetaType::LongLong || type == QMetaType::ULongLong) && !value.isNull()) {
+        bool ok = false;
+        const qint64 number = value.toLongLong(&ok);
+        if (!ok || !CabeEmInteiro(number))
+            throw ValorForaDaFaixaError(MensagemInteiroForaDaFaixa(name, value.toString()));
+    }
     Prepare();
     FQuery->bindValue(name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name, value);
 }
 
 void TZNQuery::BindNull(const QString &name) { Bind(name, QVariant()); }
 
-void TZNQuery::BindCents(const QString &name, Cents value) { Bind(name, CentsToDecimalText(value)); }
+void TZNQuery::BindCents(const QString &name, Cents value)
+{
+    ConferirCentavos(value, name);
+    Bind(name, CentsToDecimalText(value));
+}
 
 void TZNQuery::Open()
 {
     Prepare();
     FColumns.clear();
     if (!FQuery->exec())
-        throw DatabaseError(EngineMessage(FQuery->lastError()));
+        throw DatabaseError(MensagemTruncamento(EngineMessage(FQuery->lastError()), *FQuery, FSQL));
 }
 
 bool TZNQuery::Next() { return FQuery && FQuery->next(); }

@@ -1,6 +1,7 @@
 #include "db/ZNEntityModel.h"
 
 #include "db/DBConnection.h"
+#include "db/Faixas.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
 #include "framework/ZNString.h"
@@ -120,6 +121,23 @@ QVariant ToColumn(TPropertyKind kind, const QVariant &value)
     return value;
 }
 
+// A whole number from text, refused when it is not one or does not fit the property (the
+// conversion of QVariant would cut "99999999999" to 32 bits).
+QVariant InteiroDoTexto(const TPropertyInfo &info, const QString &text)
+{
+    const QString name = QString::fromLatin1(info.property.name());
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw DatabaseError(QStringLiteral("'%1' não é um valor válido para o campo %2.").arg(text, name));
+    const bool narrow = info.plain.id() == QMetaType::Int || info.plain.id() == QMetaType::UInt;
+    if (narrow && !CabeEmInteiro(value))
+        throw DatabaseError(MensagemInteiroForaDaFaixa(name, text.trimmed()));
+    QVariant converted(value);
+    converted.convert(info.plain);
+    return converted;
+}
+
 // The plain property value for a column value (a null column gives the empty value).
 QVariant FromColumn(const TPropertyInfo &info, const QVariant &column)
 {
@@ -133,6 +151,8 @@ QVariant FromColumn(const TPropertyInfo &info, const QVariant &column)
     case TPropertyKind::Date: {
         if (column.isNull())
             return QVariant(info.plain);
+        if (info.kind == TPropertyKind::Integer && column.metaType().id() == QMetaType::QString)
+            return InteiroDoTexto(info, column.toString());
         QVariant converted = column;
         if (!converted.convert(info.plain))
             throw DatabaseError(QStringLiteral("'%1' não é um valor válido para o campo %2.")

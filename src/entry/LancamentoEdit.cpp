@@ -1,8 +1,10 @@
 #include "entry/LancamentoEdit.h"
 
 #include "db/DBConnection.h"
+#include "db/Faixas.h"
 #include "db/MarcaMovimento.h"
 #include "db/ZNData.h"
+#include "entry/LancamentoLista.h"
 #include "framework/AlertList.h"
 #include "framework/Errors.h"
 #include "framework/ZNString.h"
@@ -89,6 +91,7 @@ TLancamentoEdit::TLancamentoEdit(const TChaveRegistro &chave, int idTipoContrata
     BindChave(*item);
     item->Open();
     if (item->Next()) {
+        FItemEncontrado = true;
         FId_Sequencia = item->Value(0).toString().trimmed();
         FDescricao = item->Value(1).toString();
         FPreenche_Evento_Ocorrido = item->Value(2).toInt() != 0;
@@ -98,10 +101,37 @@ TLancamentoEdit::TLancamentoEdit(const TChaveRegistro &chave, int idTipoContrata
     }
 }
 
+QString TLancamentoEdit::ItemDesconhecido() const
+{
+    if (FItemEncontrado)
+        return {};
+    if (FId_Tipo_Contratacao < 1 || FId_Tipo_Contratacao > 3)
+        return QStringLiteral("O Tipo de Contratação '") + QString::number(FId_Tipo_Contratacao) +
+               QStringLiteral("' não é válido.") + kLineBreak +
+               QStringLiteral("Valores válidos são: 1-Individual Familiar, 2-Coletivo Empresarial, 3-Coletivo por "
+                              "Adesão");
+    if (FId_Segmentacao < 1 || FId_Segmentacao > 4)
+        return QStringLiteral("A Segmentação '") + QString::number(FId_Segmentacao) +
+               QStringLiteral("' não é válida.") + kLineBreak +
+               QStringLiteral("Valores válidos são: 1-Ambulatorial, 2-Hospitalar, 3-Hospitalar c/obstetricia, "
+                              "4-Odontológico");
+    if (ZNData::Scalar(QStringLiteral("select count(*) from tb_item where id_item = :pitem"),
+                       {{QStringLiteral("pitem"), FId_Item}})
+            .toLongLong() == 0)
+        return QStringLiteral("O ítem informado '") + FId_Item + QStringLiteral("' não existe para o SIP XML.");
+    const QString recusa = LancamentoLista::Recusa(FChave, FId_Tipo_Contratacao, FId_Segmentacao);
+    if (!recusa.isEmpty())
+        return recusa;
+    return QStringLiteral("A Forma de Contratação + Segmentação informada para o ítem '") + FId_Item +
+           QStringLiteral("' não enquadra-se na estrutura definida para o SIP.");
+}
+
 QString TLancamentoEdit::AvisoSomenteConsulta() const
 {
     if (FAceita_Apontamento)
         return {};
+    if (!FItemEncontrado)
+        return ItemDesconhecido();
     return QLatin1Char('"') + FDescricao + QLatin1Char('"') + kLineBreak + kLineBreak +
            QStringLiteral("Este ítem não aceita lançamentos. Ele é calculado automaticamente pelos Subítens.") +
            kLineBreak + kLineBreak + QStringLiteral("Você poderá somente consultar as Ocorrências.");
@@ -214,9 +244,56 @@ QString TLancamentoEdit::Erros(const std::optional<TLancamentoLinha> &antiga, co
         text += QStringLiteral("O total de Beneficiário fora do Período não pode ser menor que 0.");
     if (nova.despesa.value_or(0) < 0)
         text += QStringLiteral("O total de Despesa Liquída não pode ser menor que 0.");
+    text += ErrosDeFaixa(nova);
     const bool moved = antiga && (antiga->uf != nova.uf || antiga->ocorrencia != nova.ocorrencia);
     if ((!antiga || moved) && Existe(nova.ocorrencia, nova.uf))
         text += QStringLiteral("Já existe lançamento para este Trimestre + UF + Ítem !") + kLineBreak;
+    return text;
+}
+
+std::optional<TRecusa> TLancamentoEdit::FigurasNaoAceitas(const std::optional<TLancamentoLinha> &antiga,
+                                                          const TLancamentoLinha &nova) const
+{
+    const auto mudou = [&](auto campo) {
+        const auto valor = (nova.*campo).value_or(0);
+        return valor != 0 && valor != (antiga ? ((*antiga).*campo).value_or(0) : 0);
+    };
+    const QString item = QStringLiteral("O Ítem '") + FId_Item + QLatin1Char('\'');
+    const QString valor = QStringLiteral("###,###,###,###,##0.00");
+    QString text;
+    if (!FPreenche_Evento_Ocorrido && mudou(&TLancamentoLinha::eventos))
+        text += item + QStringLiteral(" não aceita lançamentos para Total de Eventos Ocorridos. Valor Informado: ") +
+                ZNNumber::FormatInteger(valor, *nova.eventos) + kLineBreak;
+    if (!FPreenche_Beneficiario_Fora_Periodo && mudou(&TLancamentoLinha::beneficiarios))
+        text += item + QStringLiteral(" não aceita lançamentos para Total de Beneficiários fora do Período de "
+                                      "Carência.") +
+                kLineBreak;
+    if (!FPreenche_Despesa_Liquida && mudou(&TLancamentoLinha::despesa))
+        text += item + QStringLiteral(" não aceita lançamentos para Total de Despesa Líquida. Valor Informado: ") +
+                ZNNumber::FormatCents(valor, *nova.despesa) + kLineBreak;
+    if (text.isEmpty())
+        return std::nullopt;
+    return TRecusa{kAtencao, QStringLiteral("Foram encontradados Erros, por favor corrija !") + kLineBreak + kLineBreak +
+                                 text};
+}
+
+// Figures beyond what their columns hold (a count of 32 bits, an amount of 13 whole digits),
+// also once the sub-item figures are added.
+QString TLancamentoEdit::ErrosDeFaixa(const TLancamentoLinha &nova)
+{
+    const QString maximo = ZNNumber::FormatInteger(QStringLiteral("###,###,###,##0"), kMaximoInteiro) + QLatin1Char('.');
+    QString text;
+    if (nova.eventos.value_or(0) > kMaximoInteiro)
+        text += QStringLiteral("O total de Evento Ocorrido não pode ser maior que ") + maximo + kLineBreak;
+    else if (nova.eventos.value_or(0) + nova.siEventos > kMaximoInteiro)
+        text += QStringLiteral("O total de Evento Ocorrido somado aos subítens não pode ser maior que ") + maximo +
+                kLineBreak;
+    if (nova.beneficiarios.value_or(0) > kMaximoInteiro)
+        text += QStringLiteral("O total de Beneficiário fora do Período não pode ser maior que ") + maximo + kLineBreak;
+    if (nova.despesa.value_or(0) + nova.siDespesa > kMaximoCentavos)
+        text += QStringLiteral("O total de Despesa Liquída não pode ser maior que ") +
+                ZNNumber::FormatCents(QStringLiteral("###,###,###,##0.00"), kMaximoCentavos) + QLatin1Char('.') +
+                kLineBreak;
     return text;
 }
 
@@ -244,7 +321,10 @@ std::optional<TRecusa> TLancamentoEdit::Gravar(const std::optional<TLancamentoLi
         return TRecusa{kAtencao, AvisoSomenteConsulta()};
     if (std::optional<TRecusa> ausente = ItemAusente())
         return ausente;
-    // Sub-item figures are the system's; figures the item does not report stay as they were.
+    // A figure the item does not report is refused when it was changed; otherwise it stays
+    // as it was. Sub-item figures are the system's.
+    if (std::optional<TRecusa> recusa = FigurasNaoAceitas(antiga, nova))
+        return recusa;
     nova.siEventos = antiga ? antiga->siEventos : 0;
     nova.siDespesa = antiga ? antiga->siDespesa : 0;
     if (!FPreenche_Evento_Ocorrido)
@@ -274,6 +354,18 @@ std::optional<TRecusa> TLancamentoEdit::Gravar(const std::optional<TLancamentoLi
     nova.ttBeneficiarios = nova.beneficiarios.value_or(0);
     nova.ttDespesa = nova.despesa.value_or(0) + nova.siDespesa;
 
+    try {
+        GravarComTotais(antiga, nova, moved);
+    } catch (const ValorForaDaFaixaError &error) {
+        // A total of an ancestor would not fit: nothing was written.
+        return TRecusa{kAtencao, error.message()};
+    }
+    return std::nullopt;
+}
+
+void TLancamentoEdit::GravarComTotais(const std::optional<TLancamentoLinha> &antiga, const TLancamentoLinha &nova,
+                                      bool moved)
+{
     TZNTransaction transaction(*TZNDBConnection::GetInstance().GetConnection());
     Escrever(antiga, nova);
     if (moved) {
@@ -289,7 +381,6 @@ std::optional<TRecusa> TLancamentoEdit::Gravar(const std::optional<TLancamentoLi
                            nova.beneficiarios.value_or(0), nova.despesa.value_or(0), false);
     TMarcaMovimento::Alterou(FChave);
     transaction.Commit();
-    return std::nullopt;
 }
 
 void TLancamentoEdit::Escrever(const std::optional<TLancamentoLinha> &antiga, const TLancamentoLinha &nova)

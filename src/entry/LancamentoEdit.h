@@ -50,8 +50,12 @@ public:
 
     const QStringList &TrimestresPermitidos() const { return FTrimestres; }
     const QStringList &UFsPermitidas() const { return FUFs; }
-    // The warning shown when the item accepts no entries; empty when it does.
+    // The warning shown when the item accepts no entries; empty when it does. For an item the
+    // quarter does not have, what is unknown (ItemDesconhecido).
     QString AvisoSomenteConsulta() const;
+    // Why the item has no row in the quarter (a contract type, segmentation or item that does
+    // not exist or is not reported); empty when it has one.
+    QString ItemDesconhecido() const;
     // Whether a column of the movement row may be edited.
     bool CampoEditavel(const QString &field) const;
     TLancamentoLinha NovaLinha() const;
@@ -72,6 +76,7 @@ public:
     bool FPreenche_Beneficiario_Fora_Periodo = false;
     bool FPreenche_Despesa_Liquida = false;
     bool FAceita_Apontamento = false;
+    bool FItemEncontrado = false;
     QString FId_Sequencia;
     QString FDescricao;
 
@@ -82,7 +87,13 @@ private:
     QVariantMap ChaveLinha(const QString &ocorrencia, const QString &uf) const;
     QString Erros(const std::optional<TLancamentoLinha> &antiga, const TLancamentoLinha &nova) const;
     bool Existe(const QString &ocorrencia, const QString &uf) const;
+    // A figure given for a quantity the item does not report: refused with the import's words.
+    std::optional<TRecusa> FigurasNaoAceitas(const std::optional<TLancamentoLinha> &antiga,
+                                             const TLancamentoLinha &nova) const;
+    static QString ErrosDeFaixa(const TLancamentoLinha &nova);
     void Escrever(const std::optional<TLancamentoLinha> &antiga, const TLancamentoLinha &nova);
+    // The row and its roll-up in one transaction (`moved`: the old key gives its figures back).
+    void GravarComTotais(const std::optional<TLancamentoLinha> &antiga, const TLancamentoLinha &nova, bool moved);
     // The warning when the item's row has vanished from the quarter since the editor opened
     // (the quarter was rebuilt): its movement can then be neither written nor rolled up.
     std::optional<TRecusa> ItemAusente() const;

@@ -190,6 +190,7 @@ bool TImportaMovimento::Transferir()
     FSubjectInfo.GlobalPosition = 2;
     if (Notificar())
         return false;
+    ConferirSomasDasLinhas(FLinhas);
     GravarMovimento();
     TMarcaMovimento::Alterou({FOperadora, FTrimestre}, FConnection);
     FSubjectInfo.GlobalPosition = 3;

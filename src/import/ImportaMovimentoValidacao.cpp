@@ -1,11 +1,13 @@
 #include "import/ImportaMovimentoValidacao.h"
 
+#include "db/Faixas.h"
 #include "db/ZNData.h"
 #include "framework/ZNString.h"
 #include "framework/ZNTextFile.h"
 #include "sip/TrimestreOcorrencia.h"
 
 #include <QDate>
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <limits>
@@ -360,6 +362,29 @@ std::optional<Cents> TImportaMovimentoValidacao::CentavosDeTexto(const QString &
     if (decimais.at(2) >= u'5')
         cents += 1;
     return match.captured(1) == u"-" ? -cents : cents;
+}
+
+void ConferirSomasDasLinhas(const std::vector<TLinhaImportada> &linhas)
+{
+    struct TSoma {
+        qint64 eventos = 0;
+        Cents despesa = 0;
+    };
+    QHash<QString, TSoma> somas;
+    for (const TLinhaImportada &l : linhas) {
+        if (!l.Item || !l.UF || !l.TrimestreOcorrencia)
+            continue;
+        const QString campo = QStringLiteral("ítem '") + *l.Item + QStringLiteral("', UF ") + *l.UF +
+                              QStringLiteral(", Trimestre Ocorrência ") + ComBarra(*l.TrimestreOcorrencia);
+        TSoma &soma = somas[QString::number(l.TipoContratacao.value_or(0)) + QLatin1Char('|') +
+                            QString::number(l.Segmentacao.value_or(0)) + QLatin1Char('|') + campo];
+        soma.eventos += l.Eventos.value_or(0);  // each fits 32 bits: no overflow in 64
+        soma.despesa += l.Despesa.value_or(0);
+        ConferirInteiro(soma.eventos, QStringLiteral("Total de Eventos Ocorridos (soma das linhas do ") + campo +
+                                          QLatin1Char(')'));
+        ConferirCentavos(soma.despesa, QStringLiteral("Total de Despesa Líquida (soma das linhas do ") + campo +
+                                           QLatin1Char(')'));
+    }
 }
 
 }  // namespace vela

@@ -43,6 +43,11 @@ public:
     explicit TErroConversao(const QString &message) : Error(message, QStringLiteral("EConvertError")) {}
 };
 
+// The lines that go into one movement row (same contract type, segmentation, quarter of
+// occurrence, UF and item) are added together: raises ValorForaDaFaixaError, naming the item,
+// the UF and the quarter, where a sum would not fit its column.
+void ConferirSomasDasLinhas(const std::vector<TLinhaImportada> &linhas);
+
 class TImportaMovimentoValidacao {
 public:
     // Loads the lookups of the operator and quarter of recognition.

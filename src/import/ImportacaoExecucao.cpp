@@ -1,6 +1,8 @@
 #include "import/ImportacaoExecucao.h"
 
+#include "db/ArquivoComum.h"
 #include "db/DBConnection.h"
+#include "db/PausaDeTeste.h"
 #include "db/ZNData.h"
 #include "import/ImportaMovimento.h"
 #include "import/ImportaMovimentoConverte.h"
@@ -72,6 +74,10 @@ TResultadoImportacao TImportacaoExecucao::Executar()
     FMensagens.clear();
     FTotalErros = 0;
     FNomeArquivo = FNomeArquivo.trimmed();
+    if (const QString naoComum = MensagemArquivoNaoComum(FNomeArquivo); !naoComum.isEmpty()) {
+        FMensagens << naoComum;
+        return TResultadoImportacao::ArquivoInvalido;
+    }
     if (FXML) {
         const QString estrutura = TLeCabecalhoArquivoConferencia::ConferirXMLBemFormado(FNomeArquivo);
         if (!estrutura.isEmpty()) {
@@ -138,7 +144,9 @@ TResultadoImportacao TImportacaoExecucao::Importar()
     if (!recalculo.Recalcular())
         return TResultadoImportacao::Cancelada;
     TOpcaoDAL(&connection).SetSubtrairTotal(FChave, FSubtrair);
+    PausaDeTeste("importar-gravar");
     transaction.Commit();
+    PausaDeTeste("importar-gravado");
     return TResultadoImportacao::Concluida;
 }
 

@@ -122,11 +122,45 @@ bool TCompetenciaEdit::Verificar()
     FAlertas.Clear();
     NormalizarSegmentacoes(FModel);
     FModel.Id_Trimestre = TCompetenciaTrimestral::ExcluirBarra(FModel.Id_Trimestre);
+    VerificarListas();
     VerificarIdentificacao();
     VerificarContratacoes();
     if (!FEditando)
         VerificarDuplicidade();
     return FAlertas.Count() == 0;
+}
+
+// The quarter and plan type come from the editor's fixed lists; a value typed elsewhere (the
+// command line) must be one of them. A list value in another letter case takes the list's spelling.
+bool TCompetenciaEdit::ValorDaLista(QString &valor, const QStringList &lista)
+{
+    for (const QString &item : lista) {
+        if (ZNString::Equals(valor, item)) {
+            valor = item;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TCompetenciaEdit::VerificarListas()
+{
+    if (!FEditando && !TrimestresDoEditor().contains(FModel.Id_Trimestre))
+        Alerta(QStringLiteral("O Trimestre Reconhecimento informado não é válido: deve estar entre ") +
+                   Masked(TrimestresDoEditor().constFirst(), TFormatMask::fmTrimestre) + QStringLiteral(" e ") +
+                   Masked(TrimestresDoEditor().constLast(), TFormatMask::fmTrimestre) + QLatin1Char('.'),
+               QStringLiteral("Trimestre Reconhecimento"), FModel.Id_Trimestre);
+    if (!ValorDaLista(FModel.Tipo_Plano, {kMedicoHospitalar, kExclusivamenteOdontologica}))
+        Alerta(QStringLiteral("O Tipo Plano Assistência informado não é válido. Valores válidos: ") + kMedicoHospitalar +
+                   QStringLiteral(", ") + kExclusivamenteOdontologica + QLatin1Char('.'),
+               QStringLiteral("Tipo Plano Assistência"), FModel.Tipo_Plano);
+}
+
+const QStringList &TCompetenciaEdit::TrimestresDoEditor()
+{
+    static const QStringList lista =
+        TCompetenciaTrimestral::GetLista(QStringLiteral("201001"), QStringLiteral("203004"), false);
+    return lista;
 }
 
 void TCompetenciaEdit::VerificarIdentificacao()
@@ -163,6 +197,10 @@ void TCompetenciaEdit::VerificarContratacoes()
                QStringLiteral("Individual e Familiar, Coletivo Empresarial, Coletivo por Adesão"));
     if (FModel.Tipo_Apontamento.isEmpty())
         Alerta(QStringLiteral("Informe o tipo de Apontamento."), QStringLiteral("Tipo Apontamento"), QString());
+    else if (!ValorDaLista(FModel.Tipo_Apontamento, {kAgregadaNacional, kPorUF}))
+        Alerta(QStringLiteral("O Tipo de Apontamento informado não é válido. Valores válidos: ") + kAgregadaNacional +
+                   QStringLiteral(", ") + kPorUF + QLatin1Char('.'),
+               QStringLiteral("Tipo Apontamento"), FModel.Tipo_Apontamento);
     if (ZNString::Equals(FModel.Tipo_Apontamento, kAgregadaNacional) &&
         TipoApontamentoObrigatorio(FModel.Id_Trimestre, FModel.Quantidade_Beneficiarios, FModel.Tipo_Plano) == kPorUF)
         Alerta(QStringLiteral("Para esta quantidade de Beneficiários, o Tipo de Apontamento deve ser obrigatoriamente "

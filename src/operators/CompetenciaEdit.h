@@ -73,9 +73,13 @@ public:
                          IObserver *observer = nullptr);
 
     static QString PadRegistro(const QString &registro);
+    // The quarters of recognition the editor offers (AAAATT, 2010/01 to 2030/04).
+    static const QStringList &TrimestresDoEditor();
 
 private:
     void Alerta(const QString &mensagem, const QString &rotulo, const QString &valor);
+    void VerificarListas();
+    static bool ValorDaLista(QString &valor, const QStringList &lista);
     void VerificarIdentificacao();
     void VerificarContratacoes();
     void VerificarDuplicidade();

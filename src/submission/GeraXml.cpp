@@ -1,17 +1,23 @@
 #include "submission/GeraXml.h"
 
+#include "db/ArquivoComum.h"
 #include "db/DBConnection.h"
+#include "db/PausaDeTeste.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
 #include "framework/RegionalFormats.h"
 #include "framework/ZNApplication.h"
 #include "sip/KRVigenciaTrimestralBase.h"
 #include "submission/EnderecosANS.h"
+#include "submission/GeraXmlRecuperacao.h"
 #include "submission/XMLGenerator.h"
 #include "totals/AssistencialBeneficiario.h"
 
 #include <QFile>
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace vela {
 namespace {
@@ -237,25 +243,28 @@ TResultadoGeracao TGeraXml::GerarArquivo()
         FTitulo = QStringLiteral("Geração Cancelada");
         return TResultadoGeracao::Cancelado;
     }
-    // Written aside and moved to its name only once the send is recorded, so that a failed
-    // generation neither leaves a file nor replaces an earlier one of the same name.
-    const QString temporario = FNomeArquivoXML + QStringLiteral(".tmp");
+    // Written aside, the send committed, and only then the file takes its name: a crash leaves
+    // at most a temporary file, which the next generation settles through its send.
+    const QString temporario = GeraXmlRecuperacao::NomeTemporario(FNomeArquivoXML);
     xml.SaveToFile(temporario);
     try {
         QFile arquivo(temporario);
         if (!arquivo.open(QIODevice::ReadOnly))
-            throw FileError(arquivo.errorString());
+            throw FileError(ErroDeArquivo(temporario, arquivo.errorString(), false));
         GravarEnvio(agora, arquivo.readAll());
         arquivo.close();
-        if (QFile::exists(FNomeArquivoXML) && !QFile::remove(FNomeArquivoXML))
-            throw FileError(QStringLiteral("Não foi possível substituir o arquivo: ") + FNomeArquivoXML);
-        if (!QFile::rename(temporario, FNomeArquivoXML))
-            throw FileError(QStringLiteral("Não foi possível gravar o arquivo: ") + FNomeArquivoXML);
+        PausaDeTeste("gerar-xml-registrar");
         transaction.Commit();
     } catch (...) {
         QFile::remove(temporario);
         throw;
     }
+    PausaDeTeste("gerar-xml-renomear");
+    if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(FNomeArquivoXML).constData()) != 0)
+        throw FileError(QStringLiteral("O envio foi registrado, mas o arquivo não pôde receber o seu nome: ") +
+                        FNomeArquivoXML + kLineBreak + QString::fromLocal8Bit(std::strerror(errno)) + kLineBreak +
+                        QStringLiteral("A próxima geração conclui o arquivo a partir de ") + temporario +
+                        QLatin1Char('.'));
     FMensagem = QStringLiteral("O arquivo foi gerado com sucesso !") + kLineBreak + kLineBreak +
                 QStringLiteral("Arquivo: ") + FNomeArquivoXML;
     FTitulo = QStringLiteral("Concluído com sucesso");

@@ -5,6 +5,7 @@
 #include "framework/RegionalFormats.h"
 #include "options/OpcaoDAL.h"
 #include "sip/KRVigenciaTrimestralBase.h"
+#include "submission/GeraXmlRecuperacao.h"
 #include "validation/TabelaErros.h"
 #include "validation/ValidaMovimento.h"
 
@@ -115,6 +116,7 @@ TResultadoDialogo TGeraXmlDialogo::BtnOKClick(IValidacaoPrevia &validacao, IObse
         saida.aviso = TAvisoGeracao{kErroValidacao + kLineBreak + kCorrigir, QStringLiteral("Erro")};
         return saida;
     }
+    saida.recuperados = GeraXmlRecuperacao::Concluir({PastaXml});
     saida.arquivo = QDir(PastaXml).filePath(NomeArquivoXml);
     TGeraXml geracao(FChave, saida.arquivo, Sequencial);
     geracao.SetRelogio(Relogio);

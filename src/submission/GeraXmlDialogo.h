@@ -64,6 +64,8 @@ struct TResultadoDialogo {
     // The end message of the generation and the items it could not place.
     TAvisoGeracao mensagem;
     QStringList avisosNivel;
+    // What an earlier, interrupted generation left and was settled first (GeraXmlRecuperacao).
+    QStringList recuperados;
 };
 
 class TGeraXmlDialogo {

@@ -1,5 +1,6 @@
 #include "submission/XMLGenerator.h"
 
+#include "db/ArquivoComum.h"
 #include "framework/ZNTextFile.h"
 
 #include <QCryptographicHash>
@@ -245,10 +246,10 @@ void TXMLGenerator::SaveToFile(const QString &FileName) const
     }
     QSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw FileError(file.errorString());
+        throw FileError(ErroDeArquivo(FileName, file.errorString()));
     const QByteArray bytes = TZNTextFile::ToAnsi(content);
     if (file.write(bytes) != bytes.size() || !file.commit())
-        throw FileError(file.errorString());
+        throw FileError(ErroDeArquivo(FileName, file.errorString()));
 }
 
 }  // namespace vela

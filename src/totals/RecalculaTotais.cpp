@@ -1,6 +1,7 @@
 #include "totals/RecalculaTotais.h"
 
 #include "db/DBConnection.h"
+#include "db/Faixas.h"
 #include "db/MarcaMovimento.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
@@ -67,6 +68,16 @@ void BindLinha(TZNQuery &query, const QString &operadora, const QString &trimest
     query.Bind(QStringLiteral("pocorrencia"), row.ocorrencia);
     query.Bind(QStringLiteral("puf"), row.uf);
     query.Bind(QStringLiteral("pid_item"), row.item);
+}
+
+// A sum that does not fit its column stops the run, which is then undone, with the item named.
+void ConferirFiguras(const TLinhaMovimento &row)
+{
+    const TFigurasMovimento &f = row.figuras;
+    ConferirInteiro(f.siEventos.value_or(0), CampoDoItem(QStringLiteral("Quantidade nos Subítens"), row.item));
+    ConferirInteiro(f.ttEventos.value_or(0), CampoDoItem(QStringLiteral("Quantidade Total"), row.item));
+    ConferirCentavos(f.siDespesa.value_or(0), CampoDoItem(QStringLiteral("Valor nos Subítens"), row.item));
+    ConferirCentavos(f.ttDespesa.value_or(0), CampoDoItem(QStringLiteral("Valor Total"), row.item));
 }
 
 void BindFiguras(TZNQuery &query, const TFigurasMovimento &f)
@@ -362,6 +373,7 @@ void TRecalculaTotais::Gravar()
     for (const TLinhaMovimento &row : FMovimento.Linhas()) {
         if (row.excluida)
             continue;
+        ConferirFiguras(row);
         if (row.nova) {
             BindLinha(*FSubItens, FOperadora, FTrimestre, row);
             FSubItens->Bind(QStringLiteral("pid_sequencia"), row.sequencia);
@@ -400,6 +412,7 @@ void TRecalculaTotais::GravarItens()
         FConnection);
     for (const TItemQuarter &item : FItensQuarter) {
         const qint64 beneficiarios = Inteiro(item.calculado.beneficiarios);
+        ConferirTotais(item.item, item.calculado.eventos, beneficiarios, item.calculado.despesa);
         if (item.eventos == item.calculado.eventos && item.beneficiarios == beneficiarios &&
             item.despesa == item.calculado.despesa)
             continue;

@@ -1,5 +1,6 @@
 #include "totals/TotalizaItem.h"
 
+#include "db/Faixas.h"
 #include "db/ZNData.h"
 
 #include <QStringList>
@@ -178,6 +179,9 @@ void AtualizaLinhasDaChave(const TChave &k, const QString &item, const std::vect
         const qint64 beneficiarios = WholeNumber(read->Value(1)) + read->Value(4).toLongLong();
         const Cents despesa = CentsFromVariant(read->Value(2)) + despesaSub;
         read->Close();
+        ConferirTotais(items[i], eventos, beneficiarios, despesa);
+        ConferirInteiro(eventosSub, CampoDoItem(QStringLiteral("Quantidade nos Subítens"), items[i]));
+        ConferirCentavos(despesaSub, CampoDoItem(QStringLiteral("Valor nos Subítens"), items[i]));
         for (auto it = key.cbegin(); it != key.cend(); ++it)
             write->Bind(it.key(), it.value());
         write->Bind(QStringLiteral("pid_item"), items[i]);
@@ -262,6 +266,7 @@ void AtualizaItem(const TChave &k, const QString &item)
         first = false;
         previous = ocorrencia;
     }
+    ConferirTotais(item, eventos, beneficiarios, despesa);
     auto update = ZNData::CreateQuery(QStringLiteral("update assistencial set total_evento_ocorrido = :peventos, "
                                                      "total_beneficiario_fora_periodo = :pbenef, total_despesa_liquida = "
                                                      ":pdespesa") +

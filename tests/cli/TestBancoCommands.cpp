@@ -120,7 +120,8 @@ TEST_F(BancoCommands, AFileHeldOpenByAnotherProcessIsRefused)
     const QString path = OpenFreshDataFile(QStringLiteral("aberto.sipd"));
     const CliRun run = Vela({QStringLiteral("banco"), QStringLiteral("info"), path});
     EXPECT_EQ(run.status, 3);
-    EXPECT_TRUE(run.err.startsWith(QStringLiteral("Não foi possível abrir o Banco de Dados \"") + path))
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("O banco de dados \"") + path +
+                                   QStringLiteral("\" está em uso por outro programa")))
         << run.err.toStdString();
 }
 

@@ -43,6 +43,9 @@ protected:
         model.Id_Operadora = QStringLiteral("123456");
         model.Id_Trimestre = QStringLiteral("201404");
         model.Tipo_Apontamento = QStringLiteral("Por UF");
+        // The entry list (and `lancamento`) takes movement only where the registration reports it.
+        model.Individual_Familiar = 1;
+        model.Individual_Familiar_Segmentacao = QStringLiteral("SNNN");
         TOperadoraDAL().Insert(model);
         TVELALib::CriarTrimestre(model.Id_Operadora, model.Id_Trimestre);
         ZNData::Execute(QStringLiteral("insert into opcao (opcaoid, id_operadora, id_trimestre) values "

@@ -132,11 +132,22 @@ TEST_F(LancamentoEditTest, PerUfOperatorLists)
     EXPECT_EQ(edit.TrimestresPermitidos().last(), kTrimestre);
 }
 
-// A save completes the row and rolls it up; a row without own figures but with sub-item
-// figures is accepted; an edit that keeps its key is not taken for a duplicate.
+// Figures the item does not report are refused in the import's words, not dropped; a save
+// completes the row and rolls it up; a row without own figures but with sub-item figures is
+// accepted; an edit that keeps its key is not taken for a duplicate.
 TEST_F(LancamentoEditTest, SaveCompletesAndRollsUp)
 {
-    ASSERT_FALSE(Gravar(QStringLiteral("angiologia"), Nova("201401", "SP", 10, 99, 5000)));
+    const std::optional<TRecusa> refused = Gravar(QStringLiteral("angiologia"), Nova("201401", "SP", 10, 99, 5000));
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_TRUE(refused->texto.contains(
+        QStringLiteral("O Ítem 'angiologia' não aceita lançamentos para Total de Beneficiários fora do Período de Carência.")))
+        << refused->texto.toStdString();
+    EXPECT_TRUE(refused->texto.contains(QStringLiteral(
+        "O Ítem 'angiologia' não aceita lançamentos para Total de Despesa Líquida. Valor Informado: 50,00")))
+        << refused->texto.toStdString();
+    EXPECT_FALSE(Linha(QStringLiteral("angiologia"), "SP").has_value());
+
+    ASSERT_FALSE(Gravar(QStringLiteral("angiologia"), Nova("201401", "SP", 10)));
     const std::optional<TLancamentoLinha> leaf = Linha(QStringLiteral("angiologia"), "SP");
     ASSERT_TRUE(leaf.has_value());
     EXPECT_EQ(leaf->eventos, 10);

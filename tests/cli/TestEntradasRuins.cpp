@@ -1,0 +1,222 @@
+// Bad input to the commands: numbers beyond what the data file holds are refused with the
+// field named (never stored cut to 32 bits), registrations outside the editor's lists are
+// refused, unknown items are named, and special files are refused before anything opens.
+#include "RegistroDeTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+using vela::test::CliRun;
+
+namespace {
+
+class EntradasRuins : public ::testing::Test {
+protected:
+    void SetUp() override { dataFile = vela::test::CriarBancoComRegistro(home); }
+
+    CliRun Vela(const QStringList &arguments) { return vela::test::RunVela(home, vela::test::ComBanco(dataFile, arguments)); }
+
+    CliRun Gravar(const QString &item, const QStringList &extra, const QString &contratacao = u"1"_s,
+                  const QString &segmentacao = u"1"_s)
+    {
+        return Vela(QStringList{u"lancamento"_s, u"gravar"_s, u"--contratacao"_s, contratacao, u"--segmentacao"_s,
+                                segmentacao, u"--item"_s, item, u"--uf"_s, u"SP"_s, u"--ocorrencia"_s, u"2014/01"_s} +
+                    extra);
+    }
+
+    // The events stored for an item at SP 2014/01 (-1 when there is no row).
+    qint64 Eventos(const QString &item, const QString &campo = u"eventos"_s)
+    {
+        const CliRun lista = Vela({u"--json"_s, u"lancamento"_s, u"listar"_s, u"--contratacao"_s, u"1"_s,
+                                   u"--segmentacao"_s, u"1"_s, u"--item"_s, item});
+        EXPECT_EQ(lista.status, 0) << lista.err.toStdString();
+        for (const QJsonValue &row : QJsonDocument::fromJson(lista.out.toUtf8())[u"lancamentos"_s].toArray()) {
+            if (row[u"uf"_s].toString() == u"SP"_s)
+                return row[campo].toInteger();
+        }
+        return -1;
+    }
+
+    QString Movimento(const QByteArray &linhas)
+    {
+        const QString path = home.Path(u"movimento.txt"_s);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(linhas);
+        return path;
+    }
+
+    vela::test::TempHome home;
+    QString dataFile;
+};
+
+}  // namespace
+
+TEST_F(EntradasRuins, CountsAreCheckedAgainstTheirColumns)
+{
+    const CliRun maximo = Gravar(u"alergiaImunologia"_s, {u"--eventos"_s, u"2147483647"_s});
+    ASSERT_EQ(maximo.status, 0) << maximo.err.toStdString();
+    const QString acima = u"O total de Evento Ocorrido não pode ser maior que 2.147.483.647."_s;
+    const struct {
+        QString item;
+        QStringList extra;
+        QString mensagem;
+    } casos[] = {
+        {u"alergiaImunologia"_s, {u"--eventos"_s, u"2147483648"_s}, acima},
+        {u"alergiaImunologia"_s, {u"--eventos"_s, u"9223372036854775808"_s}, acima},
+        {u"alergiaImunologia"_s, {u"--eventos"_s, u"99999999999999999"_s}, acima},
+        {u"alergiaImunologia"_s, {u"--eventos"_s, u"-2147483649"_s}, u"O total de Evento Ocorrido não pode ser menor que 0."_s},
+        // One more event in a sibling would take the ancestors' totals past the column.
+        {u"angiologia"_s, {u"--eventos"_s, u"1"_s},
+         u"O valor 2.147.483.648 do campo Total de Eventos Ocorridos do ítem 'consultasMedicasAmb' não cabe no banco "
+         "de dados (máximo 2.147.483.647)."_s},
+        {u"alergiaImunologia"_s, {u"--despesa"_s, u"55,00"_s},
+         u"O Ítem 'alergiaImunologia' não aceita lançamentos para Total de Despesa Líquida. Valor Informado: 55,00"_s},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(QString(c.item + u' ' + c.extra.join(u' ')).toStdString());
+        const CliRun run = Gravar(c.item, c.extra);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.contains(c.mensagem)) << run.err.toStdString();
+    }
+    EXPECT_EQ(Eventos(u"alergiaImunologia"_s), 2147483647);
+    EXPECT_EQ(Eventos(u"angiologia"_s), -1);
+    EXPECT_EQ(Eventos(u"consultasMedicasAmb"_s, u"eventos_total"_s), 2147483647);
+}
+
+TEST_F(EntradasRuins, UnknownItemsSayWhatIsUnknown)
+{
+    const struct {
+        QString item;
+        QString contratacao;
+        QString segmentacao;
+        QString mensagem;
+    } casos[] = {
+        {u"naoExiste"_s, u"1"_s, u"1"_s, u"O ítem informado 'naoExiste' não existe para o SIP XML."_s},
+        {u"alergiaImunologia"_s, u"4"_s, u"1"_s, u"O Tipo de Contratação '4' não é válido."_s},
+        {u"alergiaImunologia"_s, u"1"_s, u"7"_s, u"A Segmentação '7' não é válida."_s},
+        {u"clinica"_s, u"1"_s, u"2"_s, u"não está disponível para o Tipo de Contratação"_s},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.mensagem.toStdString());
+        const CliRun run = Gravar(c.item, {u"--eventos"_s, u"1"_s}, c.contratacao, c.segmentacao);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.contains(c.mensagem)) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(u"\"\""_s)) << run.err.toStdString();
+    }
+}
+
+TEST_F(EntradasRuins, ImportSumsThatWouldNotFitRefuseTheFile)
+{
+    const struct {
+        QByteArray linhas;
+        QString mensagem;
+    } casos[] = {
+        // Two lines of one movement row are added together.
+        {"1;1;alergiaImunologia;SP;201401;2000000000;0;0\n1;1;alergiaImunologia;SP;201401;2000000000;0;0\n",
+         u"Total de Eventos Ocorridos (soma das linhas do ítem 'alergiaImunologia', UF SP"_s},
+        // Two rows of sub-items add up in their ancestors.
+        {"1;1;alergiaImunologia;SP;201401;2000000000;0;0\n1;1;angiologia;SP;201401;2000000000;0;0\n",
+         u"O valor 4.000.000.000 do campo Quantidade nos Subítens do ítem 'consultasMedicas'"_s},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.mensagem.toStdString());
+        const CliRun run = Vela({u"importar"_s, Movimento(c.linhas)});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.contains(c.mensagem)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(u"não cabe no banco de dados (máximo 2.147.483.647)"_s)) << run.err.toStdString();
+        EXPECT_EQ(Eventos(u"alergiaImunologia"_s), -1);
+    }
+    const CliRun itens = Vela({u"itens"_s, u"--contratacao"_s, u"1"_s, u"--segmentacao"_s, u"1"_s});
+    EXPECT_EQ(itens.status, 0) << itens.err.toStdString();
+    EXPECT_FALSE(itens.out.contains(QRegularExpression(u"\\s-\\d"_s))) << itens.out.toStdString();
+}
+
+TEST_F(EntradasRuins, OptionsAndRegistrationsStayInTheirRanges)
+{
+    const CliRun porta = Vela({u"opcoes"_s, u"SMTPPorta"_s, u"99999999999"_s});
+    EXPECT_EQ(porta.status, 2);
+    EXPECT_TRUE(porta.err.contains(u"O valor 99999999999 do campo SMTPPorta não cabe no banco de dados"_s))
+        << porta.err.toStdString();
+    EXPECT_EQ(Vela({u"opcoes"_s, u"SMTPPorta"_s}).out.trimmed(), QString());
+
+    const QString trimestre = u"O Trimestre Reconhecimento informado não é válido: deve estar entre 2010/01 e 2030/04."_s;
+    const struct {
+        QString trimestre;
+        QStringList opcoes;
+        QString mensagem;
+    } casos[] = {
+        {u"2014/05"_s, {}, trimestre},
+        {u"1800/01"_s, {}, trimestre},
+        {u"9999/04"_s, {}, trimestre},
+        {u"abc"_s, {}, trimestre},
+        {u"2014/03"_s, {u"--apontamento"_s, u"bogus"_s},
+         u"O Tipo de Apontamento informado não é válido. Valores válidos: Agregada-nacional, Por UF."_s},
+        {u"2014/03"_s, {u"--tipo-plano"_s, u"Outro"_s}, u"O Tipo Plano Assistência informado não é válido."_s},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(QString(c.trimestre + u' ' + c.opcoes.join(u' ')).toStdString());
+        const CliRun run = vela::test::RunVela(
+            home, QStringList{u"--banco"_s, dataFile, u"--trimestre"_s, c.trimestre, u"operadora"_s, u"incluir"_s,
+                              u"--registro"_s, u"999997"_s, u"--cnpj"_s, u"11222333000181"_s, u"--nome"_s,
+                              u"OPERADORA DE TESTE"_s, u"--beneficiarios"_s, u"10"_s, u"--contratacao"_s, u"1=SNNN"_s} +
+                      c.opcoes);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.contains(c.mensagem)) << run.err.toStdString();
+    }
+    const CliRun lista = Vela({u"--json"_s, u"operadora"_s, u"listar"_s, u"--ultimos"_s, u"todos"_s});
+    EXPECT_EQ(QJsonDocument::fromJson(lista.out.toUtf8()).array().size(), 1) << lista.out.toStdString();
+    // The lower-case spelling of a list value is taken in the list's spelling.
+    const CliRun minusculas = vela::test::RunVela(
+        home, {u"--banco"_s, dataFile, u"--trimestre"_s, u"2014/03"_s, u"operadora"_s, u"incluir"_s, u"--registro"_s,
+               u"999997"_s, u"--cnpj"_s, u"11222333000181"_s, u"--nome"_s, u"OPERADORA DE TESTE"_s,
+               u"--beneficiarios"_s, u"10"_s, u"--contratacao"_s, u"1=SNNN"_s, u"--apontamento"_s, u"por uf"_s});
+    EXPECT_EQ(minusculas.status, 0) << minusculas.err.toStdString();
+}
+
+TEST_F(EntradasRuins, SpecialFilesAndLongValuesGetClearMessages)
+{
+    const QString pipe = home.Path(u"pipe"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString restoPipe = home.Path(u"pipe.sipk"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(restoPipe).constData(), 0600), 0);
+    QDir(home.Dir().path()).mkdir(u"pasta"_s);
+    const struct {
+        QStringList arguments;
+        int status;
+        QString mensagem;
+    } casos[] = {
+        {{u"importar"_s, pipe}, 3, u"\" não pode ser lido: é um pipe nomeado, não um arquivo comum."_s},
+        {{u"importar"_s, home.Path(u"pasta"_s)}, 3, u"\" não pode ser lido: é uma pasta, não um arquivo comum."_s},
+        {{u"cabecalho-xml"_s, pipe}, 3, u"é um pipe nomeado"_s},
+        {{u"restaurar"_s, restoPipe, u"--confirmar"_s}, 3, u"é um pipe nomeado"_s},
+        {{u"--trimestre"_s, u"2014/04-um-texto-longo"_s, u"itens"_s, u"--contratacao"_s, u"1"_s, u"--segmentacao"_s,
+          u"1"_s},
+         3, u"informado para trimestre tem 21 caracteres; o campo aceita no máximo 6."_s},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const CliRun run = Vela(c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_TRUE(run.err.contains(c.mensagem)) << run.err.toStdString();
+    }
+}
+
+TEST_F(EntradasRuins, ADamagedDataFileIsNamedAndTheRepairSuggested)
+{
+    QFile file(dataFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() / 2));
+    file.close();
+    const CliRun run = vela::test::RunVela(home, {u"--banco"_s, dataFile, u"banco"_s, u"info"_s});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_TRUE(run.err.contains(u"O banco de dados \""_s + dataFile + u"\" está danificado e não pôde ser aberto."_s))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(u"vela manutencao reparar"_s)) << run.err.toStdString();
+}

@@ -1,0 +1,176 @@
+// Runs killed at a point the test chooses (SIGKILL, as a crash or a power cut): the next
+// opening of the data file removes what they left, the folder then holds only the data file
+// and its outputs, a generated file and its send record appear together, and the tools a run
+// started die with it.
+#include "RegistroDeTeste.h"
+#include "VelaPausado.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <csignal>
+
+using namespace Qt::StringLiterals;
+using vela::test::CliRun;
+
+namespace {
+
+class Interrupcoes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dataFile = vela::test::CriarBancoComRegistro(home);
+        saida = home.Path(u"saida"_s);
+        QDir().mkpath(saida);
+    }
+
+    CliRun Vela(const QStringList &arguments) { return vela::test::RunVela(home, vela::test::ComBanco(dataFile, arguments)); }
+
+    static QStringList Pasta(const QString &path)
+    {
+        return QDir(path).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    // The sequence number inside each generated file of the output folder.
+    QStringList Sequenciais() const
+    {
+        QStringList numeros;
+        static const QRegularExpression tag(u"<sequencialTransacao>(\\d+)</sequencialTransacao>"_s);
+        for (const QString &name : QDir(saida).entryList({u"*.xsip"_s}, QDir::Files, QDir::Name))
+            numeros << tag.match(QString::fromLatin1(vela::test::FileBytes(QDir(saida).filePath(name)))).captured(1);
+        return numeros;
+    }
+
+    QStringList Gerar() const
+    {
+        return {u"gerar-xml"_s, u"--pasta"_s, saida, u"--sem-validar"_s};
+    }
+
+    vela::test::TempHome home;
+    QString dataFile;
+    QString saida;
+};
+
+// Running (a zombie waiting for its parent to reap it counts as ended).
+// Generated files are named to the second: the next one waits for a new second.
+void ProximoSegundo()
+{
+    const qint64 agora = QDateTime::currentSecsSinceEpoch();
+    while (QDateTime::currentSecsSinceEpoch() == agora)
+        QThread::msleep(20);
+}
+
+bool ProcessoVivo(pid_t pid)
+{
+    QFile stat(u"/proc/"_s + QString::number(pid) + u"/stat"_s);
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype fim = text.lastIndexOf(')');
+    return fim >= 0 && fim + 2 < text.size() && text.at(fim + 2) != 'Z';
+}
+
+}  // namespace
+
+TEST_F(Interrupcoes, WorkFilesOfAKilledRunGoAtTheNextOpening)
+{
+    ASSERT_EQ(Vela({u"backup"_s, u"--saida"_s, home.Path(u"copia.sipk"_s)}).status, 0);
+    const QStringList limpa = Pasta(home.Dir().path());
+    const struct {
+        QString etapa;
+        QStringList comando;
+        QString sobra;  // what the killed run leaves beside the data file
+    } casos[] = {
+        {u"restaurar-substituir"_s, {u"restaurar"_s, home.Path(u"copia.sipk"_s), u"--confirmar"_s},
+         u"^\\.vela-restore-dados\\.sipd-\\w{6}$"_s},
+        {u"reparar-substituir"_s, {u"manutencao"_s, u"reparar"_s, dataFile, u"--confirmar"_s},
+         u"^\\.vela-repair-dados\\.sipd-\\w{6}\\.sipd$"_s},
+        {u"compactar-copiado"_s, {u"manutencao"_s, u"compactar"_s, dataFile, u"--confirmar"_s},
+         u"^\\.vela-compact-dados\\.sipd-\\w{6}\\.bk$"_s},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.etapa.toStdString());
+        vela::test::VelaPausado run(home, c.etapa, vela::test::ComBanco(dataFile, c.comando));
+        ASSERT_TRUE(run.Parado()) << run.Resultado().err.toStdString();
+        run.Matar();
+        EXPECT_FALSE(Pasta(home.Dir().path()).filter(QRegularExpression(c.sobra)).isEmpty())
+            << Pasta(home.Dir().path()).join(u' ').toStdString();
+
+        const CliRun aberto = Vela({u"banco"_s, u"info"_s});
+        EXPECT_EQ(aberto.status, 0) << aberto.err.toStdString();
+        EXPECT_TRUE(aberto.err.contains(u"Removido o arquivo de trabalho de uma operação interrompida"_s))
+            << aberto.err.toStdString();
+        EXPECT_EQ(Pasta(home.Dir().path()), limpa);
+    }
+}
+
+TEST_F(Interrupcoes, AGeneratedFileAndItsSendAppearTogether)
+{
+    // Killed after the send was recorded: the next generation puts the file in place and
+    // takes the next number.
+    {
+        vela::test::VelaPausado run(home, u"gerar-xml-renomear"_s, vela::test::ComBanco(dataFile, Gerar()));
+        ASSERT_TRUE(run.Parado()) << run.Resultado().err.toStdString();
+        run.Matar();
+    }
+    ASSERT_EQ(QDir(saida).entryList({u"*.xsip.tmp"_s}, QDir::Files).size(), 1);
+    ProximoSegundo();
+    const CliRun segunda = Vela(Gerar());
+    ASSERT_EQ(segunda.status, 0) << segunda.err.toStdString();
+    EXPECT_TRUE(segunda.err.contains(u"de uma geração interrompida foi concluído"_s)) << segunda.err.toStdString();
+    EXPECT_EQ(Sequenciais(), (QStringList{u"1"_s, u"2"_s}));
+
+    // Killed before the send was recorded: its file goes and the number stays free.
+    ProximoSegundo();
+    {
+        vela::test::VelaPausado run(home, u"gerar-xml-registrar"_s, vela::test::ComBanco(dataFile, Gerar()));
+        ASSERT_TRUE(run.Parado()) << run.Resultado().err.toStdString();
+        run.Matar();
+    }
+    const CliRun aberto = Vela({u"banco"_s, u"info"_s});
+    EXPECT_TRUE(aberto.err.contains(u"(o envio não foi registrado)"_s)) << aberto.err.toStdString();
+    EXPECT_EQ(Pasta(saida).filter(u".tmp"_s), QStringList());
+    ProximoSegundo();
+    ASSERT_EQ(Vela(Gerar()).status, 0);
+    EXPECT_EQ(Sequenciais(), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+}
+
+TEST_F(Interrupcoes, ToolsDieWithTheProgram)
+{
+    // A stand-in for gbak that reports its process and waits.
+    const QString ferramentas = home.Path(u"ferramentas"_s);
+    QDir().mkpath(ferramentas);
+    const QString pidFile = home.Path(u"gbak.pid"_s);
+    QFile gbak(QDir(ferramentas).filePath(u"gbak"_s));
+    ASSERT_TRUE(gbak.open(QIODevice::WriteOnly));
+    gbak.write("#!/bin/sh\necho $$ > \"" + QFile::encodeName(pidFile) + ".tmp\"\nmv \"" + QFile::encodeName(pidFile) +
+               ".tmp\" \"" + QFile::encodeName(pidFile) + "\"\nexec sleep 60\n");
+    gbak.close();
+    gbak.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QProcess vela;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"VELA_HOME"_s, home.Dir().path());
+    environment.insert(u"VELA_FIREBIRD_TOOLS"_s, ferramentas);
+    vela.setProcessEnvironment(environment);
+    vela.start(vela::test::VelaProgram(), vela::test::ComBanco(dataFile, {u"manutencao"_s, u"compactar"_s, dataFile,
+                                                                          u"--confirmar"_s}));
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFile::exists(pidFile) && timer.elapsed() < 60000 && !vela.waitForFinished(20)) {
+    }
+    ASSERT_TRUE(QFile::exists(pidFile)) << vela.readAllStandardError().toStdString();
+    const pid_t tool = static_cast<pid_t>(vela::test::FileBytes(pidFile).trimmed().toLongLong());
+    ASSERT_GT(tool, 0);
+    ASSERT_TRUE(ProcessoVivo(tool));
+    ::kill(static_cast<pid_t>(vela.processId()), SIGKILL);
+    vela.waitForFinished(10000);
+    timer.restart();
+    while (ProcessoVivo(tool) && timer.elapsed() < 10000)
+        QThread::msleep(20);
+    EXPECT_FALSE(ProcessoVivo(tool));
+}
