@@ -10,6 +10,8 @@
 #include "options/OpcaoDAL.h"
 #include "totals/RecalculaTotais.h"
 
+#include <QFileInfo>
+
 namespace vela {
 namespace {
 
@@ -74,7 +76,9 @@ TResultadoImportacao TImportacaoExecucao::Executar()
     FMensagens.clear();
     FTotalErros = 0;
     FNomeArquivo = FNomeArquivo.trimmed();
-    if (const QString naoComum = MensagemArquivoNaoComum(FNomeArquivo); !naoComum.isEmpty()) {
+    // A pipe or a device would keep the reader waiting; a folder gets the reader's own message.
+    if (const QString naoComum = MensagemArquivoNaoComum(FNomeArquivo);
+        !naoComum.isEmpty() && !QFileInfo(FNomeArquivo).isDir()) {
         FMensagens << naoComum;
         return TResultadoImportacao::ArquivoInvalido;
     }

@@ -111,14 +111,14 @@ TEST_F(EntradaRuimTest, EveryBrokenFileGivesAClearMessageAndKeepsTheMovement)
         {"arquivo inexistente", {}, home.Path(QStringLiteral("nada.csv")), false,
          QStringLiteral("O arquivo não existe ") + home.Path(QStringLiteral("nada.csv"))},
         {"pasta no lugar do arquivo", {}, pasta, false,
-         QStringLiteral("O arquivo \"") + pasta + QStringLiteral("\" não pode ser lido: é uma pasta, não um arquivo comum.")},
+         QStringLiteral("Não foi possível abrir o arquivo. Verifique se ele não está aberto.")},
         {"XML mal formado", "<?xml version=\"1.0\"?>\r\n<mensagemSIP><cabecalho><origem>", {}, true,
          QStringLiteral("O arquivo não é um XML bem formado.")},
         {"XML cortado depois do cabeçalho", kCabecalhoOutra.left(kCabecalhoOutra.size() - 20), {}, true,
          QStringLiteral("O arquivo não é um XML bem formado.")},
         {"XML de outra operadora", kCabecalhoOutra, {}, true, QStringLiteral("Este arquivo não pertence a operadora ativa")},
         {"pasta no lugar do XML", {}, pasta, true,
-         QStringLiteral("O arquivo \"") + pasta + QStringLiteral("\" não pode ser lido: é uma pasta, não um arquivo comum.")},
+         QStringLiteral("Não foi possível abrir o arquivo. Verifique se ele não está aberto.")},
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nome);
