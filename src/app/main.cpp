@@ -43,5 +43,5 @@ int main(int argc, char *argv[])
         window.showMaximized();
         result = app.exec();
     }
-    return result;
+    return vela::TSinaisDeEncerramento::CodigoDeSaida(result);
 }

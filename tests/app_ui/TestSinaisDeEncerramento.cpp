@@ -3,18 +3,27 @@
 #include "common/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace vela::test {
 namespace {
 
-QString DesktopProgram()
+// The program of this build under a name of its own: the program lets one instance run per
+// executable name, and another veladesk on the machine must not answer for this one.
+QString DesktopProgram(const TempHome &home)
 {
-    return QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/app/veladesk")).absoluteFilePath();
+    const QString built =
+        QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/app/veladesk")).absoluteFilePath();
+    const QString own = home.Path(QStringLiteral("veladesk-sinais-%1").arg(QCoreApplication::applicationPid()));
+    if (::link(QFile::encodeName(built).constData(), QFile::encodeName(own).constData()) != 0)
+        QFile::copy(built, own);
+    return own;
 }
 
 struct SignalCase {
@@ -50,7 +59,7 @@ TEST_P(SinaisDeEncerramentoTest, ProgramQuitsAndFreesTheDataFile)
     environment.insert(QStringLiteral("VELA_HOME"), home.Dir().path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     desktop.setProcessEnvironment(environment);
-    desktop.start(DesktopProgram(), {});
+    desktop.start(DesktopProgram(home), {});
     ASSERT_TRUE(desktop.waitForStarted(10000)) << desktop.errorString().toStdString();
     // The settings file is written once the program runs its own code, handlers installed;
     // the data file is then open.

@@ -133,7 +133,7 @@ TEST_F(CommandProgress, LongCommandsDrawTheBarOnATerminalOnly)
     }
 }
 
-TEST_F(CommandProgress, CtrlCDuringAnImportLeavesTheMovementAsItWas)
+TEST_F(CommandProgress, CtrlCOrEndRequestDuringAnImportLeavesTheMovementAsItWas)
 {
     const QString pequeno = Movimento(QStringLiteral("pequeno.csv"), {QStringLiteral("SP")});
     const QString grande = Movimento(QStringLiteral("grande.csv"), ZNData::GetListUF());
@@ -144,21 +144,25 @@ TEST_F(CommandProgress, CtrlCDuringAnImportLeavesTheMovementAsItWas)
     const QStringList antes = Retrato();
     ASSERT_NE(antes, vazio);
 
-    // Ctrl-C once the import has replaced the movement and the totals are being rebuilt.
-    bool enviado = false;
-    const CliRun interrompido =
-        test::RunVelaOnTerminal(home, Banco({QStringLiteral("importar"), grande}), [&](pid_t pid, const QByteArray &tela) {
-            if (!enviado && tela.contains("Zerando Totais")) {
-                enviado = true;
-                kill(pid, SIGINT);
-            }
-        });
-    ASSERT_TRUE(enviado) << interrompido.err.toStdString();
-    EXPECT_EQ(interrompido.status, 1) << interrompido.err.toStdString();
-    EXPECT_TRUE(interrompido.err.contains(QStringLiteral("O Processo de importação foi Cancelado !")))
-        << interrompido.err.toStdString();
-    const QStringList depois = Retrato();
-    EXPECT_EQ(depois.join(QLatin1Char('\n')).toStdString(), antes.join(QLatin1Char('\n')).toStdString());
+    // Ctrl-C, kill's SIGTERM and a lost terminal's SIGHUP, each sent once the import has
+    // replaced the movement and the totals are being rebuilt.
+    for (const int sinal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sinal);
+        bool enviado = false;
+        const CliRun interrompido = test::RunVelaOnTerminal(
+            home, Banco({QStringLiteral("importar"), grande}), [&](pid_t pid, const QByteArray &tela) {
+                if (!enviado && tela.contains("Zerando Totais")) {
+                    enviado = true;
+                    kill(pid, sinal);
+                }
+            });
+        ASSERT_TRUE(enviado) << interrompido.err.toStdString();
+        EXPECT_EQ(interrompido.status, 1) << interrompido.err.toStdString();
+        EXPECT_TRUE(interrompido.err.contains(QStringLiteral("O Processo de importação foi Cancelado !")))
+            << interrompido.err.toStdString();
+        const QStringList depois = Retrato();
+        EXPECT_EQ(depois.join(QLatin1Char('\n')).toStdString(), antes.join(QLatin1Char('\n')).toStdString());
+    }
 
     // The same import without Ctrl-C goes through, so the file itself was sound.
     const CliRun completo = test::RunVela(home, Banco({QStringLiteral("importar"), grande}));
