@@ -89,8 +89,15 @@ Profile ProfileByName(const QString &name)
         profile.tipoApontamento = QStringLiteral("Por UF");
         profile.ufs = ZNData::GetListUF();
         profile.trimestresOcorrencia = 10;
+    } else if (name == QLatin1String("grande")) {
+        // The largest operators: every segmentation, per UF, nine years of occurrence.
+        profile.tipoApontamento = QStringLiteral("Por UF");
+        profile.ufs = ZNData::GetListUF();
+        profile.segmentacoes = {1, 2, 3, 4};
+        profile.trimestresOcorrencia = 37;
     } else {
-        throw Error(QStringLiteral("Perfil desconhecido: ") + name + QStringLiteral(" (use referencia ou pequeno)"));
+        throw Error(QStringLiteral("Perfil desconhecido: ") + name +
+                    QStringLiteral(" (use referencia, grande ou pequeno)"));
     }
     return profile;
 }

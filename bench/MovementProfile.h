@@ -35,7 +35,8 @@ struct Profile {
 };
 
 // "referencia": contract types 1-3, segmentations 1, 3 and 4, all 27 UFs, 10 quarters ending
-// at 2014/04 (about 99,000 lines). "pequeno": the same items, national only, 3 quarters.
+// at 2014/04 (about 99,000 lines). "grande": segmentations 1-4, all UFs, 37 quarters (about
+// 500,000 lines). "pequeno": the same items as the reference, national only, 3 quarters.
 Profile ProfileByName(const QString &name);
 
 // The quarters of occurrence, oldest first, ending at the quarter of recognition.

@@ -1,16 +1,19 @@
 // The pipeline benchmark. On fresh copies of a data file with the benchmark operator
 // registered, it times the engine floor F (the profile's rows inserted into the movement
-// table in one transaction through our connection layer), reading them back, and each
-// step of the pipeline, and prints medians, the ratio to F and the peak memory. The last
-// step times single saves through the entry service on the loaded quarter.
+// table in one transaction through our connection layer), the physical floor N (the same
+// rows through Firebird's own API, on a copy of its own), reading them back, and each step
+// of the pipeline, and prints medians, the ratios to F and to N, the time per line and each
+// step's peak memory. The last step times single saves through the entry service on the
+// loaded quarter.
 //
-// usage: vela_bench [--perfil referencia|pequeno] [--repeticoes N] [--passos P1,P2,...]
-// Steps: ler, excluir, importacao, recalculo, validacao, xml, backup, gravacao. F is always
-// timed; a step the chosen ones need (the import, the recalculation) runs untimed.
+// usage: vela_bench [--perfil referencia|grande|pequeno] [--repeticoes N] [--passos P1,P2,...]
+// Steps: ler, excluir, importacao, recalculo, validacao, xml, backup, gravacao. F and N are
+// always timed; a step the chosen ones need (the import, the recalculation) runs untimed.
 // --despejo ARQUIVO writes the movement and item totals after the recalculation, sorted,
 // so that two builds of the engine can be compared.
 #include "BenchFile.h"
 #include "MovementProfile.h"
+#include "NativeInsert.h"
 
 #include "backup/ZNBackup.h"
 #include "db/Sessao.h"
@@ -43,11 +46,27 @@ using namespace vela;
 
 namespace {
 
+// The process's peak resident memory since the last ResetPeakMemory(), so that each step
+// reports its own peak (Linux: VmHWM, reset through clear_refs).
 long PeakMemoryMiB()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
+        }
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
+}
+
+void ResetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 double Median(std::vector<double> values)
@@ -74,6 +93,7 @@ public:
         FBase = FFolder + QStringLiteral("/base.sipd");
         bench::CreateBenchDataFile(FBase, FProfile);
         FRows = bench::GenerateMovement(FProfile, bench::kOperadora);
+        FRowCount = static_cast<qint64>(FRows.size());
         bench::CloseDataFile();
         FImportFile = FFolder + QStringLiteral("/movimento.txt");
         bench::WriteImportFile(FRows, FImportFile);
@@ -82,14 +102,24 @@ public:
     void Run(int repetition)
     {
         const QString file = FFolder + QStringLiteral("/rodada-%1.sipd").arg(repetition);
-        QFile::remove(file);
-        if (!QFile::copy(FBase, file))
-            throw Error(QStringLiteral("Não foi possível copiar ") + FBase);
+        const QString native = FFolder + QStringLiteral("/nativo-%1.sipd").arg(repetition);
+        for (const QString &copy : {file, native}) {
+            QFile::remove(copy);
+            if (!QFile::copy(FBase, copy))
+                throw Error(QStringLiteral("Não foi possível copiar ") + FBase);
+        }
         bench::OpenBenchDataFile(file, FProfile);
+        // The rows are held only for the floors: the pipeline's memory is its own.
+        if (FRows.empty())
+            FRows = bench::GenerateMovement(FProfile, bench::kOperadora);
 
-        Time(QStringLiteral("F: inserir"), [&] { bench::InsertMovement(FRows, FProfile.trimestre); });
+        Time(kPisoF, [&] { bench::InsertMovement(FRows, FProfile.trimestre); });
+        ResetPeakMemory();
+        Record(kPisoNativo, bench::InsertMovementNative(native, FRows, FProfile.trimestre));
+        QFile::remove(native);
+        FRows = {};
         Step(QStringLiteral("ler"), QStringLiteral("ler todas as linhas"), [&] {
-            if (bench::ReadMovement() != static_cast<qint64>(FRows.size()))
+            if (bench::ReadMovement() != FRowCount)
                 throw Error(QStringLiteral("Leitura incompleta"));
         });
         // Every later step starts from an empty movement table.
@@ -135,36 +165,43 @@ public:
 
     void Print(QTextStream &out) const
     {
-        const double floor = Median(FResults.value(QStringLiteral("F: inserir")).seconds);
+        const double floor = Median(FResults.value(kPisoF).seconds);
+        const double nativo = Median(FResults.value(kPisoNativo).seconds);
         out << QStringLiteral("perfil %1: %2 linhas, %3 repetições, %4 núcleos, %5\n\n")
                    .arg(FProfile.name)
-                   .arg(FRows.size())
-                   .arg(FResults.value(QStringLiteral("F: inserir")).seconds.size())
+                   .arg(FRowCount)
+                   .arg(FResults.value(kPisoF).seconds.size())
                    .arg(std::thread::hardware_concurrency())
                    .arg(QDate::currentDate().toString(Qt::ISODate));
-        out << QStringLiteral("| etapa | mediana (s) | razão a F | memória máxima (MiB) |\n|---|---|---|---|\n");
-        const QStringList pipeline = {QStringLiteral("importação"), QStringLiteral("recálculo"), QStringLiteral("validação"),
-                                      QStringLiteral("geração do XML"), QStringLiteral("backup")};
-        double pipelineTotal = 0;
-        for (const QString &step : FOrder) {
-            const Measurement &m = FResults.value(step);
-            const double median = Median(m.seconds);
-            if (pipeline.contains(step))
-                pipelineTotal += median;
-            out << QStringLiteral("| %1 | %2 | %3 | %4 |\n")
+        out << QStringLiteral("| etapa | mediana (s) | razão a F | razão a N | µs por linha | memória máxima (MiB) |\n"
+                              "|---|---|---|---|---|---|\n");
+        const auto linha = [&](const QString &step, double median, long peak) {
+            out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |\n")
                        .arg(step)
                        .arg(median, 0, 'f', 3)
                        .arg(median / floor, 0, 'f', 2)
-                       .arg(m.peakMiB);
+                       .arg(median / nativo, 0, 'f', 2)
+                       .arg(median * 1e6 / static_cast<double>(std::max<qint64>(1, FRowCount)), 0, 'f', 1)
+                       .arg(peak);
+        };
+        const QStringList pipeline = {QStringLiteral("importação"), QStringLiteral("recálculo"), QStringLiteral("validação"),
+                                      QStringLiteral("geração do XML")};
+        double pipelineTotal = 0;
+        long pipelinePeak = 0;
+        for (const QString &step : FOrder) {
+            const Measurement &m = FResults.value(step);
+            const double median = Median(m.seconds);
+            if (pipeline.contains(step)) {
+                pipelineTotal += median;
+                pipelinePeak = std::max(pipelinePeak, m.peakMiB);
+            }
+            linha(step, median, m.peakMiB);
         }
         for (const QString &step : pipeline) {
             if (!FResults.contains(step) && FSteps.isEmpty())
-                out << QStringLiteral("| %1 | não disponível | | |\n").arg(step);
+                out << QStringLiteral("| %1 | não disponível | | | | |\n").arg(step);
         }
-        out << QStringLiteral("| pipeline (etapas disponíveis) | %1 | %2 | %3 |\n")
-                   .arg(pipelineTotal, 0, 'f', 3)
-                   .arg(pipelineTotal / floor, 0, 'f', 2)
-                   .arg(PeakMemoryMiB());
+        linha(QStringLiteral("pipeline (importação, recálculo, validação, XML)"), pipelineTotal, pipelinePeak);
         if (!FSaves.empty()) {
             out << QStringLiteral("\numa gravação no serviço de lançamentos (%1 gravações, %2): mediana %3 ms, "
                                   "máxima %4 ms\n")
@@ -239,7 +276,7 @@ private:
         std::optional<TLancamentoLinha> antiga = edit.Linha(FProfile.trimestre, uf);
         FSaveTarget = QStringLiteral("%1 em %2 %3, %4 linhas no trimestre")
                           .arg(item, uf, FProfile.trimestre)
-                          .arg(FRows.size());
+                          .arg(FRowCount);
         for (int i = 0; i < 100; ++i) {
             TLancamentoLinha nova = antiga ? *antiga : edit.NovaLinha();
             nova.ocorrencia = FProfile.trimestre;
@@ -257,22 +294,32 @@ private:
 
     void Time(const QString &step, const std::function<void()> &work)
     {
+        ResetPeakMemory();
         QElapsedTimer timer;
         timer.start();
         work();
+        Record(step, timer.nsecsElapsed() / 1e9);
+    }
+
+    void Record(const QString &step, double seconds)
+    {
         Measurement &m = FResults[step];
-        m.seconds.push_back(timer.nsecsElapsed() / 1e9);
+        m.seconds.push_back(seconds);
         m.peakMiB = std::max(m.peakMiB, PeakMemoryMiB());
         if (!FOrder.contains(step))
             FOrder << step;
         std::fprintf(stderr, "  %s: %.3f s\n", qPrintable(step), m.seconds.back());
     }
 
+    const QString kPisoF = QStringLiteral("F: inserir");
+    const QString kPisoNativo = QStringLiteral("N: inserir pela API nativa");
+
     bench::Profile FProfile;
     QString FFolder;
     QString FBase;
     QString FImportFile;
     std::vector<bench::MovementRow> FRows;
+    qint64 FRowCount = 0;
     QSet<QString> FSteps;  // empty: every step
     QString FDump;
     QMap<QString, Measurement> FResults;

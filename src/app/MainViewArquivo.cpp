@@ -4,6 +4,7 @@
 #include "db/DBConnection.h"
 #include "framework/AppPaths.h"
 #include "framework/Errors.h"
+#include "framework/MarcasInicio.h"
 #include "db/KRAppInfo.h"
 #include "framework/ZNApplication.h"
 #include "framework/ui/ZNThemes.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace vela {
@@ -59,6 +61,9 @@ void TMainView::FormActivate()
             ZNWindows::Warning(FKRMain.FErro, QStringLiteral("Banco de Dados inválido"), this);
         } else if (QFileInfo::exists(path)) {
             AbrirBancoDados();
+            MarcasInicio::Pronto();
+            if (MarcasInicio::SairAoFicarPronto())
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         } else {
             ZNWindows::Warning(QStringLiteral("O último Banco de Dados utilizado do ") + App().ProductName() +
                                    Aspas(path) + QStringLiteral(" não foi encontrado.") + kLineBreak + kLineBreak +

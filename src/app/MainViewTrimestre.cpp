@@ -7,6 +7,7 @@
 #include "db/Sessao.h"
 #include "db/TipoContratacao.h"
 #include "framework/Errors.h"
+#include "framework/MarcasInicio.h"
 #include "framework/ZNApplication.h"
 #include "framework/ZNString.h"
 #include "framework/ui/ZNViewRouter.h"
@@ -95,9 +96,11 @@ bool TMainView::AbrirEscolhido()
     TSessao &sessao = TSessao::Instance();
     if (!sessao.Aberto() && !sessao.Abrir(sessao.Chave()))
         return false;
+    MarcasInicio::Marcar("trimestre");
     PreencherBarraInformacao();
     HabilitarInterface(true, true);
     TRecalculaTotaisProcessaView::Executar(this);
+    MarcasInicio::Marcar("recalculo");
     if (FTreeView->topLevelItemCount() > 0) {
         if (FTreeView->currentItem() == FTreeView->topLevelItem(0))
             ControlarTreeview();

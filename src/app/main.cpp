@@ -3,6 +3,7 @@
 #include "app/SinaisDeEncerramento.h"
 #include "app/Startup.h"
 #include "framework/InstanceManager.h"
+#include "framework/MarcasInicio.h"
 #include "framework/RegionalFormats.h"
 #include "framework/ZNApplication.h"
 #include "framework/ui/ZNThemes.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char *argv[])
 {
+    vela::MarcasInicio::Marcar("main");
     vela::TSinaisDeEncerramento::Instalar();
     vela::RegionalFormats::Apply();
     QApplication app(argc, argv);
@@ -27,12 +29,14 @@ int main(int argc, char *argv[])
 
     vela::ZNThemes::Apply(vela::ZNThemes::DefaultSkin());
     vela::RegisterViews();
+    vela::MarcasInicio::Marcar("aplicacao");
     int result = 0;
     {
         auto splash = std::make_unique<vela::TSplashView>();
         splash->show();
         app.processEvents();
         vela::TMainView window;
+        vela::MarcasInicio::Marcar("janela");
         QObject::connect(&instance, &vela::TZNInstanceManager::raiseRequested, &window,
                          &vela::TMainView::RaiseFromOtherInstance);
         splash->finish(&window);
@@ -41,6 +45,7 @@ int main(int argc, char *argv[])
         if (QScreen *screen = QGuiApplication::primaryScreen())
             window.setGeometry(screen->availableGeometry());
         window.showMaximized();
+        vela::MarcasInicio::Marcar("exibida");
         result = app.exec();
     }
     return vela::TSinaisDeEncerramento::CodigoDeSaida(result);

@@ -4,6 +4,7 @@
 
 #include "db/DBUpdate.h"
 #include "framework/Errors.h"
+#include "framework/MarcasInicio.h"
 #include "framework/RegionalFormats.h"
 #include "framework/ZNApplication.h"
 
@@ -71,6 +72,7 @@ std::unique_ptr<QCoreApplication> CreateApplication(int &argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    vela::MarcasInicio::Marcar("main");
     InterruptGuard::Install();
     const std::unique_ptr<QCoreApplication> application = CreateApplication(argc, argv);
     QCoreApplication &app = *application;

@@ -11,6 +11,7 @@
 #include "db/ZNData.h"
 #include "framework/AppPaths.h"
 #include "framework/Errors.h"
+#include "framework/MarcasInicio.h"
 #include "framework/ZNApplication.h"
 #include "framework/ZNString.h"
 
@@ -228,6 +229,7 @@ bool TKRMain::AbrirBancoDados()
     try {
         TKRAppDBInfo().AddConnection(TZNDBConnection::GetInstance(), path);
         Default().Connect();
+        MarcasInicio::Marcar("motor");
     } catch (const std::exception &error) {
         if (MensagemIndicaArquivoEmUso(ErrorMessage(error)))
             throw ArquivoEmUsoError(path);
@@ -271,6 +273,7 @@ bool TKRMain::AbrirBancoDados()
         FTema = QStringLiteral("Office2010blue");
 
     TDatabaseUpdate().Execute(Default());
+    MarcasInicio::Marcar("esquema");
     SalvarINI();
     return true;
 }

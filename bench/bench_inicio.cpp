@@ -1,0 +1,153 @@
+// The start-up benchmark: the desktop program from launch to the main window with the
+// remembered quarter open (the automatic recalculation's check included, on a quarter
+// already recalculated), split at the program's start-up marks, and `vela banco info`,
+// on the loaded quarter of a profile. Each program runs as its own process (offscreen),
+// so the times include loading the executable and its libraries. Prints medians.
+//
+// usage: vela_bench_inicio --desk VELADESK --cli VELA [--perfil referencia|pequeno] [--repeticoes N]
+#include "BenchFile.h"
+#include "MovementProfile.h"
+
+#include "db/Sessao.h"
+#include "framework/Errors.h"
+#include "framework/RegionalFormats.h"
+#include "framework/ZNApplication.h"
+#include "import/ImportaMovimento.h"
+#include "totals/RecalculaTotais.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+using namespace vela;
+
+namespace {
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+void LoadQuarter(const bench::Profile &profile, const QString &file, const QString &folder)
+{
+    bench::CreateBenchDataFile(file, profile);
+    const auto rows = bench::GenerateMovement(profile, bench::kOperadora);
+    const QString movement = folder + QStringLiteral("/movimento.txt");
+    bench::WriteImportFile(rows, movement);
+    const TChaveRegistro chave{bench::kOperadora, profile.trimestre};
+    TImportaMovimento importer(chave);
+    if (!importer.Importar(movement) || importer.TotalErros() > 0)
+        throw Error(QStringLiteral("Importação recusada"));
+    TRecalculaTotais engine(chave);
+    if (!engine.Recalcular(true))
+        throw Error(QStringLiteral("Recálculo cancelado"));
+    bench::CloseDataFile();
+}
+
+// Runs a program to its end; returns the milliseconds since launch at which each
+// start-up mark arrived, and "fim" at its exit.
+QMap<QString, double> Run(const QString &program, const QStringList &arguments, const QString &home)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VELA_HOME"), home);
+    environment.insert(QStringLiteral("VELA_TEMPOS_INICIO"), QStringLiteral("sair"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    QMap<QString, double> marks;
+    QByteArray pending;
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        throw Error(QStringLiteral("Não foi possível iniciar ") + program);
+    while (process.state() != QProcess::NotRunning) {
+        process.waitForReadyRead(20);
+        pending += process.readAllStandardError();
+        const double now = clock.nsecsElapsed() / 1e6;
+        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            const QList<QByteArray> parts = pending.left(end).trimmed().split(' ');
+            pending.remove(0, end + 1);
+            if (parts.size() == 3 && parts[0] == "vela-inicio")
+                marks.insert(QString::fromLatin1(parts[1]), now);
+        }
+    }
+    marks.insert(QStringLiteral("fim"), clock.nsecsElapsed() / 1e6);
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        throw Error(program + QStringLiteral(" terminou com erro: ") + QString::fromLocal8Bit(pending));
+    return marks;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    RegionalFormats::Apply();
+    InitialiseProductIdentity();
+    QString perfil = QStringLiteral("referencia"), desk, cli;
+    int repetitions = 3;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args.at(i) == QLatin1String("--perfil"))
+            perfil = args.at(i + 1);
+        else if (args.at(i) == QLatin1String("--repeticoes"))
+            repetitions = std::max(1, args.at(i + 1).toInt());
+        else if (args.at(i) == QLatin1String("--desk"))
+            desk = args.at(i + 1);
+        else if (args.at(i) == QLatin1String("--cli"))
+            cli = args.at(i + 1);
+    }
+    if (desk.isEmpty() || cli.isEmpty()) {
+        std::fprintf(stderr, "uso: vela_bench_inicio --desk VELADESK --cli VELA [--perfil P] [--repeticoes N]\n");
+        return 2;
+    }
+    try {
+        QTemporaryDir temp;
+        qputenv("VELA_HOME", QFile::encodeName(temp.path()));
+        const bench::Profile profile = bench::ProfileByName(perfil);
+        const QString file = temp.filePath(QStringLiteral("inicio.sipd"));
+        std::fprintf(stderr, "carga do trimestre (%s)...\n", qPrintable(perfil));
+        LoadQuarter(profile, file, temp.path());
+        // The first start runs the automatic recalculation once and remembers the file.
+        Run(desk, {file}, temp.path());
+        const QStringList order = {QStringLiteral("main"),      QStringLiteral("aplicacao"), QStringLiteral("janela"),
+                                   QStringLiteral("exibida"),   QStringLiteral("motor"),     QStringLiteral("esquema"),
+                                   QStringLiteral("trimestre"), QStringLiteral("recalculo"), QStringLiteral("pronta"),
+                                   QStringLiteral("fim")};
+        QMap<QString, std::vector<double>> desktop;
+        std::vector<double> info;
+        for (int i = 0; i < repetitions; ++i) {
+            const QMap<QString, double> marks = Run(desk, {}, temp.path());
+            for (auto it = marks.cbegin(); it != marks.cend(); ++it)
+                desktop[it.key()].push_back(it.value());
+            info.push_back(Run(cli, {QStringLiteral("--banco"), file, QStringLiteral("banco"), QStringLiteral("info")},
+                               temp.path())
+                               .value(QStringLiteral("fim")));
+        }
+        std::printf("perfil %s, %d repetições, medianas em ms desde o lançamento do processo\n\n", qPrintable(perfil),
+                    repetitions);
+        std::printf("| marca | veladesk (ms) | desde a marca anterior (ms) |\n|---|---|---|\n");
+        double previous = 0;
+        for (const QString &mark : order) {
+            if (!desktop.contains(mark))
+                continue;
+            const double at = Median(desktop.value(mark));
+            std::printf("| %s | %.0f | %.0f |\n", qPrintable(mark), at, at - previous);
+            previous = at;
+        }
+        std::printf("\nvela banco info: %.0f ms\n", Median(info));
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "%s\n", qPrintable(ErrorMessage(error)));
+        return 3;
+    }
+    return 0;
+}
