@@ -61,12 +61,26 @@ void TImportaMovimento::Carregar()
 {
     FConnection = TZNDBConnection::GetInstance().GetConnection();
     FValidacao.Carregar(*FConnection, FOperadora, FTrimestre);
+    FMovimento.Carregar(*FConnection);
     FJaCarregou = true;
 }
 
 bool TImportaMovimento::Importar(const QString &nomeArquivo)
 {
     return Ler(nomeArquivo) && Transferir();
+}
+
+std::unique_ptr<TZNDelimitedTextFile> TImportaMovimento::Abrir(const QString &nomeArquivo)
+{
+    auto arquivo = std::make_unique<TZNDelimitedTextFile>(nomeArquivo, TModeFile::tmfOpenRead);
+    arquivo->SetFieldsCount(TLayoutImportacao::QuantidadeColunas());
+    arquivo->SetSkipBlankLines(true);
+    arquivo->SetFirstLineIsHeader(FPrimeiraLinhaCabecalho);
+    if (!arquivo->Open()) {
+        FErroAbertura = arquivo->GetOpenError();
+        return nullptr;
+    }
+    return arquivo;
 }
 
 bool TImportaMovimento::Ler(const QString &nomeArquivo)
@@ -76,18 +90,78 @@ bool TImportaMovimento::Ler(const QString &nomeArquivo)
     FTotalErros = 0;
     FErroAbertura.clear();
     FLinhas.clear();
+    FMovimento.Limpar();
+    FDireto = false;
     FValidacao.Reiniciar();
     FSubjectInfo = TSubjectInfo();
     FSubjectInfo.GlobalMax = kEtapas;
 
-    TZNDelimitedTextFile arquivo(nomeArquivo, TModeFile::tmfOpenRead);
-    arquivo.SetFieldsCount(TLayoutImportacao::QuantidadeColunas());
-    arquivo.SetSkipBlankLines(true);
-    arquivo.SetFirstLineIsHeader(FPrimeiraLinhaCabecalho);
-    if (!arquivo.Open()) {
-        FErroAbertura = arquivo.GetOpenError();
+    auto arquivo = Abrir(nomeArquivo);
+    if (!arquivo)
         return false;
+    if (!FNaoExcluirMovimento) {
+        int linhas = 0;
+        const TLeitura leitura = LerEmMemoria(*arquivo, linhas);
+        if (leitura == TLeitura::Cancelada)
+            return false;
+        if (leitura == TLeitura::Aceita) {
+            // The work table keeps the rows of the last import: this one has none to review.
+            TZNTransaction transaction(*FConnection);
+            ZNData::Execute(QStringLiteral("delete from tmp_assistencial_uf"), {}, FConnection);
+            transaction.Commit();
+            if (linhas == 0) {
+                FErroAbertura = MensagemArquivoVazio();
+                return false;
+            }
+            FDireto = true;
+            FSubjectInfo.GlobalPosition = 1;
+            NotifyObservers();
+            return !FSubjectInfo.UserCanceled;
+        }
+        // A line was refused: the file again, every line into the work table for the review.
+        FMovimento.Limpar();
+        FValidacao.Reiniciar();
+        arquivo = Abrir(nomeArquivo);
+        if (!arquivo)
+            return false;
     }
+    return LerParaRevisao(*arquivo);
+}
+
+// Checks every line in memory and keeps the accepted ones summed per key; stops at the
+// first refused line (or one that cannot be processed), which the review pass reports.
+TImportaMovimento::TLeitura TImportaMovimento::LerEmMemoria(TZNDelimitedTextFile &arquivo, int &linhas)
+{
+    // Rows that carry only a beneficiary count go when asked (the XML route), unless the
+    // option keeps them.
+    const bool semValores = FExcluirLancamentoZerado && !TOpcaoDAL(FConnection).GetGerarExpostos();
+    FSubjectInfo.Max = 100;
+    while (!arquivo.Eof()) {
+        if (Notificar())
+            return TLeitura::Cancelada;
+        const QString texto = arquivo.ReadLine();
+        if (texto.trimmed().isEmpty())
+            continue;
+        TLinhaImportada linha;
+        linha.Linha = arquivo.GetCurrentLineNumber();
+        try {
+            FValidacao.Verificar(arquivo.values(), linha);
+        } catch (const TErroConversao &) {
+            return TLeitura::Recusada;
+        }
+        if (!linha.Erros.isEmpty())
+            return TLeitura::Recusada;
+        ++linhas;
+        if (!semValores || *linha.Eventos != 0 || *linha.Despesa != 0 || *linha.Beneficiarios <= 0)
+            FMovimento.Adicionar(linha);
+        FSubjectInfo.Position = arquivo.GetReadParcent();
+        FSubjectInfo.VarText = Numero(linha.Linha);
+    }
+    return TLeitura::Aceita;
+}
+
+bool TImportaMovimento::LerParaRevisao(TZNDelimitedTextFile &arquivo)
+{
     TZNTransaction transaction(*FConnection);
     ZNData::Execute(QStringLiteral("delete from tmp_assistencial_uf"), {}, FConnection);
     // Prepared inside the transaction, so that the driver runs it there.
@@ -177,6 +251,8 @@ bool TImportaMovimento::Transferir()
 {
     if (FTotalErros > 0 || FSubjectInfo.UserCanceled)
         return false;
+    if (FDireto)
+        return TransferirDireto();
     TTransacaoPropria transaction(*FConnection);
     if (FExcluirLancamentoZerado && !TOpcaoDAL(FConnection).GetGerarExpostos())
         ExcluirSemValores();
@@ -251,21 +327,54 @@ bool TImportaMovimento::ConferirBeneficiarios()
     return FTotalErros == 0;
 }
 
+// The lines were compared as they were read (every group of contract type, segmentation,
+// quarter of occurrence and item carries one beneficiary count), so the accepted rows go
+// straight into the movement.
+bool TImportaMovimento::TransferirDireto()
+{
+    TTransacaoPropria transaction(*FConnection);
+    FSubjectInfo.GlobalPosition = 2;
+    if (Notificar())
+        return false;
+    ExcluirMovimentoAnterior();
+    FSubjectInfo.Max = static_cast<qint32>(FMovimento.Linhas());
+    FSubjectInfo.Position = 0;
+    const bool completo = FMovimento.Gravar(*FConnection, {FOperadora, FTrimestre}, [this](qsizetype feitas) {
+        FSubjectInfo.Position = static_cast<qint32>(feitas);
+        FSubjectInfo.VarText = Numero(feitas);
+        return Notificar();
+    });
+    if (!completo)
+        return false;
+    FSubjectInfo.GlobalPosition = 3;
+    FSubjectInfo.Position = FSubjectInfo.Max;
+    if (Notificar())
+        return false;
+    transaction.Commit();
+    return true;
+}
+
+void TImportaMovimento::ExcluirMovimentoAnterior()
+{
+    if (FNaoExcluirMovimento)
+        return;
+    const QVariantMap chave{{QStringLiteral("pid_operadora"), FOperadora}, {QStringLiteral("pid_trimestre"), FTrimestre}};
+    ZNData::Execute(QStringLiteral("delete from assistencial_uf where id_operadora = :pid_operadora and "
+                                   "id_trimestre = :pid_trimestre"),
+                    chave, FConnection);
+    ZNData::Execute(QStringLiteral("update assistencial set total_evento_ocorrido = 0, "
+                                   "total_beneficiario_fora_periodo = 0, total_despesa_liquida = 0 where "
+                                   "id_operadora = :pid_operadora and id_trimestre = :pid_trimestre"),
+                    chave, FConnection);
+}
+
 // Set-based: the engine groups the work rows and merges them into the movement in one
 // statement. Rows with the same seven keys add their events and expenses; the beneficiary
 // count of a key is one figure (checked above), so it is taken once.
 void TImportaMovimento::GravarMovimento()
 {
     const QVariantMap chave{{QStringLiteral("pid_operadora"), FOperadora}, {QStringLiteral("pid_trimestre"), FTrimestre}};
-    if (!FNaoExcluirMovimento) {
-        ZNData::Execute(QStringLiteral("delete from assistencial_uf where id_operadora = :pid_operadora and "
-                                       "id_trimestre = :pid_trimestre"),
-                        chave, FConnection);
-        ZNData::Execute(QStringLiteral("update assistencial set total_evento_ocorrido = 0, "
-                                       "total_beneficiario_fora_periodo = 0, total_despesa_liquida = 0 where "
-                                       "id_operadora = :pid_operadora and id_trimestre = :pid_trimestre"),
-                        chave, FConnection);
-    }
+    ExcluirMovimentoAnterior();
     FSubjectInfo.Max = static_cast<qint32>(FLinhas.size());
     FSubjectInfo.Position = 0;
     ZNData::Execute(

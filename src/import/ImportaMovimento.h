@@ -1,10 +1,14 @@
 #pragma once
 // Loads the movement of one registration (operator and quarter) from a ";"-separated file
-// of eight columns: every line is checked and staged in the work table TMP_ASSISTENCIAL_UF
-// with its messages; only a file without any refused line reaches ASSISTENCIAL_UF,
-// replacing the quarter's movement or adding to it.
+// of eight columns: every line is checked; only a file without any refused line reaches
+// ASSISTENCIAL_UF, replacing the quarter's movement or adding to it.
 //
-// Reading is one transaction, committed when it ends so that the work table keeps the
+// A replacing import checks the lines in memory and, when all pass, writes them straight
+// into the movement (TMovimentoImportado): the rows are written once. When a line is
+// refused, the file is read again into the work table TMP_ASSISTENCIAL_UF, every line with
+// its messages, for the error review; a continuation stages every line there and merges.
+//
+// Staging is one transaction, committed when it ends so that the work table keeps the
 // lines for the error review (also the lines before one that stopped the import), and
 // rolled back on cancel. The transfer is another; when the connection is already inside a
 // transaction the transfer joins it and the caller commits or rolls back, so that an
@@ -12,6 +16,7 @@
 #include "db/ChaveRegistro.h"
 #include "framework/Subject.h"
 #include "import/ImportaMovimentoValidacao.h"
+#include "import/MovimentoImportado.h"
 
 #include <QString>
 #include <memory>
@@ -54,12 +59,18 @@ public:
     bool FNaoExcluirMovimento = false;
 
 private:
+    enum class TLeitura { Aceita, Recusada, Cancelada };
     void Carregar();
+    std::unique_ptr<TZNDelimitedTextFile> Abrir(const QString &nomeArquivo);
+    TLeitura LerEmMemoria(TZNDelimitedTextFile &arquivo, int &linhas);
+    bool LerParaRevisao(TZNDelimitedTextFile &arquivo);
     void LerLinhas(TZNDelimitedTextFile &arquivo);
     void Gravar(const TLinhaImportada &linha);
     void ExcluirSemValores();
     bool ConferirBeneficiarios();
     void GravarMovimento();
+    bool TransferirDireto();
+    void ExcluirMovimentoAnterior();
     bool Notificar();
 
     TZNConnection *FConnection = nullptr;
@@ -71,6 +82,9 @@ private:
     bool FJaCarregou = false;
     // The work rows of this import, kept to check them again without reading them back.
     std::vector<TLinhaImportada> FLinhas;
+    // The accepted lines of a replacing import, when every line passed (FDireto).
+    TMovimentoImportado FMovimento;
+    bool FDireto = false;
     std::unique_ptr<TZNQuery> FQryTMPAssistencialUF;
 };
 

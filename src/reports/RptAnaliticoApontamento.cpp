@@ -9,6 +9,9 @@
 #include "sip/KRLib.h"
 
 #include <QHash>
+#include <QSet>
+
+#include <algorithm>
 
 namespace vela {
 namespace {
@@ -138,34 +141,98 @@ void AddDetalhe(TReportDefinition &definition, double width)
 
 }  // namespace
 
+namespace {
+
+QHash<int, QString> Descricoes(const QString &sql)
+{
+    QHash<int, QString> descricoes;
+    auto query = ZNData::CreateQuery(sql, nullptr, true);
+    while (query->Next())
+        descricoes.insert(query->Value(0).toInt(), query->Value(1).toString().trimmed());
+    return descricoes;
+}
+
+struct TItemAnalitico {
+    QString sequencia;
+    QString descricao;   // tb_item's
+    QString vdescricao;  // the catalogue's
+};
+
+// One text per distinct value, shared by every row that shows it.
+const QString &Unico(QHash<QString, QString> &textos, const QString &texto)
+{
+    auto found = textos.find(texto);
+    if (found == textos.end())
+        found = textos.insert(texto, texto);
+    return found.value();
+}
+
+}  // namespace
+
+// The small tables are read once and joined here, and the rows are sorted in memory: the
+// engine joining and sorting a hundred thousand wide rows took seconds.
 TReportTable TRptAnaliticoApontamento::ConsultaSip(const TChaveRegistro &chave)
 {
+    const QHash<int, QString> tipos =
+        Descricoes(QStringLiteral("select id_tipo_contratacao, descricao from tb_tipo_contratacao"));
+    const QHash<int, QString> segmentacoes =
+        Descricoes(QStringLiteral("select id_segmentacao, descricao from tb_segmentacao"));
+    QHash<QString, QString> textos;
+    for (auto ufs = ZNData::CreateQuery(QStringLiteral("select id_uf from tb_uf"), nullptr, true); ufs->Next();)
+        Unico(textos, ufs->Value(0).toString().trimmed());
+    const QSet<QString> ufsValidas(textos.keyBegin(), textos.keyEnd());
+    QHash<QString, TItemAnalitico> itens;
+    for (auto q = ZNData::CreateQuery(QStringLiteral("select id_item, id_sequencia, descricao from tb_item"), nullptr,
+                                      true);
+         q->Next();) {
+        const QString item = q->Value(0).toString().trimmed();
+        itens.insert(item, {q->Value(1).toString().trimmed(), q->Value(2).toString().trimmed(),
+                            TVELALib::DescricaoPorItem(item)});
+    }
+
     auto query = ZNData::CreateQuery(QStringLiteral(
-        "select t.descricao, s.descricao, a.id_trimestre_ocorrencia, a.id_uf, a.total_evento_ocorrido, "
-        "a.sitotal_evento_ocorrido, a.tttotal_evento_ocorrido, a.total_beneficiario_fora_perio, "
-        "a.total_despesa_liquida, a.sitotal_despesa_liquida, a.tttotal_despesa_liquida, i.id_sequencia, i.descricao, "
-        "a.id_item, a.id_operadora, a.id_trimestre from assistencial_uf a "
-        "join tb_item i on i.id_item = a.id_item "
-        "join tb_segmentacao s on s.id_segmentacao = a.id_segmentacao "
-        "join tb_uf u on u.id_uf = a.id_uf "
-        "join tb_tipo_contratacao t on t.id_tipo_contratacao = a.id_tipo_contratacao "
-        "where a.id_operadora = :pid_operadora and a.id_trimestre = :pid_trimestre "
-        "order by t.descricao, s.descricao, i.id_sequencia"));
+        "select id_tipo_contratacao, id_segmentacao, id_trimestre_ocorrencia, id_uf, total_evento_ocorrido, "
+        "sitotal_evento_ocorrido, tttotal_evento_ocorrido, total_beneficiario_fora_perio, total_despesa_liquida, "
+        "sitotal_despesa_liquida, tttotal_despesa_liquida, id_item from assistencial_uf "
+        "where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre"));
     TKRLib::AtribuiOperadoraTrimestre(*query, chave);
     query->Open();
-    TReportTable table(kCampos);
-    QHash<QString, QString> descricoes;
+    struct TLinha {
+        const QString *tipo;
+        const QString *segmentacao;
+        const TItemAnalitico *item;
+        QVariantList celulas;
+    };
+    std::vector<TLinha> linhas;
+    const QVariant operadora(chave.operadora), trimestre(chave.trimestre);
     while (query->Next()) {
-        const QString item = query->Value(13).toString().trimmed();
-        if (!descricoes.contains(item))
-            descricoes.insert(item, TVELALib::DescricaoPorItem(item));
-        table.AppendRow({query->Value(0).toString().trimmed(), query->Value(1).toString().trimmed(),
-                         query->Value(2).toString().trimmed(), query->Value(3).toString().trimmed(),
-                         descricoes.value(item), query->Value(4), query->Value(5), query->Value(6), query->Value(7),
-                         CentsFromVariant(query->Value(8)), CentsFromVariant(query->Value(9)),
-                         CentsFromVariant(query->Value(10)), query->Value(11).toString().trimmed(),
-                         query->Value(12).toString().trimmed(), item, query->Value(14), query->Value(15)});
+        const auto tipo = tipos.constFind(query->Value(0).toInt());
+        const auto segmentacao = segmentacoes.constFind(query->Value(1).toInt());
+        const QString idItem = query->Value(11).toString().trimmed();
+        const auto item = itens.constFind(idItem);
+        const QString uf = query->Value(3).toString().trimmed();
+        // The rows an inner join with the four tables would give.
+        if (tipo == tipos.constEnd() || segmentacao == segmentacoes.constEnd() || item == itens.constEnd() ||
+            !ufsValidas.contains(uf))
+            continue;
+        linhas.push_back({&tipo.value(), &segmentacao.value(), &item.value(),
+                          {tipo.value(), segmentacao.value(), Unico(textos, query->Value(2).toString().trimmed()),
+                           Unico(textos, uf), item->vdescricao, query->Value(4), query->Value(5), query->Value(6),
+                           query->Value(7), CentsFromVariant(query->Value(8)), CentsFromVariant(query->Value(9)),
+                           CentsFromVariant(query->Value(10)), item->sequencia, item->descricao, item.key(), operadora,
+                           trimestre}});
     }
+    // Contract type description, segmentation description, item sequence code.
+    std::stable_sort(linhas.begin(), linhas.end(), [](const TLinha &a, const TLinha &b) {
+        if (int c = a.tipo->compare(*b.tipo))
+            return c < 0;
+        if (int c = a.segmentacao->compare(*b.segmentacao))
+            return c < 0;
+        return a.item->sequencia < b.item->sequencia;
+    });
+    TReportTable table(kCampos);
+    for (TLinha &linha : linhas)
+        table.AppendRow(std::move(linha.celulas));
     return table;
 }
 

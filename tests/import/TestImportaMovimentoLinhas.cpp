@@ -106,29 +106,27 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Valor Informado: 1.234,50")}}));
 
 // Accepted values: the item in the catalogue's spelling, "." as thousands separator, a
-// date turned into its quarter, empty quantities as zero.
+// date turned into its quarter, empty quantities as zero. A file whose every line passes
+// leaves nothing in the work table: its lines go straight into the movement.
 TEST_F(ImportaMovimentoTest, AcceptedLinesAreStoredWithTheirValues)
 {
     TImportaMovimento importador(Registro());
     ASSERT_TRUE(importador.Ler(Arquivo({QStringLiteral("1;1;CONSULTASMEDICASAMB;SP;201304;1.234;5;1.234,567"),
                                         QStringLiteral("2;1;consultasmedicasamb;RJ;15/11/2013;;;")})));
-    auto query = ZNData::CreateQuery(
-        QStringLiteral("select id_item, id_trimestre_ocorrencia, total_evento_ocorrido, total_beneficiario_fora_perio, "
-                       "total_despesa_liquida, id_imagem, erro from tmp_assistencial_uf order by linha"),
-        nullptr, true);
-    ASSERT_TRUE(query->Next());
-    EXPECT_EQ(query->Value(0).toString(), QStringLiteral("consultasMedicasAmb"));
-    EXPECT_EQ(query->Value(1).toString(), QStringLiteral("201304"));
-    EXPECT_EQ(query->Value(2).toLongLong(), 1234);
-    EXPECT_EQ(CentsFromVariant(query->Value(3)), 500);
-    EXPECT_EQ(CentsFromVariant(query->Value(4)), 123457);
-    EXPECT_EQ(query->Value(5).toInt(), 2);
-    EXPECT_TRUE(query->Value(6).isNull());
-    ASSERT_TRUE(query->Next());
-    EXPECT_EQ(query->Value(1).toString(), QStringLiteral("201304"));
-    EXPECT_EQ(query->Value(2).toLongLong(), 0);
-    EXPECT_EQ(CentsFromVariant(query->Value(4)), 0);
-    EXPECT_FALSE(query->Next());
+    EXPECT_TRUE(Trabalho().empty());
+    ASSERT_TRUE(importador.Transferir());
+    const auto sp = Linha(Em(QStringLiteral("consultasMedicasAmb"), QStringLiteral("SP"), QStringLiteral("201304")));
+    ASSERT_TRUE(sp.has_value());
+    EXPECT_EQ(sp->eventos, 1234);
+    EXPECT_EQ(sp->beneficiarios, 5);
+    EXPECT_EQ(sp->despesa, 123457);
+    const auto rj =
+        Linha(Em(QStringLiteral("consultasMedicasAmb"), QStringLiteral("RJ"), QStringLiteral("201304"), 1, 2));
+    ASSERT_TRUE(rj.has_value());
+    EXPECT_EQ(rj->eventos, 0);
+    EXPECT_EQ(rj->beneficiarios, 0);
+    EXPECT_EQ(rj->despesa, 0);
+    EXPECT_EQ(ZNData::Scalar(QStringLiteral("select count(*) from assistencial_uf")).toInt(), 2);
 }
 
 // The reporting kind decides whether a line may use the national aggregate.
@@ -155,8 +153,17 @@ TEST_F(ImportaMovimentoTest, ReportingKindDecidesBetweenNationalAndPerUF)
         DefinirApontamento(caso.apontamento);
         TImportaMovimento importador(Registro());
         EXPECT_EQ(importador.Ler(Arquivo({caso.linha})), caso.erros.isEmpty());
-        ASSERT_EQ(Trabalho().size(), 1u);
-        EXPECT_EQ(Trabalho()[0].erros, caso.erros);
+        // An accepted line goes straight into the movement; a refused one stays for the review.
+        const auto trabalho = Trabalho();
+        if (caso.erros.isEmpty()) {
+            EXPECT_TRUE(trabalho.empty());
+            ASSERT_TRUE(importador.Transferir());
+            EXPECT_TRUE(Linha(Em(QStringLiteral("consultasMedicasAmb"), caso.linha.section(QLatin1Char(';'), 3, 3)))
+                            .has_value());
+        } else {
+            ASSERT_EQ(trabalho.size(), 1u);
+            EXPECT_EQ(trabalho[0].erros, caso.erros);
+        }
     }
 }
 
