@@ -157,8 +157,12 @@ public:
             if (!backup.Backup())
                 throw Error(QStringLiteral("Backup cancelado"));
         });
-        if (Selected(QStringLiteral("gravacao")))
+        if (Selected(QStringLiteral("gravacao"))) {
+            // The backup closes the data file and opens it again without the registration.
+            if (!TSessao::Instance().Abrir({bench::kOperadora, FProfile.trimestre}))
+                throw Error(QStringLiteral("Operadora não encontrada"));
             TimeSaves();
+        }
         bench::CloseDataFile();
         QFile::remove(file);
     }
