@@ -3,6 +3,10 @@
 #include "db/DBConnection.h"
 #include "db/ZNData.h"
 #include "import/ImportaMovimentoValidacao.h"
+#include "framework/Errors.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -17,44 +21,53 @@ const QString kColunas = QStringLiteral(
     "id_trimestre_ocorrencia, id_uf, id_item, id_sequencia, total_evento_ocorrido, total_beneficiario_fora_perio, "
     "total_despesa_liquida) values ");
 
-// The parameters of one row of a statement: c tipo, s segmentação, q ocorrência, u UF,
-// i item, x sequência, e eventos, b beneficiários, d despesa.
-struct TNomesLinha {
-    QString c, s, q, u, i, x, e, b, d;
-    explicit TNomesLinha(int r)
-    {
-        const QString n = QString::number(r);
-        c = QStringLiteral("c") + n;
-        s = QStringLiteral("s") + n;
-        q = QStringLiteral("q") + n;
-        u = QStringLiteral("u") + n;
-        i = QStringLiteral("i") + n;
-        x = QStringLiteral("x") + n;
-        e = QStringLiteral("e") + n;
-        b = QStringLiteral("b") + n;
-        d = QStringLiteral("d") + n;
-    }
-};
+// Values per row, in the order of the block's inputs after the operator and the quarter.
+constexpr int kValoresPorLinha = 9;
 
-// One statement for `linhas` rows: a block whose inputs are the rows' values (its body
-// names them without ":", which the driver would take for placeholders).
+// One statement for `linhas` rows: a block whose inputs are the rows' values, bound by
+// position (the driver leaves the text of a block as it is, names in its body included).
 QString ComandoEmBloco(int linhas)
 {
-    QString entradas = QStringLiteral("po varchar(6) = :po, pt varchar(6) = :pt");
+    QString entradas = QStringLiteral("po varchar(6) = ?, pt varchar(6) = ?");
     QString corpo;
     for (int r = 0; r < linhas; ++r) {
-        const TNomesLinha n(r);
-        entradas += QStringLiteral(", %1 integer = :%1, %2 integer = :%2, %3 varchar(6) = :%3, %4 varchar(2) = :%4")
-                        .arg(n.c, n.s, n.q, n.u);
-        entradas += QStringLiteral(", %1 varchar(30) = :%1, %2 varchar(20) = :%2, %3 integer = :%3")
-                        .arg(n.i, n.x, n.e);
-        entradas += QStringLiteral(", %1 decimal(15,2) = :%1, %2 decimal(15,2) = :%2").arg(n.b, n.d);
-        corpo += kColunas + QStringLiteral("(po, pt, %1, %2, %3, %4, %5, %6, %7, %8, %9);\n")
-                                .arg(n.c, n.s, n.q, n.u, n.i, n.x, n.e, n.b, n.d);
+        const QString n = QString::number(r);
+        entradas += QStringLiteral(", c%1 integer = ?, s%1 integer = ?, q%1 varchar(6) = ?, u%1 varchar(2) = ?, "
+                                   "i%1 varchar(30) = ?, x%1 varchar(20) = ?, e%1 integer = ?, b%1 decimal(15,2) = ?, "
+                                   "d%1 decimal(15,2) = ?")
+                        .arg(n);
+        corpo += kColunas + QStringLiteral("(:po, :pt, :c%1, :s%1, :q%1, :u%1, :i%1, :x%1, :e%1, :b%1, :d%1);\n").arg(n);
     }
     return QStringLiteral("execute block (") + entradas + QStringLiteral(")\nas\nbegin\n") + corpo +
            QStringLiteral("end");
 }
+
+QString EngineMessage(const QSqlQuery &query)
+{
+    const QString text = query.lastError().databaseText().trimmed();
+    return text.isEmpty() ? query.lastError().text().trimmed() : text;
+}
+
+class TComandoEmBloco {
+public:
+    TComandoEmBloco(TZNConnection &connection, int linhas, const TChaveRegistro &chave)
+        : FQuery(connection.Database_())
+    {
+        if (!FQuery.prepare(ComandoEmBloco(linhas)))
+            throw DatabaseError(EngineMessage(FQuery));
+        FQuery.bindValue(0, chave.operadora);
+        FQuery.bindValue(1, chave.trimestre);
+    }
+    void Valor(int linha, int k, const QVariant &value) { FQuery.bindValue(2 + linha * kValoresPorLinha + k, value); }
+    void Executar()
+    {
+        if (!FQuery.exec())
+            throw DatabaseError(EngineMessage(FQuery));
+    }
+
+private:
+    QSqlQuery FQuery;
+};
 
 }  // namespace
 
@@ -122,28 +135,19 @@ void TMovimentoImportado::Adicionar(const TLinhaImportada &linha)
 bool TMovimentoImportado::Gravar(TZNConnection &connection, const TChaveRegistro &chave,
                                  const std::function<bool(qsizetype)> &progresso) const
 {
-    std::vector<TNomesLinha> nomes;
-    for (int r = 0; r < kLinhasPorComando; ++r)
-        nomes.emplace_back(r);
-    TZNQuery bloco(&connection);
-    bloco.SetSQL(ComandoEmBloco(kLinhasPorComando));
-    TZNQuery uma(&connection);
-    uma.SetSQL(ComandoEmBloco(1));
-    for (TZNQuery *q : {&bloco, &uma}) {
-        q->Bind(QStringLiteral("po"), chave.operadora);
-        q->Bind(QStringLiteral("pt"), chave.trimestre);
-    }
-    const auto vincular = [&](TZNQuery &q, const TNomesLinha &n, const TLinha &l) {
-        q.Bind(n.c, l.tipo);
-        q.Bind(n.s, l.segmentacao);
-        q.Bind(n.q, FOcorrencias.at(l.ocorrencia));
-        q.Bind(n.u, FUFs.at(l.uf));
+    TComandoEmBloco bloco(connection, kLinhasPorComando, chave);
+    TComandoEmBloco uma(connection, 1, chave);
+    const auto vincular = [this](TComandoEmBloco &comando, int r, const TLinha &l) {
         const QString &item = FItens.at(l.item);
-        q.Bind(n.i, item);
-        q.Bind(n.x, FSequencias.value(item));
-        q.Bind(n.e, l.eventos);
-        q.BindCents(n.b, l.beneficiarios * 100);
-        q.BindCents(n.d, l.despesa);
+        comando.Valor(r, 0, l.tipo);
+        comando.Valor(r, 1, l.segmentacao);
+        comando.Valor(r, 2, FOcorrencias.at(l.ocorrencia));
+        comando.Valor(r, 3, FUFs.at(l.uf));
+        comando.Valor(r, 4, item);
+        comando.Valor(r, 5, FSequencias.value(item));
+        comando.Valor(r, 6, l.eventos);
+        comando.Valor(r, 7, CentsToDecimalText(l.beneficiarios * 100));
+        comando.Valor(r, 8, CentsToDecimalText(l.despesa));
     };
     const qsizetype total = static_cast<qsizetype>(FLinhas.size());
     qsizetype feitas = 0;
@@ -152,12 +156,12 @@ bool TMovimentoImportado::Gravar(TZNConnection &connection, const TChaveRegistro
             return false;
         if (total - feitas >= kLinhasPorComando) {
             for (int r = 0; r < kLinhasPorComando; ++r)
-                vincular(bloco, nomes[static_cast<size_t>(r)], FLinhas[static_cast<size_t>(feitas + r)]);
-            bloco.ExecSQL();
+                vincular(bloco, r, FLinhas[static_cast<size_t>(feitas + r)]);
+            bloco.Executar();
             feitas += kLinhasPorComando;
         } else {
-            vincular(uma, nomes.front(), FLinhas[static_cast<size_t>(feitas)]);
-            uma.ExecSQL();
+            vincular(uma, 0, FLinhas[static_cast<size_t>(feitas)]);
+            uma.Executar();
             ++feitas;
         }
     }

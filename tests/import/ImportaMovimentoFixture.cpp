@@ -32,9 +32,11 @@ std::optional<qint64> Inteiro(const QVariant &v)
 void Retratar(const QString &sql, int chaves, const QString &prefixo, std::map<QString, QString> &rows)
 {
     auto query = ZNData::CreateQuery(sql, nullptr, true);
+    // The driver reads the catalogue (in a transaction of its own) on every record() call.
+    const int columns = query->Raw().record().count();
     while (query->Next()) {
         QStringList values;
-        for (int i = 0; i < query->Raw().record().count(); ++i)
+        for (int i = 0; i < columns; ++i)
             values << (query->Value(i).isNull() ? QStringLiteral("null") : query->Value(i).toString());
         rows[prefixo + values.mid(0, chaves).join(QLatin1Char('|'))] = values.mid(chaves).join(QLatin1Char('|'));
     }

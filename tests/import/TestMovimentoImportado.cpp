@@ -108,16 +108,14 @@ TEST_F(ImportaMovimentoTest, CancelOrFailureMidWriteKeepsTheStoredMovement)
         EXPECT_TRUE(importador.Cancelado());
         EXPECT_EQ(Retrato(), antes);
     }
-    // The engine refuses a row late in the file.
-    ZNData::Execute(QStringLiteral("create exception e_teste_gravacao 'linha recusada'"));
-    ZNData::Execute(QStringLiteral("create trigger tg_teste_gravacao for assistencial_uf before insert as begin "
-                                   "if (new.id_uf = \"TO\" and new.total_evento_ocorrido = 9) then exception "
-                                   "e_teste_gravacao; end"));
-    EXPECT_THROW(Importar(arquivo), Error);
-    EXPECT_EQ(Retrato(), antes);
+    // The engine refuses rows in the middle of the write: the quarter's structure lost an
+    // item after the file was checked.
     TImportaMovimento importador(Registro());
-    EXPECT_THROW(importador.Importar(arquivo), Error);
-    EXPECT_EQ(Retrato(), antes);
+    ASSERT_TRUE(importador.Ler(arquivo));
+    ZNData::Execute(QStringLiteral("delete from assistencial where id_item = \"exames\""));
+    const auto semExames = Retrato();
+    EXPECT_THROW(importador.Transferir(), Error);
+    EXPECT_EQ(Retrato(), semExames);
 }
 
 }  // namespace
