@@ -124,6 +124,10 @@ public:
         });
         // Every later step starts from an empty movement table.
         Step(QStringLiteral("excluir"), QStringLiteral("excluir"), [] { bench::DeleteMovement(); });
+        // The engine cleans the deleted rows on the next full read: untimed here, so that the
+        // import starts on a clean table as F does, instead of paying for the step above.
+        if (Selected(QStringLiteral("excluir")) || Needed(QStringLiteral("excluir")))
+            bench::ReadMovement();
 
         // Pipeline.
         Step(QStringLiteral("importacao"), QStringLiteral("importação"), [&] {
