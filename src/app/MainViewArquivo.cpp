@@ -1,6 +1,7 @@
 // The main window's data-file operations: first activation, new, open, close, save as, exit.
 #include "app/MainView.h"
 
+#include "db/BancoServidor.h"
 #include "db/DBConnection.h"
 #include "framework/AppPaths.h"
 #include "framework/Errors.h"
@@ -51,7 +52,9 @@ void TMainView::FormActivate()
         FPrimeiroAcesso = FKRMain.FPrimeiroAcesso;
         FBancoValido = !FKRMain.FHasError;
         QString path = NomeBancoDados();
-        if (FPrimeiroAcesso && !QFileInfo::exists(path)) {
+        // A data file on a server is not looked for here: the server says whether it opens.
+        const bool server = EhCaminhoServidor(path);
+        if (FPrimeiroAcesso && !server && !QFileInfo::exists(path)) {
             CriarBancoDados(path);
             FKRMain.SalvarINI();
             FKRMain.LerINI(arguments);
@@ -59,7 +62,7 @@ void TMainView::FormActivate()
         }
         if (!FBancoValido) {
             ZNWindows::Warning(FKRMain.FErro, QStringLiteral("Banco de Dados inválido"), this);
-        } else if (QFileInfo::exists(path)) {
+        } else if (server || QFileInfo::exists(path)) {
             AbrirBancoDados();
             MarcasInicio::Pronto();
             if (MarcasInicio::SairAoFicarPronto())

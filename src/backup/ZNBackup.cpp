@@ -1,5 +1,6 @@
 #include "backup/ZNBackup.h"
 
+#include "db/BancoServidor.h"
 #include "db/DBConnection.h"
 #include "framework/Errors.h"
 #include "db/KRMain.h"
@@ -10,13 +11,16 @@
 #include "db/UsoExclusivo.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QThread>
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <optional>
 
 namespace vela {
 namespace {
@@ -27,7 +31,7 @@ QString Quoted(const QString &path) { return QLatin1Char('"') + path + QLatin1Ch
 
 bool SamePath(const QString &a, const QString &b)
 {
-    return !a.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+    return MesmoBanco(a, b);
 }
 
 TZNConnection &Default() { return *TZNDBConnection::GetInstance().GetConnection(); }
@@ -132,12 +136,20 @@ bool TZNBackup::Backup()
     const QString source = FFileSource;
     const QString target = FFileTarget;
     DataFileClosed closed(source, false);
+    // A data file on a server is first copied here through the server: the backup holds the
+    // data file's bytes either way, so it restores to a local file as well as to a server.
+    std::optional<QTemporaryDir> serverCopy;
+    QString local = source;
+    if (EhCaminhoServidor(source)) {
+        local = serverCopy.emplace().filePath(QStringLiteral("servidor.sipd"));
+        CopiarBancoPorGbak(source, local);
+    }
     bool done = false;
     {
         // Another process writing the file meanwhile would leave a torn copy.
-        TUsoExclusivo uso(source);
+        TUsoExclusivo uso(local);
         done = RunOnWorker(
-            [&](ZNCompress::TCompressProgress *progress) { ZNCompress::CompactarArquivo(source, target, progress); });
+            [&](ZNCompress::TCompressProgress *progress) { ZNCompress::CompactarArquivo(local, target, progress); });
     }
     closed.Reopen();
     return done;
@@ -182,15 +194,18 @@ bool TZNBackup::Restore()
 {
     FFileSource = FFileSource.trimmed();
     const QString source = FFileSource;
-    const QString target = QFileInfo(FFileTarget).absoluteFilePath();
+    const QString target = CaminhoCompleto(FFileTarget);
+    const bool server = EhCaminhoServidor(target);
     if (!QFileInfo(source).isFile())
         throw Error(ZNCompress::MensagemArquivoNaoEncontrado(source));
     // The check of the restored file needs the default connection: close it whatever it has open.
     DataFileClosed closed(target, true);
     // From here until the file is replaced no other process can open the data file; one that
-    // has it open now makes the restore stop before anything is written.
+    // has it open now makes the restore stop before anything is written. (On a server the
+    // check holds an attachment, given up before the server replaces the file.)
     TUsoExclusivo uso(target);
-    QTemporaryFile restored(Sobras::Modelo(target, QStringLiteral("restore")));
+    QTemporaryFile restored(server ? QDir::tempPath() + QStringLiteral("/.vela-restore-XXXXXX")
+                                   : Sobras::Modelo(target, QStringLiteral("restore")));
     if (!restored.open())
         throw FileError(restored.errorString());
     restored.close();
@@ -201,8 +216,13 @@ bool TZNBackup::Restore()
         return false;
     CheckRestoredFile(temporary);
     PausaDeTeste("restaurar-substituir");
-    ReplaceFile(temporary, target);
-    uso.Liberar();
+    if (server) {
+        uso.Liberar();
+        CopiarBancoPorGbak(temporary, target);
+    } else {
+        ReplaceFile(temporary, target);
+        uso.Liberar();
+    }
     closed.Reopen();
     return true;
 }

@@ -9,6 +9,7 @@
 #include "backup/KRBackupLib.h"
 #include "backup/ZNBackup.h"
 #include "db/ArquivoComum.h"
+#include "db/BancoServidor.h"
 #include "db/Sessao.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
@@ -106,7 +107,7 @@ int Restaurar(Context &context, Args &args)
     TKRMain main;
     main.LerINI();
     if (!context.banco.isEmpty())
-        TSessao::Instance().DefinirBancoDados(QFileInfo(context.banco).absoluteFilePath());
+        TSessao::Instance().DefinirBancoDados(CaminhoCompleto(context.banco));
     const QString target = DataFile();
     if (!confirmed) {
         context.Error(QStringLiteral("O banco de dados \"") + target +

@@ -1,6 +1,7 @@
-// banco criar | info | atualizar | salvar-como
+// banco criar | info | atualizar | salvar-como | senha
 #include "cli/Cli.h"
 
+#include "db/BancoServidor.h"
 #include "db/DBConnection.h"
 #include "db/DataFileInfo.h"
 #include "framework/Errors.h"
@@ -49,13 +50,15 @@ int PrintInfo(const Context &context)
 int Criar(Context &context, Args &args)
 {
     const bool replace = args.TakeFlag(QStringLiteral("--substituir"));
-    const QString path = QFileInfo(SinglePath(args, true)).absoluteFilePath();
-    if (QFileInfo::exists(path) && !replace) {
+    const QString path = CaminhoCompleto(SinglePath(args, true));
+    // A server path names a file on the server: only the server can say whether it is there.
+    const bool server = EhCaminhoServidor(path);
+    if (!replace && (server ? BancoServidorExiste(path) : QFileInfo::exists(path))) {
         context.Error(QStringLiteral("O arquivo \"") + path + QStringLiteral("\" já existe. Substitui ?") +
                       QStringLiteral("\n(use --substituir para substituí-lo)"));
         return Refused;
     }
-    if (QFileInfo(path).isDir()) {
+    if (!server && QFileInfo(path).isDir()) {
         context.Error(QStringLiteral("Não foi possível criar o Banco de Dados \"") + path +
                       QStringLiteral("\".\r\nO caminho é uma pasta."));
         return Failure;
@@ -94,7 +97,7 @@ int SalvarComo(Context &context, Args &args)
         return opened;
     try {
         TKRMain main;
-        main.SalvarComo(QFileInfo(target).absoluteFilePath());
+        main.SalvarComo(CaminhoCompleto(target));
     } catch (const std::exception &error) {
         context.Error(ErrorMessage(error));
         return Refused;
@@ -104,11 +107,29 @@ int SalvarComo(Context &context, Args &args)
     return Done;
 }
 
+// The password is read from standard input, never from the command line (where `ps` shows it).
+int Senha(Context &context, Args &args)
+{
+    if (!args.Positionals().isEmpty())
+        throw UsageError(QStringLiteral("uso: vela banco senha < ARQUIVO_COM_A_SENHA"));
+    QTextStream input(stdin);
+    const QString senha = input.readLine();
+    TKRMain main;
+    main.LerINI();
+    main.GravarSenhaMotor(senha);
+    context.Print(senha.isEmpty() ? QStringLiteral("Senha do banco de dados removida das configurações.")
+                                  : QStringLiteral("Senha do banco de dados gravada nas configurações."));
+    return Done;
+}
+
 }  // namespace
 
 VELA_CLI_COMMAND(QStringLiteral("banco criar"), QStringLiteral("banco criar ARQUIVO [--substituir]"), Criar);
 VELA_CLI_COMMAND(QStringLiteral("banco info"), QStringLiteral("banco info [ARQUIVO]"), Info);
 VELA_CLI_COMMAND(QStringLiteral("banco atualizar"), QStringLiteral("banco atualizar [ARQUIVO]"), Atualizar);
 VELA_CLI_COMMAND(QStringLiteral("banco salvar-como"), QStringLiteral("banco salvar-como ARQUIVO"), SalvarComo);
+VELA_CLI_COMMAND(QStringLiteral("banco senha"),
+                 QStringLiteral("banco senha   lê da entrada padrão a senha do servidor Firebird e a guarda, protegida"),
+                 Senha);
 
 }  // namespace vela::cli

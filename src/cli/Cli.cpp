@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include "cli/CliProgress.h"
+#include "db/BancoServidor.h"
 #include "framework/Errors.h"
 #include "db/KRMain.h"
 #include "framework/ZNApplication.h"
@@ -103,7 +104,7 @@ int Context::OpenDataFile(const QString &path) const
     main.LerINI();
     QString file = path.isEmpty() ? banco : path;
     if (!file.isEmpty())
-        TSessao::Instance().DefinirBancoDados(QFileInfo(file).absoluteFilePath());
+        TSessao::Instance().DefinirBancoDados(CaminhoCompleto(file));
     try {
         if (!main.AbrirBancoDados()) {
             Error(main.RefusalTitle + QStringLiteral(": ") + main.RefusalText);

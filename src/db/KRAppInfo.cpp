@@ -1,12 +1,12 @@
 #include "db/KRAppInfo.h"
 
+#include "db/BancoServidor.h"
 #include "db/DBConnection.h"
 #include "framework/Errors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #ifndef VELA_FIREBIRD_DIR
 #define VELA_FIREBIRD_DIR "/usr/lib/x86_64-linux-gnu/firebird/3.0"
@@ -19,6 +19,12 @@ QString &EngineFolderSetting()
 {
     static QString folder = qEnvironmentVariable("VELA_FIREBIRD_DIR", QStringLiteral(VELA_FIREBIRD_DIR));
     return folder;
+}
+
+QString &EnginePasswordSetting()
+{
+    static QString password;
+    return password;
 }
 
 }  // namespace
@@ -36,7 +42,13 @@ QString TKRAppDBInfo::EngineFolder() { return EngineFolderSetting(); }
 
 void TKRAppDBInfo::SetEngineFolder(const QString &folder) { EngineFolderSetting() = folder; }
 
-QString TKRAppDBInfo::EnginePassword() { return qEnvironmentVariable("VELA_DB_PASSWORD"); }
+QString TKRAppDBInfo::EnginePassword()
+{
+    const QString fromEnvironment = qEnvironmentVariable("VELA_DB_PASSWORD");
+    return fromEnvironment.isEmpty() ? EnginePasswordSetting() : fromEnvironment;
+}
+
+void TKRAppDBInfo::SetEnginePassword(const QString &password) { EnginePasswordSetting() = password; }
 
 void TKRAppDBInfo::AddConnection(TZNDBConnection &registry, const QString &path, const QString &id) const
 {
@@ -51,13 +63,10 @@ void TKRAppDBInfo::AddConnection(TZNDBConnection &registry, const QString &path,
     TZNDatabaseServerStruct server;
     // "host:path" or "host/port:path" reaches a Firebird server; a plain path is embedded.
     QString database = path;
-    static const QRegularExpression remote(QStringLiteral("^([^/:]{2,}(?:/\\d+)?):(/.*)$"));
-    const auto match = remote.match(path);
-    if (match.hasMatch()) {
-        const QStringList hostPort = match.captured(1).split(QLatin1Char('/'));
-        server.FHost = hostPort.value(0);
-        server.FPort = hostPort.value(1).toInt();
-        database = match.captured(2);
+    if (const auto remote = CaminhoServidor(path)) {
+        server.FHost = remote->host;
+        server.FPort = remote->porta;
+        database = remote->arquivo;
     }
     server.FDatabaseName = database;
     server.FDatabaseProvider = TZNDataDriver::ddFirebird;

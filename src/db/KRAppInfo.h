@@ -21,9 +21,11 @@ public:
     // The Firebird installation folder (a setting; VELA_FIREBIRD_DIR overrides the default).
     static QString EngineFolder();
     static void SetEngineFolder(const QString &folder);
-    // The engine password is a setting of the installation (VELA_DB_PASSWORD), never a
-    // built-in value; the embedded engine does not check it.
+    // The engine password is a setting of the installation, never a built-in value:
+    // VELA_DB_PASSWORD when set, else the one read from the settings file. The embedded
+    // engine does not check it; a server does.
     static QString EnginePassword();
+    static void SetEnginePassword(const QString &password);
 
     TKRAppKey FAppKey;
     QString FDBDefaultExtension;

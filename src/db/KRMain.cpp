@@ -1,5 +1,6 @@
 #include "db/KRMain.h"
 
+#include "db/BancoServidor.h"
 #include "db/DBConnection.h"
 #include "db/DBUpdate.h"
 #include "db/DatabaseUpdate.h"
@@ -10,6 +11,7 @@
 #include "db/UsoExclusivo.h"
 #include "db/ZNData.h"
 #include "framework/AppPaths.h"
+#include "options/PasswordProtector.h"
 #include "framework/Errors.h"
 #include "framework/MarcasInicio.h"
 #include "framework/ZNApplication.h"
@@ -24,6 +26,8 @@
 
 namespace vela {
 namespace {
+
+const QString kChaveSenha = QStringLiteral("Database/Senha");
 
 TZNApplication &App() { return TZNApplication::GetInstance(); }
 
@@ -131,6 +135,7 @@ void TKRMain::LerINI(const QStringList &arguments)
         App().SetVar(QStringLiteral("APIHost"),
                      ini.value(QStringLiteral("OPTIONS/APIHOST"),
                                qEnvironmentVariable("VELA_API_HOST", QStringLiteral("https://api.merida.com.br"))));
+        TKRAppDBInfo::SetEnginePassword(TPasswordProtector().Reveal(ini.value(kChaveSenha).toString()));
 
         // "/usuario NAME" names the user, not a data file.
         QStringList files;
@@ -154,7 +159,7 @@ void TKRMain::LerINI(const QStringList &arguments)
                 FHasError = true;
                 return;
             }
-            path = QFileInfo(path).absoluteFilePath();
+            path = CaminhoCompleto(path);
         }
         TSessao::Instance().DefinirBancoDados(path);
     } catch (const std::exception &error) {
@@ -173,12 +178,32 @@ void TKRMain::SalvarINI()
                     QStringLiteral("Não foi possível gravar o arquivo."));
 }
 
+void TKRMain::GravarSenhaMotor(const QString &senha)
+{
+    const QString iniPath = GetNomeArquivoIni();
+    QSettings ini(iniPath, QSettings::IniFormat);
+    if (senha.isEmpty())
+        ini.remove(kChaveSenha);
+    else
+        ini.setValue(kChaveSenha, TPasswordProtector().Protect(senha, 60));
+    ini.sync();
+    if (ini.status() != QSettings::NoError)
+        throw Error(QStringLiteral("Erro ao salvar arquivo ini (") + iniPath + QStringLiteral(")") + kLineBreak +
+                    QStringLiteral("Não foi possível gravar o arquivo."));
+    TKRAppDBInfo::SetEnginePassword(senha);
+}
+
 bool TKRMain::CriarBancoDados(const QString &path)
 {
     try {
-        // A data file another process has open is never replaced under it.
-        TUsoExclusivo uso(path);
-        WriteTemplate(path);
+        if (EhCaminhoServidor(path)) {
+            // The server refuses to replace a data file that someone has open.
+            CriarBancoServidor(path);
+        } else {
+            // A data file another process has open is never replaced under it.
+            TUsoExclusivo uso(path);
+            WriteTemplate(path);
+        }
     } catch (const ArquivoEmUsoError &) {
         throw;
     } catch (const std::exception &error) {
@@ -291,10 +316,14 @@ void TKRMain::SalvarComo(QString path)
     const bool wasOpen = Default().Connected();
     FecharArquivo();
     try {
-        // Neither the copy nor the file it replaces may be in another process's hands.
-        TUsoExclusivo origem(current);
-        TUsoExclusivo destino(QFileInfo(path).absoluteFilePath());
-        CopyReplacing(current, path);
+        if (EhCaminhoServidor(current) || EhCaminhoServidor(path)) {
+            CopiarBancoPorGbak(current, path);
+        } else {
+            // Neither the copy nor the file it replaces may be in another process's hands.
+            TUsoExclusivo origem(current);
+            TUsoExclusivo destino(QFileInfo(path).absoluteFilePath());
+            CopyReplacing(current, path);
+        }
     } catch (const ArquivoEmUsoError &) {
         if (wasOpen)
             Default().Connect();
@@ -304,7 +333,7 @@ void TKRMain::SalvarComo(QString path)
             Default().Connect();
         throw Error(QStringLiteral("Erro ao tentar salvar o banco de dados"));
     }
-    TSessao::Instance().DefinirBancoDados(QFileInfo(path).absoluteFilePath());
+    TSessao::Instance().DefinirBancoDados(CaminhoCompleto(path));
     AbrirBancoDados();
 }
 

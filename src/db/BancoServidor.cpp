@@ -1,0 +1,108 @@
+#include "db/BancoServidor.h"
+
+#include "db/DBConnection.h"
+#include "db/KRAppInfo.h"
+#include "db/Template.h"
+#include "framework/Errors.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUuid>
+
+namespace vela {
+namespace {
+
+// The engine's tools: VELA_FIREBIRD_TOOLS when set, else the system's.
+QString Gbak()
+{
+    return QDir(qEnvironmentVariable("VELA_FIREBIRD_TOOLS", QStringLiteral("/usr/bin"))).filePath(QStringLiteral("gbak"));
+}
+
+// Runs gbak with an argument list (no shell); the password reaches it only through its
+// environment. Raises with gbak's output when it fails.
+void RodarGbak(const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    PrepareEmbeddedEngineEnvironment();
+    environment.insert(QStringLiteral("FIREBIRD_LOCK"), qEnvironmentVariable("FIREBIRD_LOCK"));
+    environment.insert(QStringLiteral("FIREBIRD"), TKRAppDBInfo::EngineFolder());
+    environment.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
+    environment.insert(QStringLiteral("ISC_PASSWORD"), TKRAppDBInfo::EnginePassword());
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(Gbak(), arguments);
+    if (!process.waitForStarted())
+        throw Error(QStringLiteral("Não foi possível executar ") + Gbak() + QStringLiteral(".") + kLineBreak +
+                    process.errorString());
+    process.waitForFinished(-1);
+    const QString output = QString::fromLocal8Bit(process.readAll()).trimmed();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        throw Error(QStringLiteral("O programa gbak terminou com erro.") + kLineBreak + kLineBreak + output);
+}
+
+}  // namespace
+
+std::optional<TCaminhoServidor> CaminhoServidor(const QString &path)
+{
+    // A host of two characters at least, so that a drive letter is never taken for one.
+    static const QRegularExpression remote(QStringLiteral("^([^/:\\s]{2,})(?:/(\\d+))?:(/.*)$"));
+    const auto match = remote.match(path);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return TCaminhoServidor{match.captured(1), match.captured(2).toInt(), match.captured(3)};
+}
+
+bool EhCaminhoServidor(const QString &path) { return CaminhoServidor(path).has_value(); }
+
+QString CaminhoCompleto(const QString &path)
+{
+    if (path.isEmpty() || EhCaminhoServidor(path))
+        return path;
+    return QFileInfo(path).absoluteFilePath();
+}
+
+bool MesmoBanco(const QString &a, const QString &b)
+{
+    return !a.isEmpty() && !b.isEmpty() && CaminhoCompleto(a) == CaminhoCompleto(b);
+}
+
+bool BancoServidorExiste(const QString &path)
+{
+    const QString id = QStringLiteral("existe-") + QUuid::createUuid().toString(QUuid::Id128);
+    TZNDBConnection &registry = TZNDBConnection::GetInstance();
+    TKRAppDBInfo().AddConnection(registry, path, id);
+    bool exists = false;
+    try {
+        registry.GetConnection(id)->Connect();
+        exists = true;
+    } catch (const std::exception &) {
+    }
+    registry.DeleteConnection(id);
+    return exists;
+}
+
+void CopiarBancoPorGbak(const QString &origem, const QString &destino)
+{
+    QTemporaryDir work;
+    if (!work.isValid())
+        throw FileError(work.errorString());
+    const QString backup = work.filePath(QStringLiteral("copia.fbk"));
+    RodarGbak({QStringLiteral("-b"), QStringLiteral("-g"), CaminhoCompleto(origem), backup});
+    RodarGbak({QStringLiteral("-rep"), backup, CaminhoCompleto(destino)});
+}
+
+void CriarBancoServidor(const QString &path)
+{
+    QTemporaryDir work;
+    if (!work.isValid())
+        throw FileError(work.errorString());
+    const QString modelo = work.filePath(QStringLiteral("modelo.sipd"));
+    WriteTemplate(modelo);
+    CopiarBancoPorGbak(modelo, path);
+}
+
+}  // namespace vela
