@@ -1,4 +1,5 @@
 // vela: the command line over the same core as the desktop program.
+#include "cli/Ajuda.h"
 #include "cli/Cli.h"
 #include "cli/InterruptGuard.h"
 
@@ -15,15 +16,6 @@
 using namespace vela::cli;
 
 namespace {
-
-void PrintUsage(QTextStream &stream)
-{
-    stream << "uso: vela [--banco ARQUIVO] [--operadora REGISTRO] [--trimestre AAAA/TT] [--json] [--silencioso] "
-              "COMANDO ...\n\ncomandos:\n";
-    for (const Command &command : Commands())
-        stream << "  " << command.usage << '\n';
-    stream.flush();
-}
 
 // The command whose words start the argument list, the longest name first.
 const Command *FindCommand(QStringList &words)
@@ -96,15 +88,26 @@ int main(int argc, char *argv[])
         context.json = globals.TakeFlag(QStringLiteral("--json"));
         context.silencioso = globals.TakeFlag(QStringLiteral("--silencioso"));
         const bool help = globals.TakeFlag(QStringLiteral("--ajuda")) || globals.TakeFlag(QStringLiteral("--help"));
+        // What the package builds its manual pages and bash completion from.
+        bool manual = false;
+        const QString pagina = globals.Take(QStringLiteral("--pagina-manual"), &manual);
+        if (globals.TakeFlag(QStringLiteral("--versao"))) {
+            out << Versao() << '\n';
+            return Done;
+        }
+        if (manual || globals.TakeFlag(QStringLiteral("--completar-bash"))) {
+            out << (manual ? PaginaManual(pagina) : CompletarBash());
+            return Done;
+        }
         QStringList words = globals.Remaining();
         if (help || words.isEmpty()) {
-            PrintUsage(help ? out : err);
+            EscreverUso(help ? out : err);
             return help ? Done : Usage;
         }
         const Command *command = FindCommand(words);
         if (!command) {
             context.Error(QStringLiteral("Comando desconhecido: ") + words.join(QLatin1Char(' ')));
-            PrintUsage(err);
+            EscreverUso(err);
             return Usage;
         }
         Args args(words);

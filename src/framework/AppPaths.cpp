@@ -9,7 +9,14 @@
 namespace vela::AppPaths {
 namespace {
 
-QString Resolve(QStandardPaths::StandardLocation fallback)
+// Installed from the package (or `cmake --install`): the program's desktop entry lies under
+// the same prefix. The program folder is then never written to, even by root.
+bool Instalado(const QString &exeFolder)
+{
+    return QFileInfo::exists(exeFolder + QStringLiteral("/../share/applications/veladesk.desktop"));
+}
+
+QString Resolve(QStandardPaths::StandardLocation userFolder)
 {
     const QString home = qEnvironmentVariable("VELA_HOME");
     QString folder;
@@ -17,7 +24,10 @@ QString Resolve(QStandardPaths::StandardLocation fallback)
         folder = home;
     } else {
         const QString exeFolder = TZNApplication::StartupPath(false);
-        folder = QFileInfo(exeFolder).isWritable() ? exeFolder : QStandardPaths::writableLocation(fallback);
+        // One folder for both programs (veladesk and vela), named after the package.
+        folder = QFileInfo(exeFolder).isWritable() && !Instalado(exeFolder)
+                     ? exeFolder
+                     : QStandardPaths::writableLocation(userFolder) + QStringLiteral("/veladesk");
     }
     QDir().mkpath(folder);
     return QDir(folder).absolutePath();
@@ -25,8 +35,8 @@ QString Resolve(QStandardPaths::StandardLocation fallback)
 
 }  // namespace
 
-QString SettingsFolder() { return Resolve(QStandardPaths::AppConfigLocation); }
+QString SettingsFolder() { return Resolve(QStandardPaths::GenericConfigLocation); }
 
-QString DataFolder() { return Resolve(QStandardPaths::AppDataLocation); }
+QString DataFolder() { return Resolve(QStandardPaths::GenericDataLocation); }
 
 }  // namespace vela::AppPaths

@@ -1,0 +1,255 @@
+#include "cli/Ajuda.h"
+
+#include "cli/Cli.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <algorithm>
+#include <map>
+
+namespace vela::cli {
+namespace {
+
+// A command's usage line: its synopsis, then (after three blanks) an optional sentence.
+struct Uso {
+    QString sinopse;
+    QString descricao;
+};
+
+Uso Separar(const QString &usage)
+{
+    const qsizetype gap = usage.indexOf(QStringLiteral("   "));
+    if (gap < 0)
+        return {usage.trimmed(), {}};
+    return {usage.left(gap).trimmed(), usage.mid(gap).trimmed()};
+}
+
+// Text as roff reads it: backslashes and hyphens escaped, no line taken for a request.
+QString Roff(QString text)
+{
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\e")).replace(QLatin1Char('-'), QStringLiteral("\\-"));
+    if (text.startsWith(QLatin1Char('.')) || text.startsWith(QLatin1Char('\'')))
+        text.prepend(QStringLiteral("\\&"));
+    return text;
+}
+
+QStringList OpcoesDoComando(const QString &usage)
+{
+    static const QRegularExpression option(QStringLiteral("--[a-z][a-z-]*"));
+    QStringList options;
+    for (auto it = option.globalMatch(Separar(usage).sinopse); it.hasNext();) {
+        const QString name = it.next().captured();
+        if (!options.contains(name))
+            options << name;
+    }
+    return options;
+}
+
+QString LinhaDeUso()
+{
+    QString line = QStringLiteral("vela");
+    for (const OpcaoGlobal &opcao : OpcoesGlobais()) {
+        if (!opcao.noUso)
+            continue;
+        line += QStringLiteral(" [") + opcao.nome;
+        if (!opcao.valor.isEmpty())
+            line += QLatin1Char(' ') + opcao.valor;
+        line += QLatin1Char(']');
+    }
+    return line + QStringLiteral(" COMANDO ...");
+}
+
+const char kManualVela[] = R"(.SH DESCRIÇÃO
+\fBvela\fR é a linha de comando do VelaDesk, sobre o mesmo núcleo do programa de mesa
+\fBveladesk\fR(1): cria e abre arquivos de dados, cadastra operadoras e trimestres, importa o
+movimento, recalcula os totais, valida, gera o arquivo XML do SIP, emite relatórios e faz
+backup, restauração e manutenção.
+.PP
+Um arquivo de dados é um caminho local (o motor embutido, um processo por vez) ou, para
+vários usuários, um arquivo num servidor Firebird: \fIhost\fR\fB:\fR\fI/caminho/arquivo.sipd\fR
+ou \fIhost\fR\fB/\fR\fIporta\fR\fB:\fR\fI/caminho/arquivo.sipd\fR.
+.PP
+Uma pergunta que a tela faria é respondida por \fB\-\-confirmar\fR; sem ele o comando mostra a
+pergunta e não faz nada.
+)";
+
+const char kManualVelaFim[] = R"(.SH "STATUS DE SAÍDA"
+.TP
+.B 0
+concluído
+.TP
+.B 1
+a operação recusou ou encontrou erros (uma pergunta que precisa de \fB\-\-confirmar\fR, erros de validação)
+.TP
+.B 2
+uso errado
+.TP
+.B 3
+falha (arquivo ausente, erro do banco de dados, arquivo em uso)
+.SH AMBIENTE
+.TP
+.B VELA_DB_PASSWORD
+a senha do servidor Firebird; sem ela, a guardada por \fBvela banco senha\fR
+.TP
+.B VELA_HOME
+a pasta do arquivo de configurações e do arquivo de dados padrão
+.TP
+.B VELA_FIREBIRD_DIR
+a pasta da instalação do Firebird
+.SH ARQUIVOS
+.TP
+.I ~/.config/veladesk/vela.ini
+as configurações: o último arquivo de dados usado e a senha do servidor, protegida
+.TP
+.I ~/.local/share/veladesk/vela.sipd
+o arquivo de dados padrão
+.SH "VEJA TAMBÉM"
+\fBveladesk\fR(1)
+)";
+
+const char kManualVeladesk[] = R"(.SH NOME
+veladesk \- prepara o envio trimestral do SIP à ANS
+.SH SINOPSE
+.B veladesk
+[\fIARQUIVO\fB.sipd\fR] [\fB/usuario\fR \fINOME\fR]
+.SH DESCRIÇÃO
+\fBveladesk\fR é o programa de mesa do VelaDesk. Abre o arquivo de dados dado como primeiro
+argumento (um caminho local ou \fIhost\fR\fB/\fR\fIporta\fR\fB:\fR\fI/caminho\fR num servidor
+Firebird) ou, sem argumento, o último usado; na primeira execução cria o arquivo de dados
+padrão a partir do modelo.
+.TP
+.BI /usuario " NOME"
+o nome do usuário mostrado na barra de status
+.PP
+Todas as operações do programa estão também na linha de comando: \fBvela\fR(1).
+.SH ARQUIVOS
+.TP
+.I ~/.config/veladesk/vela.ini
+as configurações
+.TP
+.I ~/.local/share/veladesk/vela.sipd
+o arquivo de dados padrão
+.SH "VEJA TAMBÉM"
+\fBvela\fR(1)
+)";
+
+QString Cabecalho(const QString &programa)
+{
+    return QStringLiteral(".TH ") + programa.toUpper() + QStringLiteral(" 1 \"\" \"VelaDesk ") +
+           QStringLiteral(VELA_VERSION) + QStringLiteral("\" \"VelaDesk\"\n.nh\n.ad l\n");
+}
+
+QString ManualVela()
+{
+    QString page = Cabecalho(QStringLiteral("vela"));
+    page += QStringLiteral(".SH NOME\nvela \\- linha de comando do VelaDesk: o envio trimestral do SIP à ANS\n");
+    page += QStringLiteral(".SH SINOPSE\n") + Roff(LinhaDeUso()) + QLatin1Char('\n');
+    page += QString::fromUtf8(kManualVela);
+    page += QStringLiteral(".SH OPÇÕES\n");
+    for (const OpcaoGlobal &opcao : OpcoesGlobais()) {
+        page += QStringLiteral(".TP\n\\fB") + Roff(opcao.nome) + QStringLiteral("\\fR");
+        if (!opcao.valor.isEmpty())
+            page += QStringLiteral(" \\fI") + Roff(opcao.valor) + QStringLiteral("\\fR");
+        page += QLatin1Char('\n') + Roff(opcao.descricao) + QLatin1Char('\n');
+    }
+    page += QStringLiteral(".SH COMANDOS\n");
+    for (const Command &command : Commands()) {
+        const Uso uso = Separar(command.usage);
+        page += QStringLiteral(".TP\n\\fB") + Roff(uso.sinopse) + QStringLiteral("\\fR\n");
+        page += (uso.descricao.isEmpty() ? QStringLiteral("\\&") : Roff(uso.descricao)) + QLatin1Char('\n');
+    }
+    return page + QString::fromUtf8(kManualVelaFim);
+}
+
+}  // namespace
+
+const std::vector<OpcaoGlobal> &OpcoesGlobais()
+{
+    static const std::vector<OpcaoGlobal> opcoes{
+        {QStringLiteral("--banco"), QStringLiteral("ARQUIVO"),
+         QStringLiteral("o arquivo de dados (padrão: o último usado, guardado nas configurações)")},
+        {QStringLiteral("--operadora"), QStringLiteral("REGISTRO"),
+         QStringLiteral("a operadora aberta (padrão: a lembrada no arquivo de dados)")},
+        {QStringLiteral("--trimestre"), QStringLiteral("AAAA/TT"),
+         QStringLiteral("o trimestre aberto (padrão: o lembrado no arquivo de dados)")},
+        {QStringLiteral("--json"), QString(), QStringLiteral("a saída em JSON, para scripts")},
+        {QStringLiteral("--silencioso"), QString(), QStringLiteral("sem barra de progresso nem avisos")},
+        {QStringLiteral("--ajuda"), QString(), QStringLiteral("mostra os comandos e as opções"), false},
+        {QStringLiteral("--versao"), QString(), QStringLiteral("mostra a versão do programa"), false},
+    };
+    return opcoes;
+}
+
+void EscreverUso(QTextStream &stream)
+{
+    stream << "uso: " << LinhaDeUso() << "\n\ncomandos:\n";
+    for (const Command &command : Commands())
+        stream << "  " << command.usage << '\n';
+    stream.flush();
+}
+
+QString Versao() { return QStringLiteral("vela ") + QStringLiteral(VELA_VERSION); }
+
+QString PaginaManual(const QString &programa)
+{
+    if (programa == QLatin1String("veladesk"))
+        return Cabecalho(programa) + QString::fromUtf8(kManualVeladesk);
+    return ManualVela();
+}
+
+QString CompletarBash()
+{
+    QStringList primeiras;
+    std::map<QString, QStringList> segundas;
+    std::vector<const Command *> longestFirst;
+    for (const Command &command : Commands()) {
+        const QStringList words = command.name.split(QLatin1Char(' '));
+        if (!primeiras.contains(words.first()))
+            primeiras << words.first();
+        if (words.size() > 1)
+            segundas[words.first()] << words.at(1);
+        longestFirst.push_back(&command);
+    }
+    std::stable_sort(longestFirst.begin(), longestFirst.end(), [](const Command *a, const Command *b) {
+        return a->name.count(QLatin1Char(' ')) > b->name.count(QLatin1Char(' '));
+    });
+    QStringList globais;
+    for (const OpcaoGlobal &opcao : OpcoesGlobais())
+        globais << opcao.nome;
+
+    QString script = QStringLiteral("# bash completion for vela; written by `vela --completar-bash`\n"
+                                    "_vela()\n{\n"
+                                    "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
+                                    "    case $prev in\n"
+                                    "        --pasta) COMPREPLY=($(compgen -d -- \"$cur\")); return ;;\n"
+                                    "        --operadora|--trimestre) return ;;\n"
+                                    "    esac\n"
+                                    "    # The command typed so far: the words that are neither options nor their values.\n"
+                                    "    local i cmd=\n"
+                                    "    for ((i = 1; i < COMP_CWORD; i++)); do\n"
+                                    "        case ${COMP_WORDS[i]} in\n"
+                                    "            --banco|--operadora|--trimestre) ((i++)) ;;\n"
+                                    "            -*) ;;\n"
+                                    "            *) cmd=\"$cmd${cmd:+ }${COMP_WORDS[i]}\" ;;\n"
+                                    "        esac\n"
+                                    "    done\n"
+                                    "    local words\n"
+                                    "    case \"$cmd\" in\n");
+    script += QStringLiteral("        \"\") words=\"") + primeiras.join(QLatin1Char(' ')) + QLatin1Char(' ') +
+              globais.join(QLatin1Char(' ')) + QStringLiteral("\" ;;\n");
+    for (const Command *command : longestFirst) {
+        script += QStringLiteral("        \"") + command->name + QStringLiteral("\"|\"") + command->name +
+                  QStringLiteral(" \"*) words=\"") + OpcoesDoComando(command->usage).join(QLatin1Char(' ')) +
+                  QStringLiteral("\" ;;\n");
+    }
+    for (const auto &[primeira, lista] : segundas)
+        script += QStringLiteral("        \"") + primeira + QStringLiteral("\") words=\"") +
+                  lista.join(QLatin1Char(' ')) + QStringLiteral("\" ;;\n");
+    script += QStringLiteral("    esac\n"
+                             "    COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
+                             "}\n"
+                             "complete -o default -F _vela vela\n");
+    return script;
+}
+
+}  // namespace vela::cli

@@ -1,0 +1,118 @@
+// What `vela` says about itself: --versao, and the manual page and bash completion written
+// from the same tables as --ajuda.
+#include "common/TestSupport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace vela::test;
+
+namespace {
+
+// The command lines listed by --ajuda, without their leading blanks.
+QStringList CommandsOfHelp(const TempHome &home)
+{
+    const CliRun help = RunVela(home, {QStringLiteral("--ajuda")});
+    EXPECT_EQ(help.status, 0);
+    QStringList commands;
+    bool inList = false;
+    for (const QString &line : help.out.split(QLatin1Char('\n'))) {
+        if (line == QLatin1String("comandos:"))
+            inList = true;
+        else if (inList && line.startsWith(QLatin1String("  ")))
+            commands << line.trimmed();
+    }
+    return commands;
+}
+
+// The page as a reader sees it, through groff; `warnings` gets what groff complained about.
+QString Render(const QString &page, QString *warnings)
+{
+    QProcess groff;
+    groff.start(QStringLiteral("groff"), {QStringLiteral("-man"), QStringLiteral("-Tutf8"), QStringLiteral("-ww"),
+                                          QStringLiteral("-P-c"), QStringLiteral("-P-b"), QStringLiteral("-P-u")});
+    groff.write(page.toUtf8());
+    groff.closeWriteChannel();
+    EXPECT_TRUE(groff.waitForFinished(30000));
+    *warnings = QString::fromUtf8(groff.readAllStandardError());
+    // groff draws the minus sign and quotes with their own glyphs.
+    QString text = QString::fromUtf8(groff.readAllStandardOutput());
+    return text.replace(QChar(0x2212), QLatin1Char('-')).replace(QChar(0x2010), QLatin1Char('-'))
+        .replace(QChar(0x201C), QLatin1Char('"')).replace(QChar(0x201D), QLatin1Char('"'));
+}
+
+}  // namespace
+
+TEST(Ajuda, VersaoPrintsTheProgramsVersion)
+{
+    TempHome home;
+    const CliRun run = RunVela(home, {QStringLiteral("--versao")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, QStringLiteral("vela ") + QStringLiteral(VELA_VERSION) + QLatin1Char('\n'));
+}
+
+TEST(Ajuda, ManualPageListsEveryCommandAndOptionOfTheHelp)
+{
+    TempHome home;
+    const QStringList commands = CommandsOfHelp(home);
+    ASSERT_GT(commands.size(), 20);
+    const CliRun page = RunVela(home, {QStringLiteral("--pagina-manual"), QStringLiteral("vela")});
+    ASSERT_EQ(page.status, 0);
+    QString warnings;
+    // groff breaks long lines: compare with runs of blanks made one.
+    const QString text = Render(page.out, &warnings).simplified();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("vela - linha de comando do VelaDesk")));
+    for (const QString &command : commands) {
+        const QString synopsis = command.section(QStringLiteral("   "), 0, 0).simplified();
+        EXPECT_TRUE(text.contains(synopsis)) << synopsis.toStdString();
+    }
+    for (const char *option : {"--banco ARQUIVO", "--operadora REGISTRO", "--trimestre AAAA/TT", "--json",
+                               "--silencioso", "--versao", "VELA_DB_PASSWORD"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(option))) << option;
+
+    const CliRun desk = RunVela(home, {QStringLiteral("--pagina-manual"), QStringLiteral("veladesk")});
+    const QString deskText = Render(desk.out, &warnings).simplified();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.toStdString();
+    EXPECT_TRUE(deskText.contains(QStringLiteral("veladesk [ARQUIVO.sipd] [/usuario NOME]"))) << deskText.toStdString();
+}
+
+TEST(Ajuda, BashCompletionOffersCommandsAndTheirOptions)
+{
+    TempHome home;
+    const CliRun script = RunVela(home, {QStringLiteral("--completar-bash")});
+    ASSERT_EQ(script.status, 0);
+    QFile file(home.Path(QStringLiteral("vela.bash")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(script.out.toUtf8());
+    file.close();
+
+    struct Case {
+        QString line;  // what is typed; the word under the cursor is the last one
+        QString offered;
+    };
+    const Case cases[] = {
+        {QStringLiteral("vela ban"), QStringLiteral("banco")},
+        {QStringLiteral("vela banco "), QStringLiteral("criar info atualizar salvar-como senha")},
+        {QStringLiteral("vela banco criar dados.sipd --s"), QStringLiteral("--substituir")},
+        {QStringLiteral("vela --banco x.sipd --json rel"), QStringLiteral("relatorio")},
+        {QStringLiteral("vela --ve"), QStringLiteral("--versao")},
+        {QStringLiteral("vela operadora listar --u"), QStringLiteral("--ultimos")},
+        {QStringLiteral("vela gerar-xml --sem"), QStringLiteral("--sem-validar")},
+    };
+    for (const Case &c : cases) {
+        QStringList words = c.line.split(QLatin1Char(' '));
+        QString array;
+        for (const QString &word : words)
+            array += QLatin1Char('\'') + word + QStringLiteral("' ");
+        const QString command = QStringLiteral("source '%1'; COMP_WORDS=(%2); COMP_CWORD=%3; _vela; echo \"${COMPREPLY[*]}\"")
+                                    .arg(file.fileName(), array)
+                                    .arg(words.size() - 1);
+        QProcess bash;
+        bash.start(QStringLiteral("bash"), {QStringLiteral("-c"), command});
+        ASSERT_TRUE(bash.waitForFinished(10000));
+        EXPECT_EQ(QString::fromUtf8(bash.readAllStandardOutput()).trimmed(), c.offered) << c.line.toStdString();
+    }
+}
