@@ -31,7 +31,7 @@ QStringList CommandsOfHelp(const TempHome &home)
 QString Render(const QString &page, QString *warnings)
 {
     QProcess groff;
-    groff.start(QStringLiteral("groff"), {QStringLiteral("-man"), QStringLiteral("-Tutf8"), QStringLiteral("-ww"),
+    groff.start(QStringLiteral("groff"), {QStringLiteral("-k"), QStringLiteral("-man"), QStringLiteral("-Tutf8"), QStringLiteral("-ww"),
                                           QStringLiteral("-P-c"), QStringLiteral("-P-b"), QStringLiteral("-P-u")});
     groff.write(page.toUtf8());
     groff.closeWriteChannel();

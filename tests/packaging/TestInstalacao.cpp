@@ -14,12 +14,12 @@ namespace {
 
 QString Packaging(const QString &name) { return QStringLiteral(VELA_TESTS_SOURCE_DIR "/../packaging/") + name; }
 
-struct Run {
+struct Resultado {
     int status = -1;
     QString output;
 };
 
-Run Execute(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+Resultado Execute(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
             const QString &folder = QString())
 {
     QProcess process;
@@ -37,14 +37,13 @@ Run Execute(const QString &program, const QStringList &arguments, const QProcess
 
 TEST(Instalacao, DesktopEntryIsValidAndOpensDataFiles)
 {
-    const Run run = Execute(QStringLiteral("desktop-file-validate"), {Packaging(QStringLiteral("veladesk.desktop"))});
+    const Resultado run = Execute(QStringLiteral("desktop-file-validate"), {Packaging(QStringLiteral("veladesk.desktop"))});
     EXPECT_EQ(run.status, 0) << run.output.toStdString();
     EXPECT_EQ(run.output, QString());
-    QSettings entry(Packaging(QStringLiteral("veladesk.desktop")), QSettings::IniFormat);
-    entry.beginGroup(QStringLiteral("Desktop Entry"));
+    const QStringList lines = QString::fromUtf8(FileBytes(Packaging(QStringLiteral("veladesk.desktop")))).split(QLatin1Char('\n'));
     // The program takes the data file as its first argument.
-    EXPECT_EQ(entry.value(QStringLiteral("Exec")).toString(), QStringLiteral("veladesk %f"));
-    EXPECT_EQ(entry.value(QStringLiteral("MimeType")).toString(), QStringLiteral("application/x-veladesk-dados;"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Exec=veladesk %f")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("MimeType=application/x-veladesk-dados;")));
 }
 
 TEST(Instalacao, FileTypesAreRecognisedByName)
@@ -54,7 +53,7 @@ TEST(Instalacao, FileTypesAreRecognisedByName)
     ASSERT_TRUE(QDir().mkpath(share.filePath(QStringLiteral("mime/packages"))));
     ASSERT_TRUE(QFile::copy(Packaging(QStringLiteral("veladesk-mime.xml")),
                             share.filePath(QStringLiteral("mime/packages/veladesk.xml"))));
-    const Run update = Execute(QStringLiteral("update-mime-database"), {share.filePath(QStringLiteral("mime"))});
+    const Resultado update = Execute(QStringLiteral("update-mime-database"), {share.filePath(QStringLiteral("mime"))});
     ASSERT_EQ(update.status, 0) << update.output.toStdString();
     qputenv("XDG_DATA_DIRS", QFile::encodeName(share.path()) + ":/usr/share");
 
@@ -81,7 +80,7 @@ TEST(Instalacao, InstalledProgramKeepsSettingsAndDataInTheUsersFolders)
     const QString build = qEnvironmentVariable("VELA_BUILD_DIR");
     ASSERT_FALSE(build.isEmpty());
     const QString prefix = root.filePath(QStringLiteral("usr"));
-    const Run install = Execute(QStringLiteral("cmake"), {QStringLiteral("--install"), build, QStringLiteral("--prefix"), prefix});
+    const Resultado install = Execute(QStringLiteral("cmake"), {QStringLiteral("--install"), build, QStringLiteral("--prefix"), prefix});
     ASSERT_EQ(install.status, 0) << install.output.toStdString();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -91,7 +90,7 @@ TEST(Instalacao, InstalledProgramKeepsSettingsAndDataInTheUsersFolders)
     environment.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("casa")));
     QDir().mkpath(root.filePath(QStringLiteral("casa")));
     const QString vela = prefix + QStringLiteral("/bin/vela");
-    const Run created = Execute(vela, {QStringLiteral("banco"), QStringLiteral("criar"), QStringLiteral("x.sipd")},
+    const Resultado created = Execute(vela, {QStringLiteral("banco"), QStringLiteral("criar"), QStringLiteral("x.sipd")},
                                 environment, root.path());
     ASSERT_EQ(created.status, 0) << created.output.toStdString();
     EXPECT_TRUE(QFile::exists(root.filePath(QStringLiteral("x.sipd"))));

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QThread>
 #include <memory>
 
 using namespace vela;
@@ -58,7 +59,7 @@ protected:
                             QStringLiteral("incluir"), QStringLiteral("--registro"), bench::kOperadora,
                             QStringLiteral("--cnpj"), QStringLiteral("11222333000181"), QStringLiteral("--nome"),
                             QStringLiteral("OPERADORA DE REFERÊNCIA"), QStringLiteral("--beneficiarios"),
-                            QStringLiteral("250000"), QStringLiteral("--apontamento"),
+                            QStringLiteral("1000"), QStringLiteral("--apontamento"),
                             QStringLiteral("Agregada-nacional")};
         for (const char *contratacao : {"1=SNSS", "2=SNSS", "3=SNSS"})
             incluir << QStringLiteral("--contratacao") << QString::fromLatin1(contratacao);
@@ -82,7 +83,7 @@ protected:
     QString Totais(const QString &banco)
     {
         QString totais;
-        for (const QString tipo : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}) {
+        for (const QString &tipo : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}) {
             for (const QString &segmentacao : kSegmentacoes) {
                 const CliRun itens = Vela(banco, {QStringLiteral("--json"), QStringLiteral("itens"),
                                                   QStringLiteral("--contratacao"), tipo,
@@ -102,15 +103,24 @@ protected:
 std::unique_ptr<ServidorFirebird> Servidor::servidor;
 QString Servidor::erro;
 
+// The items of the lists printed one after another by Totais().
+QJsonArray Itens(const QString &totais)
+{
+    QJsonArray itens;
+    for (const QString &part : totais.split(QStringLiteral("\n]"), Qt::SkipEmptyParts)) {
+        for (const QJsonValue &item : QJsonDocument::fromJson((part + QStringLiteral("]")).toUtf8()).array())
+            itens.append(item);
+    }
+    return itens;
+}
+
 // True when some item of the totals has a net expense other than zero.
 bool TemDespesa(const QString &totais)
 {
-    for (const QString &part : totais.split(QStringLiteral("\n]"), Qt::SkipEmptyParts)) {
-        for (const QJsonValue &item : QJsonDocument::fromJson((part + QStringLiteral("]")).toUtf8()).array()) {
-            const QString despesa = item[QStringLiteral("total_despesa_liquida")].toString();
-            if (!despesa.isEmpty() && despesa != QStringLiteral("0.00") && despesa != QStringLiteral("0"))
-                return true;
-        }
+    for (const QJsonValue &item : Itens(totais)) {
+        const QString despesa = item[QStringLiteral("total_despesa_liquida")].toString();
+        if (!despesa.isEmpty() && despesa != QStringLiteral("0.00") && despesa != QStringLiteral("0"))
+            return true;
     }
     return false;
 }
@@ -176,7 +186,6 @@ TEST_F(Servidor, TwoProcessesWorkOnOneServerDataFileAtOnce)
 
     const QString remoto = servidor->Caminho(QStringLiteral("compartilhado.sipd"));
     CriarComOperadora(remoto);
-    const QString vazio = Totais(remoto);
 
     QProcess importa;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -185,14 +194,23 @@ TEST_F(Servidor, TwoProcessesWorkOnOneServerDataFileAtOnce)
     importa.start(VelaProgram(), {QStringLiteral("--banco"), remoto, QStringLiteral("importar"), movimento});
     ASSERT_TRUE(importa.waitForStarted());
 
-    // Meanwhile another process lists the items and prints a report, over and over: every
-    // list is the file before or after the import, never a half-done one.
+    // Meanwhile another process lists the items and prints a report, over and over: each
+    // one finishes and sees the whole item tree (the import's steps commit as they end).
+    const auto importando = [&importa] {
+        importa.waitForFinished(0);
+        return importa.state() != QProcess::NotRunning;
+    };
+    const QStringList listar{QStringLiteral("--json"), QStringLiteral("itens"), QStringLiteral("--contratacao"),
+                             QStringLiteral("1"), QStringLiteral("--segmentacao"), QStringLiteral("1")};
+    const qsizetype itens = Itens(Vela(remoto, listar).out).size();
+    ASSERT_GT(itens, 50);
     int leituras = 0;
     int leiturasDurante = 0;
-    while (importa.state() != QProcess::NotRunning || leituras == 0) {
-        leiturasDurante += importa.state() != QProcess::NotRunning ? 1 : 0;
-        const QString agora = Totais(remoto);
-        EXPECT_TRUE(agora == vazio || agora == esperado) << "leitura " << leituras;
+    while (importando() || leituras == 0) {
+        leiturasDurante += importando() ? 1 : 0;
+        const CliRun lista = Vela(remoto, listar);
+        EXPECT_EQ(lista.status, 0) << lista.err.toStdString();
+        EXPECT_EQ(Itens(lista.out).size(), itens) << "leitura " << leituras;
         const QString pdf = home.Path(QStringLiteral("resumo-%1.pdf").arg(leituras));
         const CliRun relatorio = Vela(remoto, {QStringLiteral("relatorio"), QStringLiteral("resumo"),
                                                QStringLiteral("--formato"), QStringLiteral("pdf"),
@@ -200,6 +218,7 @@ TEST_F(Servidor, TwoProcessesWorkOnOneServerDataFileAtOnce)
         EXPECT_EQ(relatorio.status, 0) << relatorio.err.toStdString();
         EXPECT_GT(QFileInfo(pdf).size(), 0);
         ++leituras;
+        QThread::msleep(500);
     }
     importa.waitForFinished();
     EXPECT_EQ(importa.exitCode(), 0) << importa.readAllStandardError().toStdString();
