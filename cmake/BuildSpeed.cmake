@@ -4,6 +4,15 @@
 
 include(CheckLinkerFlag)
 
+# Debug information: line tables only (-g1) unless asked otherwise. Backtraces and profilers
+# still name every function and line, and the compiler writes a fraction of the full -g output.
+set(VELA_DEBUG_INFO "-g1" CACHE STRING "Debug-information flag of RelWithDebInfo builds (-g for full)")
+if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+  string(REGEX REPLACE "(^| )-g[0-9]*( |$)" " ${VELA_DEBUG_INFO} " CMAKE_CXX_FLAGS_RELWITHDEBINFO
+         "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
+  string(STRIP "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}" CMAKE_CXX_FLAGS_RELWITHDEBINFO)
+endif()
+
 # mold, else lld: either links several times faster than the default ld.bfd.
 set(VELA_LINKER "" CACHE STRING "Linker passed to -fuse-ld (mold, lld, gold, bfd); empty: mold or lld when installed")
 if(VELA_LINKER)
@@ -32,8 +41,12 @@ set(vela_pch_ui ${vela_pch_core}
   <QCheckBox> <QTableView> <QHeaderView> <QMessageBox> <QBoxLayout> <QGridLayout> <QFormLayout>
   <QDialogButtonBox>)
 set(vela_pch_test ${vela_pch_core} <QTemporaryDir> <QProcess> <gtest/gtest.h> <gmock/gmock.h>)
+# Screen tests parse the widget headers and QtTest on top of the test framework.
+set(vela_pch_test_ui ${vela_pch_ui} <QTemporaryDir> <QProcess> <QTest> <QSignalSpy> <QTimer> <QAction>
+  <QRadioButton> <QToolButton> <QSpinBox> <QTableWidget> <QProgressBar> <QPlainTextEdit> <QTreeView>
+  <QStandardItemModel> <gtest/gtest.h> <gmock/gmock.h>)
 
-# vela_precompile(<target> core|ui|test)
+# vela_precompile(<target> core|ui|test|test_ui)
 function(vela_precompile target kind)
   if(NOT VELA_PCH)
     return()
