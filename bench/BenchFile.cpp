@@ -40,11 +40,12 @@ void CreateBenchDataFile(const QString &path, const Profile &profile)
     for (int segmentacao = 1; segmentacao <= 4; ++segmentacao)
         segmentos += profile.segmentacoes.contains(segmentacao) ? QLatin1Char('S') : QLatin1Char('N');
     ZNData::Execute(
-        QStringLiteral("INSERT INTO OPERADORA (ID_OPERADORA, ID_TRIMESTRE, NOME, CNPJ, TIPO_PLANO, "
-                       "QUANTIDADE_BENEFICIARIOS, NAO_COMERCIALIZA_PLANO, INDIVIDUAL_FAMILIAR, COLETIVO_EMPRESARIAL, "
-                       "COLETIVO_POR_ADESAO, TIPO_APONTAMENTO, INDIVIDUAL_FAMILIAR_SEGMENTACAO, "
-                       "COLETIVO_EMPRESARIAL_SEGMENTACA, COLETIVO_POR_ADESAO_SEGMENTACAO) VALUES (:pop, :ptri, :pnome, "
-                       ":pcnpj, \"Assistência médico-hospitalar\", 250000, 0, :p1, :p2, :p3, :papont, :ps1, :ps2, :ps3)"),
+        QStringLiteral(
+            "INSERT INTO OPERADORA (ID_OPERADORA, ID_TRIMESTRE, NOME, CNPJ, TIPO_PLANO, "
+            "QUANTIDADE_BENEFICIARIOS, NAO_COMERCIALIZA_PLANO, INDIVIDUAL_FAMILIAR, COLETIVO_EMPRESARIAL, "
+            "COLETIVO_POR_ADESAO, TIPO_APONTAMENTO, INDIVIDUAL_FAMILIAR_SEGMENTACAO, "
+            "COLETIVO_EMPRESARIAL_SEGMENTACA, COLETIVO_POR_ADESAO_SEGMENTACAO) VALUES (:pop, :ptri, :pnome, "
+            ":pcnpj, \"Assistência médico-hospitalar\", 250000, 0, :p1, :p2, :p3, :papont, :ps1, :ps2, :ps3)"),
         {{QStringLiteral("pop"), kOperadora},
          {QStringLiteral("ptri"), profile.trimestre},
          {QStringLiteral("pnome"), QStringLiteral("OPERADORA DE REFERÊNCIA")},
@@ -92,8 +93,9 @@ void InsertMovement(const std::vector<MovementRow> &rows, const QString &trimest
 qint64 ReadMovement()
 {
     auto select = ZNData::CreateQuery(
-        QStringLiteral("SELECT ID_TIPO_CONTRATACAO, ID_SEGMENTACAO, ID_TRIMESTRE_OCORRENCIA, ID_UF, ID_ITEM, "
-                       "TOTAL_EVENTO_OCORRIDO, TOTAL_BENEFICIARIO_FORA_PERIO, TOTAL_DESPESA_LIQUIDA FROM ASSISTENCIAL_UF"),
+        QStringLiteral(
+            "SELECT ID_TIPO_CONTRATACAO, ID_SEGMENTACAO, ID_TRIMESTRE_OCORRENCIA, ID_UF, ID_ITEM, "
+            "TOTAL_EVENTO_OCORRIDO, TOTAL_BENEFICIARIO_FORA_PERIO, TOTAL_DESPESA_LIQUIDA FROM ASSISTENCIAL_UF"),
         nullptr, true);
     qint64 rows = 0;
     Cents sum = 0;

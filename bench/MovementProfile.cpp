@@ -39,10 +39,7 @@ quint64 StableHash(const QString &key)
     return hash;
 }
 
-std::mt19937_64 Stream(quint64 seed, const QString &key)
-{
-    return std::mt19937_64(seed ^ StableHash(key));
-}
+std::mt19937_64 Stream(quint64 seed, const QString &key) { return std::mt19937_64(seed ^ StableHash(key)); }
 
 std::vector<CatalogueItem> LoadItems(const QString &operadora, const QString &trimestre, int tipo, int segmentacao)
 {
@@ -128,8 +125,9 @@ std::vector<MovementRow> GenerateMovement(const Profile &profile, const QString 
                 // Beneficiaries: one national figure per item and quarter, the same in every UF.
                 QHash<QString, qint64> beneficiarios;
                 for (const CatalogueItem &item : items) {
-                    auto random = Stream(profile.seed, QStringLiteral("b|%1|%2|%3|%4").arg(tipo).arg(segmentacao).arg(
-                                                           item.item, ocorrencia));
+                    auto random =
+                        Stream(profile.seed,
+                               QStringLiteral("b|%1|%2|%3|%4").arg(tipo).arg(segmentacao).arg(item.item, ocorrencia));
                     beneficiarios.insert(item.item, item.beneficiarios ? 50 + static_cast<qint64>(random() % 950) : 0);
                 }
                 for (const QString &uf : profile.ufs) {

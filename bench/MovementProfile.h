@@ -15,7 +15,7 @@ struct MovementRow {
     QString sequencia;
     QString uf;
     QString ocorrencia;
-    qint64 eventos = 0;      // 0 when the item takes no events
+    qint64 eventos = 0;  // 0 when the item takes no events
     qint64 beneficiarios = 0;
     Cents despesa = 0;
     bool preencheEventos = false;

@@ -164,8 +164,8 @@ int main(int argc, char *argv[])
                 if (!QFile::copy(base, copia))
                     throw Error(QStringLiteral("Não foi possível copiar ") + base);
                 bench::OpenBenchDataFile(copia, profile);
-                (viaAssistente ? assistente : nucleo).push_back(viaAssistente ? Assistente(arquivo, monitor)
-                                                                              : Core(arquivo));
+                (viaAssistente ? assistente : nucleo)
+                    .push_back(viaAssistente ? Assistente(arquivo, monitor) : Core(arquivo));
                 bench::CloseDataFile();
             }
             out << "rodada " << r + 1 << ": núcleo " << nucleo.back() << " s, assistente " << assistente.back()

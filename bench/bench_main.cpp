@@ -151,8 +151,8 @@ public:
                 throw Error(validacao.MensagemErro());
         });
         Step(QStringLiteral("xml"), QStringLiteral("geração do XML"), [&] {
-            TGeraXml generation(TSessao::Instance().Chave(), FFolder + QStringLiteral("/rodada-%1.xsip").arg(repetition),
-                                repetition);
+            TGeraXml generation(TSessao::Instance().Chave(),
+                                FFolder + QStringLiteral("/rodada-%1.xsip").arg(repetition), repetition);
             if (generation.GerarArquivo() != TResultadoGeracao::Gerado)
                 throw Error(QStringLiteral("Geração cancelada"));
         });
@@ -192,8 +192,8 @@ public:
                        .arg(median * 1e6 / static_cast<double>(std::max<qint64>(1, FRowCount)), 0, 'f', 1)
                        .arg(peak);
         };
-        const QStringList pipeline = {QStringLiteral("importação"), QStringLiteral("recálculo"), QStringLiteral("validação"),
-                                      QStringLiteral("geração do XML")};
+        const QStringList pipeline = {QStringLiteral("importação"), QStringLiteral("recálculo"),
+                                      QStringLiteral("validação"), QStringLiteral("geração do XML")};
         double pipelineTotal = 0;
         long pipelinePeak = 0;
         for (const QString &step : FOrder) {
@@ -282,9 +282,8 @@ private:
         TLancamentoEdit edit(TSessao::Instance().Chave(), FProfile.tipos.value(0), FProfile.segmentacoes.value(0),
                              item);
         std::optional<TLancamentoLinha> antiga = edit.Linha(FProfile.trimestre, uf);
-        FSaveTarget = QStringLiteral("%1 em %2 %3, %4 linhas no trimestre")
-                          .arg(item, uf, FProfile.trimestre)
-                          .arg(FRowCount);
+        FSaveTarget =
+            QStringLiteral("%1 em %2 %3, %4 linhas no trimestre").arg(item, uf, FProfile.trimestre).arg(FRowCount);
         for (int i = 0; i < 100; ++i) {
             TLancamentoLinha nova = antiga ? *antiga : edit.NovaLinha();
             nova.ocorrencia = FProfile.trimestre;
@@ -361,10 +360,10 @@ int main(int argc, char *argv[])
             for (const QString &step : args.at(i + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
                 steps.insert(step.trimmed());
     }
-    static const QSet<QString> known = {QStringLiteral("ler"),       QStringLiteral("excluir"),
+    static const QSet<QString> known = {QStringLiteral("ler"),        QStringLiteral("excluir"),
                                         QStringLiteral("importacao"), QStringLiteral("recalculo"),
-                                        QStringLiteral("validacao"), QStringLiteral("xml"),
-                                        QStringLiteral("backup"),    QStringLiteral("gravacao")};
+                                        QStringLiteral("validacao"),  QStringLiteral("xml"),
+                                        QStringLiteral("backup"),     QStringLiteral("gravacao")};
     for (const QString &step : steps) {
         if (!known.contains(step)) {
             std::fprintf(stderr, "passo desconhecido: %s\n", qPrintable(step));

@@ -97,9 +97,9 @@ void UmaVez(TFiguras &figuras, const QString &folder)
     double pior = 0;
     for (int column = 0; column < view->Model()->columnCount(); ++column)
         pior = std::max(pior, Elapsed([&] {
-            view->ClicarColuna(column);
-            QCoreApplication::processEvents();
-        }));
+                            view->ClicarColuna(column);
+                            QCoreApplication::processEvents();
+                        }));
     figuras.ordenar.push_back(pior);
     view->ClicarColuna(3);  // UF
     std::unique_ptr<TZNfrmFastReport> preview;
@@ -111,7 +111,8 @@ void UmaVez(TFiguras &figuras, const QString &folder)
     relatorio.FZebrado = true;
     relatorio.FOrderBy = view->Model()->Grade().OrderBy();
     report = relatorio.Imprimir(view->Model()->Grade().Visiveis());
-    preview = std::make_unique<TZNfrmFastReport>(TZNReport(report, TRptAnaliticoApontamento::NomeArquivo(TSessao::Instance().Chave())));
+    preview = std::make_unique<TZNfrmFastReport>(
+        TZNReport(report, TRptAnaliticoApontamento::NomeArquivo(TSessao::Instance().Chave())));
     preview->show();
     while (!preview->PageView()->HasPage() && !preview->Pronto())
         QCoreApplication::processEvents();

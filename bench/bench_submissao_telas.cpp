@@ -183,8 +183,8 @@ int main(int argc, char *argv[])
                 lacunaValidacao = std::max(lacunaValidacao, gap.Max());
             }
             geracaoMotor.push_back(Elapsed([&] {
-                TGeraXml geracao(TSessao::Instance().Chave(), QDir(pasta).filePath(QStringLiteral("motor_%1.xsip").arg(i)),
-                                 sequencial++);
+                TGeraXml geracao(TSessao::Instance().Chave(),
+                                 QDir(pasta).filePath(QStringLiteral("motor_%1.xsip").arg(i)), sequencial++);
                 if (geracao.GerarArquivo() != TResultadoGeracao::Gerado)
                     throw Error(QStringLiteral("Geração cancelada"));
             }));
@@ -199,19 +199,21 @@ int main(int argc, char *argv[])
                 lacunaGeracao = std::max(lacunaGeracao, gap.Max());
                 sequencial = view.Sequencial()->value();
                 if (view.UltimoArquivo().isEmpty())
-                    throw Error(QStringLiteral("A tela não gerou o arquivo: ") +
-                                (TZNDialogSeam::Messages().isEmpty() ? QString() : TZNDialogSeam::Messages().first().text));
+                    throw Error(
+                        QStringLiteral("A tela não gerou o arquivo: ") +
+                        (TZNDialogSeam::Messages().isEmpty() ? QString() : TZNDialogSeam::Messages().first().text));
             }
         }
-        std::printf("perfil %s, %d vezes, %d achados na validação\n\n| passo | motor (ms) | tela (ms) | tela/motor | maior lacuna da "
+        std::printf("perfil %s, %d vezes, %d achados na validação\n\n| passo | motor (ms) | tela (ms) | tela/motor | "
+                    "maior lacuna da "
                     "janela (ms) |\n|---|---|---|---|---|\n",
                     qPrintable(perfil), repetitions, achados);
         std::printf("| validação | %.0f | %.0f | %.2f | %.0f |\n", Median(validacaoMotor), Median(validacaoTela),
                     Median(validacaoTela) / Median(validacaoMotor), lacunaValidacao);
         std::printf("| validação numa thread com conexão própria, sem tela | %.0f | %.0f | %.2f | - |\n",
                     Median(validacaoMotor), Median(validacaoThread), Median(validacaoThread) / Median(validacaoMotor));
-        std::printf("| geração | %.0f | %.0f | %.2f | %.0f |\n", Median(geracaoMotor),
-                    Median(geracaoTela), Median(geracaoTela) / Median(geracaoMotor), lacunaGeracao);
+        std::printf("| geração | %.0f | %.0f | %.2f | %.0f |\n", Median(geracaoMotor), Median(geracaoTela),
+                    Median(geracaoTela) / Median(geracaoMotor), lacunaGeracao);
         TZNDialogSeam::Uninstall();
         bench::CloseDataFile();
     } catch (const std::exception &error) {

@@ -37,10 +37,7 @@ QUrl Endereco(const char *variable, const QString &page)
 
 TControllerMain::TControllerMain(QWidget *owner) : FOwner(owner) {}
 
-int TControllerMain::Modal(const QString &className)
-{
-    return TZNViewRouter::New()->ShowModal(className, FOwner);
-}
+int TControllerMain::Modal(const QString &className) { return TZNViewRouter::New()->ShowModal(className, FOwner); }
 
 int TControllerMain::ViewExcluirMovimento() { return Modal(QStringLiteral("TExcluiMovimentoView")); }
 int TControllerMain::ViewGeraEnviaXML() { return Modal(QStringLiteral("TGeraXmlView")); }
@@ -92,8 +89,8 @@ void TControllerMain::ViewFaleConosco()
 
 void TControllerMain::DatabaseUpdate() { TDatabaseUpdate().Execute(*TZNDBConnection::GetInstance().GetConnection()); }
 
-bool TControllerMain::MarcouContratacao(const QString &contratacao, bool individualFamiliar,
-                                        bool coletivoEmpresarial, bool coletivoPorAdesao)
+bool TControllerMain::MarcouContratacao(const QString &contratacao, bool individualFamiliar, bool coletivoEmpresarial,
+                                        bool coletivoPorAdesao)
 {
     const QString texto = contratacao.toUpper();
     bool result = true;

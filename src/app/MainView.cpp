@@ -139,9 +139,9 @@ void TMainView::CriarAcoes()
     on("acSalvarComo", [this] { Executar([this] { SalvarComo(); }); });
     on("acSair", [this] { acSairExecute(); });
     on("acSelecionarPeriodo", [this] { Executar([this] { acSelecionarPeriodoExecute(); }); });
-    for (const char *name : {"acValidaMovimento", "acGeraXML", "acOpcao", "acExcluiMovimento",
-                             "acRelatorioResumoTrimestre", "acRelatorioTotaisItem", "acRelatorioAnalitico",
-                             "acRelatorioSipvsDiops"})
+    for (const char *name :
+         {"acValidaMovimento", "acGeraXML", "acOpcao", "acExcluiMovimento", "acRelatorioResumoTrimestre",
+          "acRelatorioTotaisItem", "acRelatorioAnalitico", "acRelatorioSipvsDiops"})
         on(name, &TMainView::acAllExecute);
     on("acBackupFazer", [this] { Executar([this] { acBackupExecute(false); }); });
     on("acBackupRestaurar", [this] { Executar([this] { acBackupExecute(true); }); });
@@ -153,9 +153,8 @@ void TMainView::CriarAcoes()
                 ReabrirBancoDados();
         });
     });
-    on("acValidaArquivoXML", [this] {
-        Executar([this] { TZNViewRouter::New()->ShowModal(QStringLiteral("TKRFrmValidaXML"), this); });
-    });
+    on("acValidaArquivoXML",
+       [this] { Executar([this] { TZNViewRouter::New()->ShowModal(QStringLiteral("TKRFrmValidaXML"), this); }); });
     on("acImportaDados", [this] { Executar([this] { acImportaDadosExecute(); }); });
     on("acRecalcularTotais", [this] { Executar([this] { acRecalcularTotaisExecute(); }); });
     on("acAjuda", [this] { FControllerMain->ViewAjuda(); });
@@ -307,7 +306,8 @@ QWidget *TMainView::CriarBarraInformacao()
     FlblRegistroANS = field(QStringLiteral("Registro ANS:"), "lblRegistroANS", 8, QString());
     FlblNomeOperadora = field(QString(), "lblNomeOperadora", 0, QString());
     FlblCNPJ = field(QStringLiteral("CNPJ:"), "lblCNPJ", 19, QString());
-    FlblTrimestre = field(QStringLiteral("Trimestre:"), "lblTrimestre", 8, QStringLiteral("Trimestre de Reconhecimento"));
+    FlblTrimestre =
+        field(QStringLiteral("Trimestre:"), "lblTrimestre", 8, QStringLiteral("Trimestre de Reconhecimento"));
     FlblApontamento = field(QStringLiteral("Apontamento:"), "lblApontamento", 20, QString());
     return bar;
 }
@@ -426,8 +426,8 @@ void TMainView::HabilitarInterface(bool dbOpen, bool quarterOpen)
     for (const char *name : {"acFechar", "acSelecionarPeriodo", "acSalvarComo", "acBackupRestaurar"})
         Action(QString::fromLatin1(name))->setEnabled(dbOpen);
     Action(QStringLiteral("acBackup"))->setEnabled(FKRMain.Conectado());
-    for (const char *name : {"acValidaMovimento", "acGeraXML", "acImportaDados", "acExcluiMovimento",
-                             "acRecalcularTotais"})
+    for (const char *name :
+         {"acValidaMovimento", "acGeraXML", "acImportaDados", "acExcluiMovimento", "acRecalcularTotais"})
         Action(QString::fromLatin1(name))->setEnabled(quarterOpen);
     FTreeView->setEnabled(quarterOpen);
     if (!dbOpen)

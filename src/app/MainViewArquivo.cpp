@@ -122,7 +122,8 @@ bool TMainView::NovoArquivo()
         path += QLatin1Char('.') + extension;
     try {
         if (QFileInfo::exists(path)) {
-            if (!ZNWindows::Confirm(QStringLiteral("O arquivo ") + Aspas(path) + QStringLiteral(" já existe. Substitui ?"),
+            if (!ZNWindows::Confirm(QStringLiteral("O arquivo ") + Aspas(path) +
+                                        QStringLiteral(" já existe. Substitui ?"),
                                     QStringLiteral("Arquivo já existe"), QMessageBox::No, this))
                 return false;
             FecharArquivo();

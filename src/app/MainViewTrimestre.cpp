@@ -182,12 +182,13 @@ void TMainView::MostrarPaginaInicial()
     QWidget *view = TZNViewRouter::Create(overview, FPform);
     if (auto *visao = qobject_cast<TVisaoGeralView *>(view)) {
         // The page's next-step link runs the command; the page then shows where the quarter stands.
-        connect(visao, &TVisaoGeralView::ComandoSolicitado, this, [this, pagina = QPointer(visao)](const QString &acao) {
-            if (QAction *action = Action(acao); action && action->isEnabled())
-                action->trigger();
-            if (pagina && pagina.data() == FCurrentView.data())
-                pagina->Atualizar();
-        });
+        connect(visao, &TVisaoGeralView::ComandoSolicitado, this,
+                [this, pagina = QPointer(visao)](const QString &acao) {
+                    if (QAction *action = Action(acao); action && action->isEnabled())
+                        action->trigger();
+                    if (pagina && pagina.data() == FCurrentView.data())
+                        pagina->Atualizar();
+                });
     }
     MostrarView(view);
 }
@@ -204,8 +205,7 @@ void TMainView::ControlarTreeview()
     try {
         if (upper == QStringLiteral("OPERADORA E TRIMESTRE")) {
             MostrarView(TZNViewRouter::Create(QStringLiteral("TCompetenciaListView"), FPform));
-        } else if (const int tipo = TipoContratacao::CodigoDoTexto(upper);
-                   tipo != 0 && node->parent() != nullptr) {
+        } else if (const int tipo = TipoContratacao::CodigoDoTexto(upper); tipo != 0 && node->parent() != nullptr) {
             if (!MarcouContratacao(upper)) {
                 MostrarPaginaAviso(QStringLiteral("O Tipo de Contratação \"") + text +
                                    QStringLiteral("\" não está disponível, pois não foi parametrizado ") + kLineBreak +

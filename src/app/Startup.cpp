@@ -46,7 +46,8 @@ namespace {
 // "Imprimir" of the alert dialog: the alert-list report in the report preview.
 void PreviewAlertas(const TZNAlertList &lista, const QString &titulo, QWidget *parent)
 {
-    TVELALib::ReportPreview(TRptErrosAvisos::Imprimir(lista, titulo), TRptErrosAvisos::NomeArquivo(TSessao::Instance().Chave()), parent);
+    TVELALib::ReportPreview(TRptErrosAvisos::Imprimir(lista, titulo),
+                            TRptErrosAvisos::NomeArquivo(TSessao::Instance().Chave()), parent);
 }
 
 }  // namespace
@@ -54,8 +55,7 @@ void PreviewAlertas(const TZNAlertList &lista, const QString &titulo, QWidget *p
 void RegisterViews()
 {
     TZNFrmAlertList::SetPrintHandler(PreviewAlertas);
-    TZNDBUpdate::SetErrorWindow(
-        [](const QString &title, const QString &text) { ZNWindows::Error(text, title); });
+    TZNDBUpdate::SetErrorWindow([](const QString &title, const QString &text) { ZNWindows::Error(text, title); });
     RegistrarViewsOperadora();
     RegistrarViewsValidacao();
     RegistrarViewsSubmissao();
@@ -97,8 +97,7 @@ QPixmap TSplashView::Picture()
     painter.setFont(small);
     painter.drawText(QRect(0, 130, picture.width(), 30), Qt::AlignCenter,
                      QStringLiteral("Versão ") + app.ProductVersion());
-    painter.drawText(QRect(0, 200, picture.width() - 16, 30), Qt::AlignRight | Qt::AlignVCenter,
-                     app.CompanyName());
+    painter.drawText(QRect(0, 200, picture.width() - 16, 30), Qt::AlignRight | Qt::AlignVCenter, app.CompanyName());
     return picture;
 }
 

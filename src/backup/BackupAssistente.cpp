@@ -54,8 +54,8 @@ std::optional<TBackupAviso> VerificarArquivoBackup(const QString &path)
         return TBackupAviso{QStringLiteral("O nome da pasta informada não existe.") + Quoted(folder),
                             QStringLiteral("Pasta não existe")};
     static const QString invalid = QStringLiteral("\"*/:<>?\\|");
-    const bool badName = name.isEmpty() || std::any_of(name.cbegin(), name.cend(),
-                                                        [](QChar c) { return invalid.contains(c); });
+    const bool badName =
+        name.isEmpty() || std::any_of(name.cbegin(), name.cend(), [](QChar c) { return invalid.contains(c); });
     if (badName)
         return TBackupAviso{QStringLiteral("O nome do arquivo é inválido.") + Quoted(name),
                             QStringLiteral("Arquivo inválido")};

@@ -18,7 +18,8 @@ void TKRBackupConfig::Abrir()
 void TKRBackupConfig::Recalcular()
 {
     if (FConfig.Automatico())
-        FConfig.FDataPrevista = FConfig.FDataStart.isValid() ? FConfig.FDataStart.addDays(FConfig.FDiasBackup) : QDate();
+        FConfig.FDataPrevista =
+            FConfig.FDataStart.isValid() ? FConfig.FDataStart.addDays(FConfig.FDiasBackup) : QDate();
 }
 
 void TKRBackupConfig::SetAutomatico(bool on)

@@ -6,7 +6,8 @@ namespace vela {
 
 TBackupAviso AvisoDiasInvalidos()
 {
-    return {QStringLiteral("A quantidade de Dias deve ser maior que zero"), QStringLiteral("Quantidade de Dias Inválido")};
+    return {QStringLiteral("A quantidade de Dias deve ser maior que zero"),
+            QStringLiteral("Quantidade de Dias Inválido")};
 }
 
 QString TKRBackupConfirma::Texto(const QDate &ultimoBackup, const QDate &hoje)

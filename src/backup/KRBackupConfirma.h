@@ -21,8 +21,8 @@ public:
     static QString Texto(const QDate &ultimoBackup, const QDate &hoje);
     QString Texto() { return Texto(FLib.GetDataUltimoBackup(), FLib.Hoje()); }
     static inline const QString kConselho = QStringLiteral(" É extremamente aconselhável fazer um bakup atualizado  ");
-    static inline const QString kPerguntaDesligar = QStringLiteral("Você solicitou o cancelamento do Backup Automático.") +
-                                                    QStringLiteral("\r\n\r\nConfirma?");
+    static inline const QString kPerguntaDesligar =
+        QStringLiteral("Você solicitou o cancelamento do Backup Automático.") + QStringLiteral("\r\n\r\nConfirma?");
     static inline const QString kTituloDesligar = QStringLiteral("Cancelar Backup Automático");
 
     // The days field of a choice: filled with DiasBackup only for "Fazer depois".

@@ -60,7 +60,8 @@ bool TKRManutencaoDB::Executar(const QString &path, TManutencaoOperacao operacao
     const QString falha = QStringLiteral("Ocorreu um erro ao tentar ") + palavra + QStringLiteral(" o banco de dados");
     const QString tituloFalha = QStringLiteral("Erro ao tentar ") + palavra + QStringLiteral(" o banco de dados");
     const bool compactar = operacao == TManutencaoOperacao::Compactar;
-    Registrar(compactar ? QStringLiteral("Compactando banco de dados...") : QStringLiteral("Reparando banco de dados..."));
+    Registrar(compactar ? QStringLiteral("Compactando banco de dados...")
+                        : QStringLiteral("Reparando banco de dados..."));
     try {
         if (compactar) {
             FZNFBE.Compactar(path);

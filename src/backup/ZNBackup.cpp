@@ -29,10 +29,7 @@ constexpr auto kWaitStep = std::chrono::milliseconds(25);
 
 QString Quoted(const QString &path) { return QLatin1Char('"') + path + QLatin1Char('"'); }
 
-bool SamePath(const QString &a, const QString &b)
-{
-    return MesmoBanco(a, b);
-}
+bool SamePath(const QString &a, const QString &b) { return MesmoBanco(a, b); }
 
 TZNConnection &Default() { return *TZNDBConnection::GetInstance().GetConnection(); }
 

@@ -158,7 +158,8 @@ bool Inflate(z_stream &stream, const QByteArray &block, AtomicTarget &target)
         const int result = inflate(&stream, Z_NO_FLUSH);
         if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) {
             const QString detail = stream.msg ? QString::fromUtf8(stream.msg) : QString::number(result);
-            throw StreamError(QStringLiteral("Os dados compactados estão corrompidos (") + detail + QStringLiteral(")."),
+            throw StreamError(QStringLiteral("Os dados compactados estão corrompidos (") + detail +
+                                  QStringLiteral(")."),
                               QStringLiteral("EDecompressionError"));
         }
         target.Write(output, kOutputBlock - stream.avail_out);
@@ -186,7 +187,8 @@ void Decompress(const QString &source, const QString &target, TCompressProgress 
         while (!ended && !input.atEnd())
             ended = Inflate(stream, ReadBlock(input, kDecompressBlock, progress), output);
         if (!ended)
-            throw StreamError(QStringLiteral("O fluxo compactado está incompleto."), QStringLiteral("EDecompressionError"));
+            throw StreamError(QStringLiteral("O fluxo compactado está incompleto."),
+                              QStringLiteral("EDecompressionError"));
         if (!input.atEnd())
             throw StreamError(QStringLiteral("Há dados após o fim do fluxo compactado."),
                               QStringLiteral("EDecompressionError"));

@@ -123,8 +123,8 @@ private:
 
 Error ToolError(const QString &program, const QString &output)
 {
-    return Error(QStringLiteral("O programa ") + QFileInfo(program).fileName() +
-                 QStringLiteral(" terminou com erro.") + kLineBreak + kLineBreak + output.trimmed());
+    return Error(QStringLiteral("O programa ") + QFileInfo(program).fileName() + QStringLiteral(" terminou com erro.") +
+                 kLineBreak + kLineBreak + output.trimmed());
 }
 
 }  // namespace
@@ -192,9 +192,9 @@ int TZNFBEFix::Executar(const QString &program, const QStringList &arguments, QS
 void TZNFBEFix::Backup(const QString &bancoOrigem, const QString &bancoDestino)
 {
     QString output;
-    const QStringList arguments{QStringLiteral("-b"), QStringLiteral("-g"), QStringLiteral("-l"),
-                                QStringLiteral("-v"), QStringLiteral("-user"), FLoginSenha,
-                                bancoOrigem,          bancoDestino};
+    const QStringList arguments{
+        QStringLiteral("-b"),    QStringLiteral("-g"), QStringLiteral("-l"), QStringLiteral("-v"),
+        QStringLiteral("-user"), FLoginSenha,          bancoOrigem,          bancoDestino};
     if (Executar(FGBak, arguments, &output) != 0 || !QFileInfo(bancoDestino).isFile()) {
         QFile::remove(bancoDestino);
         throw ToolError(FGBak, output);
@@ -232,9 +232,15 @@ bool TZNFBEFix::Compactar(const QString &databaseName)
     const QString restored = NewFileName(Sobras::Modelo(path, QStringLiteral("compact"), QStringLiteral(".sipd")));
     QFile::remove(FNomeArquivoLog);
     QString output;
-    const QStringList arguments{QStringLiteral("-c"),    QStringLiteral("-v"), QStringLiteral("-p"),
-                                QStringLiteral("4096"),  QStringLiteral("-y"), FNomeArquivoLog,
-                                QStringLiteral("-user"), FLoginSenha,          trabalho,
+    const QStringList arguments{QStringLiteral("-c"),
+                                QStringLiteral("-v"),
+                                QStringLiteral("-p"),
+                                QStringLiteral("4096"),
+                                QStringLiteral("-y"),
+                                FNomeArquivoLog,
+                                QStringLiteral("-user"),
+                                FLoginSenha,
+                                trabalho,
                                 restored};
     const int exitCode = Executar(FGBak, arguments, &output);
     QString log;
@@ -300,8 +306,9 @@ void TZNFBEFix::Reparar(const QString &databaseName)
         try {
             ReadInfo(work);
         } catch (const std::exception &error) {
-            throw Error(QStringLiteral("O banco de dados reparado não pôde ser aberto; o arquivo original foi mantido.") +
-                        kLineBreak + kLineBreak + ErrorMessage(error) + kLineBreak + output.trimmed());
+            throw Error(
+                QStringLiteral("O banco de dados reparado não pôde ser aberto; o arquivo original foi mantido.") +
+                kLineBreak + kLineBreak + ErrorMessage(error) + kLineBreak + output.trimmed());
         }
         PausaDeTeste("reparar-substituir");
         ReplaceFile(work, path);
@@ -326,7 +333,8 @@ QString TZNFBEFix::GetLog()
         }
         lastError = file.errorString();
     }
-    throw LogError(QStringLiteral("Ocorreu um erro ao tentar ler o arquivo de log") + kLineBreak + kLineBreak + lastError);
+    throw LogError(QStringLiteral("Ocorreu um erro ao tentar ler o arquivo de log") + kLineBreak + kLineBreak +
+                   lastError);
 }
 
 }  // namespace vela

@@ -43,8 +43,8 @@ public:
     QString GetLog();
     const QStringList &Log() const { return FLog; }
 
-    QString FPastaRaiz;       // where the log file goes
-    QString FPastaFBE;        // folder of the engine's tools
+    QString FPastaRaiz;  // where the log file goes
+    QString FPastaFBE;   // folder of the engine's tools
     QString FNomeArquivoLog;
     QString FGBak;
     QString FGFix;

@@ -217,24 +217,25 @@ QString CompletarBash()
     for (const OpcaoGlobal &opcao : OpcoesGlobais())
         globais << opcao.nome;
 
-    QString script = QStringLiteral("# bash completion for vela; written by `vela --completar-bash`\n"
-                                    "_vela()\n{\n"
-                                    "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
-                                    "    case $prev in\n"
-                                    "        --pasta) COMPREPLY=($(compgen -d -- \"$cur\")); return ;;\n"
-                                    "        --operadora|--trimestre) return ;;\n"
-                                    "    esac\n"
-                                    "    # The command typed so far: the words that are neither options nor their values.\n"
-                                    "    local i cmd=\n"
-                                    "    for ((i = 1; i < COMP_CWORD; i++)); do\n"
-                                    "        case ${COMP_WORDS[i]} in\n"
-                                    "            --banco|--operadora|--trimestre) ((i++)) ;;\n"
-                                    "            -*) ;;\n"
-                                    "            *) cmd=\"$cmd${cmd:+ }${COMP_WORDS[i]}\" ;;\n"
-                                    "        esac\n"
-                                    "    done\n"
-                                    "    local words\n"
-                                    "    case \"$cmd\" in\n");
+    QString script =
+        QStringLiteral("# bash completion for vela; written by `vela --completar-bash`\n"
+                       "_vela()\n{\n"
+                       "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
+                       "    case $prev in\n"
+                       "        --pasta) COMPREPLY=($(compgen -d -- \"$cur\")); return ;;\n"
+                       "        --operadora|--trimestre) return ;;\n"
+                       "    esac\n"
+                       "    # The command typed so far: the words that are neither options nor their values.\n"
+                       "    local i cmd=\n"
+                       "    for ((i = 1; i < COMP_CWORD; i++)); do\n"
+                       "        case ${COMP_WORDS[i]} in\n"
+                       "            --banco|--operadora|--trimestre) ((i++)) ;;\n"
+                       "            -*) ;;\n"
+                       "            *) cmd=\"$cmd${cmd:+ }${COMP_WORDS[i]}\" ;;\n"
+                       "        esac\n"
+                       "    done\n"
+                       "    local words\n"
+                       "    case \"$cmd\" in\n");
     script += QStringLiteral("        \"\") words=\"") + primeiras.join(QLatin1Char(' ')) + QLatin1Char(' ') +
               globais.join(QLatin1Char(' ')) + QStringLiteral("\" ;;\n");
     for (const Command *command : longestFirst) {

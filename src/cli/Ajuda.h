@@ -9,8 +9,8 @@
 namespace vela::cli {
 
 struct OpcaoGlobal {
-    QString nome;       // "--banco"
-    QString valor;      // "ARQUIVO"; empty for a switch
+    QString nome;   // "--banco"
+    QString valor;  // "ARQUIVO"; empty for a switch
     QString descricao;
     bool noUso = true;  // shown in the usage line
 };

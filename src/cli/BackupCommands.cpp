@@ -121,7 +121,8 @@ int Restaurar(Context &context, Args &args)
         CliProgress progress(context);
         backup.AddObserver(&progress);
         if (!backup.Restore())
-            return Cancelado(context, QStringLiteral("A restauração foi cancelada: o banco de dados não foi alterado."));
+            return Cancelado(context,
+                             QStringLiteral("A restauração foi cancelada: o banco de dados não foi alterado."));
     } catch (const std::exception &error) {
         return PrintAviso(context, BackupAssistente::ErroRestauracao(ErrorMessage(error)), Failure);
     }
@@ -140,10 +141,10 @@ QString DateText(const QDate &date) { return date.isValid() ? RegionalFormats::F
 
 void PrintConfig(const Context &context, const TBackupConfig &config, const QString &lembrete)
 {
-    const QString hora = config.FHoraUltimoBackup.isEmpty()
-                             ? QString()
-                             : config.FHoraUltimoBackup.left(2) + QLatin1Char(':') + config.FHoraUltimoBackup.mid(2, 2) +
-                                   QLatin1Char(':') + config.FHoraUltimoBackup.mid(4, 2);
+    const QString hora = config.FHoraUltimoBackup.isEmpty() ? QString()
+                                                            : config.FHoraUltimoBackup.left(2) + QLatin1Char(':') +
+                                                                  config.FHoraUltimoBackup.mid(2, 2) +
+                                                                  QLatin1Char(':') + config.FHoraUltimoBackup.mid(4, 2);
     if (context.json) {
         context.PrintJson(QJsonObject{{QStringLiteral("operadora"), config.FOperadoraID},
                                       {QStringLiteral("automatico"), config.Automatico()},

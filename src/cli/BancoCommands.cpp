@@ -102,8 +102,7 @@ int SalvarComo(Context &context, Args &args)
         context.Error(ErrorMessage(error));
         return Refused;
     }
-    context.Print(QStringLiteral("Banco de dados salvo como ") +
-                  TSessao::Instance().NomeBancoDados());
+    context.Print(QStringLiteral("Banco de dados salvo como ") + TSessao::Instance().NomeBancoDados());
     return Done;
 }
 
@@ -128,8 +127,8 @@ VELA_CLI_COMMAND(QStringLiteral("banco criar"), QStringLiteral("banco criar ARQU
 VELA_CLI_COMMAND(QStringLiteral("banco info"), QStringLiteral("banco info [ARQUIVO]"), Info);
 VELA_CLI_COMMAND(QStringLiteral("banco atualizar"), QStringLiteral("banco atualizar [ARQUIVO]"), Atualizar);
 VELA_CLI_COMMAND(QStringLiteral("banco salvar-como"), QStringLiteral("banco salvar-como ARQUIVO"), SalvarComo);
-VELA_CLI_COMMAND(QStringLiteral("banco senha"),
-                 QStringLiteral("banco senha   lê da entrada padrão a senha do servidor Firebird e a guarda, protegida"),
-                 Senha);
+VELA_CLI_COMMAND(
+    QStringLiteral("banco senha"),
+    QStringLiteral("banco senha   lê da entrada padrão a senha do servidor Firebird e a guarda, protegida"), Senha);
 
 }  // namespace vela::cli

@@ -38,9 +38,9 @@ public:
 class CliProgress;
 
 struct Context {
-    QString banco;        // --banco
-    QString operadora;    // --operadora
-    QString trimestre;    // --trimestre
+    QString banco;      // --banco
+    QString operadora;  // --operadora
+    QString trimestre;  // --trimestre
     bool json = false;
     bool silencioso = false;
     QTextStream &out;
@@ -71,5 +71,5 @@ const std::vector<Command> &Commands();
 
 #define VELA_CLI_CONCAT2(a, b) a##b
 #define VELA_CLI_CONCAT(a, b) VELA_CLI_CONCAT2(a, b)
-#define VELA_CLI_COMMAND(name, usage, function) \
+#define VELA_CLI_COMMAND(name, usage, function)                                                                        \
     static const bool VELA_CLI_CONCAT(registered_, __LINE__) = ::vela::cli::RegisterCommand({name, usage, function})

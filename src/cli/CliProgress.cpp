@@ -39,8 +39,8 @@ CliProgress::~CliProgress()
 void CliProgress::Update(const TSubject &subject)
 {
     const TSubjectInfo &info = subject.FSubjectInfo;
-    const int percent = info.Max > 0 ? static_cast<int>(std::clamp<qint64>(qint64(info.Position) * 100 / info.Max, 0, 100))
-                                     : -1;
+    const int percent =
+        info.Max > 0 ? static_cast<int>(std::clamp<qint64>(qint64(info.Position) * 100 / info.Max, 0, 100)) : -1;
     Draw(info.VarText, percent);
 }
 

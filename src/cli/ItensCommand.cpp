@@ -59,7 +59,8 @@ QJsonObject ToJson(const QSqlRecord &row)
                 row.value(QStringLiteral("Texto_Total_Beneficiario")).toString());
     item.insert(QStringLiteral("total_despesa_liquida"),
                 CentsToDecimalText(CentsFromVariant(row.value(QStringLiteral("TOTAL_DESPESA_LIQUIDA")))));
-    item.insert(QStringLiteral("vtotal_despesa_liquida"), row.value(QStringLiteral("vTotal_Despesa_Liquida")).toString());
+    item.insert(QStringLiteral("vtotal_despesa_liquida"),
+                row.value(QStringLiteral("vTotal_Despesa_Liquida")).toString());
     item.insert(QStringLiteral("aceita_apontamento"), row.value(QStringLiteral("ACEITA_APONTAMENTO")).toInt() == 1);
     return item;
 }

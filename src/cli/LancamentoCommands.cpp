@@ -42,7 +42,7 @@ qint64 Contagem(const QString &text, const QString &option)
     const std::optional<qint64> value = LerInteiro(text, &grande);
     if (grande)
         return text.trimmed().startsWith(QLatin1Char('-')) ? std::numeric_limits<qint64>::min()
-                                                            : std::numeric_limits<qint64>::max();
+                                                           : std::numeric_limits<qint64>::max();
     if (!value)
         throw UsageError(QStringLiteral("O valor de ") + option + QStringLiteral(" \"") + text +
                          QStringLiteral("\" não é um número inteiro."));
@@ -145,10 +145,7 @@ int Mostrar(const Context &context, const TLancamentoEdit &edit, const TAlvo &al
 }
 
 // Opens the data file and the operator and quarter; Done or the exit status.
-int Preparar(Context &context)
-{
-    return AbrirTrimestre(context).status;
-}
+int Preparar(Context &context) { return AbrirTrimestre(context).status; }
 
 int Listar(Context &context, Args &args)
 {
@@ -229,8 +226,8 @@ VELA_CLI_COMMAND(QStringLiteral("lancamento gravar"),
                  QStringLiteral("lancamento gravar  --contratacao C --segmentacao S --item ITEM --uf UF --ocorrencia T "
                                 "[--eventos N] [--beneficiarios N] [--despesa V]"),
                  Gravar);
-VELA_CLI_COMMAND(QStringLiteral("lancamento excluir"),
-                 QStringLiteral("lancamento excluir --contratacao C --segmentacao S --item ITEM --uf UF --ocorrencia T"),
-                 Excluir);
+VELA_CLI_COMMAND(
+    QStringLiteral("lancamento excluir"),
+    QStringLiteral("lancamento excluir --contratacao C --segmentacao S --item ITEM --uf UF --ocorrencia T"), Excluir);
 
 }  // namespace vela::cli

@@ -18,10 +18,7 @@ namespace {
 
 const QString kMascara = QStringLiteral("********");
 
-bool IsPassword(const QString &name)
-{
-    return TOpcaoModel::PasswordProperties().contains(name, Qt::CaseInsensitive);
-}
+bool IsPassword(const QString &name) { return TOpcaoModel::PasswordProperties().contains(name, Qt::CaseInsensitive); }
 
 // The option's property name as declared, found ignoring case; empty when unknown.
 QString PropertyName(const TOpcaoModel &model, const QString &key)

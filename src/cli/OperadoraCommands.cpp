@@ -243,8 +243,8 @@ void ImprimirLista(const Context &context, const TSelOperadoraCompetencia &selec
     context.Print(trimRight(header));
     for (const TRegistroOperadora &row : rows) {
         const QString values[] = {row.OperadoraID, row.Trimestre, row.Nome, row.CNPJ};
-        QString line = row.OperadoraID == aberta && row.Trimestre == aberto ? QStringLiteral("* ")
-                                                                             : QStringLiteral("  ");
+        QString line =
+            row.OperadoraID == aberta && row.Trimestre == aberto ? QStringLiteral("* ") : QStringLiteral("  ");
         for (size_t i = 0; i < colunas.size(); ++i) {
             const QString text =
                 colunas[i].mascara.isEmpty() ? values[i] : ZNString::FormatMaskText(values[i], colunas[i].mascara);

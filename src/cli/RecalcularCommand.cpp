@@ -35,8 +35,8 @@ int Recalcular(Context &context, Args &args)
         return Failure;
     }
     if (context.json) {
-        context.PrintJson(QJsonObject{{QStringLiteral("recalculado"), completed},
-                                      {QStringLiteral("cancelado"), canceled}});
+        context.PrintJson(
+            QJsonObject{{QStringLiteral("recalculado"), completed}, {QStringLiteral("cancelado"), canceled}});
     } else if (canceled) {
         context.Error(QStringLiteral("Recálculo cancelado: nenhuma alteração foi gravada."));
     } else if (!context.silencioso) {

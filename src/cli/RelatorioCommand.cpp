@@ -43,9 +43,9 @@ std::shared_ptr<TReport> Totais(const Context &context, Args &args)
 {
     TRptTotaisItem relatorio(TSessao::Instance().Chave(), TSessao::Instance().Dados().nome);
     const QString escolha = args.Take(QStringLiteral("--contratacao"));
-    const QStringList tipos = escolha.isEmpty() ? QStringList{QStringLiteral("1"), QStringLiteral("2"),
-                                                              QStringLiteral("3")}
-                                                : escolha.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList tipos = escolha.isEmpty()
+                                  ? QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}
+                                  : escolha.split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const QString &tipo : tipos) {
         const QString codigo = tipo.trimmed();
         if (codigo == QStringLiteral("1"))
@@ -55,7 +55,8 @@ std::shared_ptr<TReport> Totais(const Context &context, Args &args)
         else if (codigo == QStringLiteral("3"))
             relatorio.FColetivoporAdesao = true;
         else
-            throw UsageError(QStringLiteral("Forma de contratação inválida: ") + codigo + QStringLiteral(" (1, 2 ou 3)"));
+            throw UsageError(QStringLiteral("Forma de contratação inválida: ") + codigo +
+                             QStringLiteral(" (1, 2 ou 3)"));
     }
     if (tipos.isEmpty())
         throw UsageError(QStringLiteral("Escolha a(s) forma(s) de Contratação."));
@@ -143,9 +144,8 @@ std::shared_ptr<TReport> Diops(const Context &context, Args &args, int &status)
         caminho = QFileInfo(caminho).absoluteFilePath();
 
     QString pergunta;
-    const TResultadoSipVsDiops resultado =
-        TRelatorioSipvsDiops::Executar(TSessao::Instance().Chave(), TSessao::Instance().Dados().nome, caminho, tipo,
-                                       [&](const QString &texto) {
+    const TResultadoSipVsDiops resultado = TRelatorioSipvsDiops::Executar(
+        TSessao::Instance().Chave(), TSessao::Instance().Dados().nome, caminho, tipo, [&](const QString &texto) {
             pergunta = texto;
             return confirmar;
         });

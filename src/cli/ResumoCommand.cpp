@@ -22,8 +22,8 @@ QJsonValue Variacao(const std::optional<TVariacao> &variacao, bool dinheiro)
     if (!variacao)
         return QJsonValue::Null;
     QJsonObject json;
-    json.insert(QStringLiteral("anterior"), dinheiro ? QJsonValue(CentsToDecimalText(variacao->anterior))
-                                                     : QJsonValue(variacao->anterior));
+    json.insert(QStringLiteral("anterior"),
+                dinheiro ? QJsonValue(CentsToDecimalText(variacao->anterior)) : QJsonValue(variacao->anterior));
     json.insert(QStringLiteral("percentual"),
                 variacao->percentual ? QJsonValue(std::round(*variacao->percentual * 10.0) / 10.0) : QJsonValue());
     json.insert(QStringLiteral("destacada"), variacao->destacada);
@@ -125,8 +125,10 @@ void PrintGrupos(const Context &context, const TVisaoGeral &visao)
                             .arg(Trimestre(visao.trimestreAnterior))
                             .arg(visao.limiteVariacao));
     for (const TGrupoVisaoGeral &grupo : visao.grupos) {
-        QString linha = QStringLiteral("  %1 %2 %3").arg(grupo.descricao, -45).arg(Inteiro(grupo.eventos), 15).arg(
-            Valor(grupo.despesa), 22);
+        QString linha = QStringLiteral("  %1 %2 %3")
+                            .arg(grupo.descricao, -45)
+                            .arg(Inteiro(grupo.eventos), 15)
+                            .arg(Valor(grupo.despesa), 22);
         if (grupo.variacaoEventos && grupo.variacaoDespesa)
             linha += QStringLiteral("  eventos %1, despesa %2%3")
                          .arg(VisaoGeral::TextoVariacao(*grupo.variacaoEventos),
@@ -138,10 +140,11 @@ void PrintGrupos(const Context &context, const TVisaoGeral &visao)
 
 void Print(const Context &context, const TVisaoGeral &visao)
 {
-    context.Print(QStringLiteral("Operadora: ") + ZNString::FormatMask(visao.chave.operadora, TFormatMask::fmRegistroANS) +
-                  QStringLiteral(" ") + visao.nome);
-    context.Print(QStringLiteral("Trimestre: ") + visao.chave.TrimestreFormatado() + QStringLiteral("   Apontamento: ") +
-                  visao.tipoApontamento);
+    context.Print(QStringLiteral("Operadora: ") +
+                  ZNString::FormatMask(visao.chave.operadora, TFormatMask::fmRegistroANS) + QStringLiteral(" ") +
+                  visao.nome);
+    context.Print(QStringLiteral("Trimestre: ") + visao.chave.TrimestreFormatado() +
+                  QStringLiteral("   Apontamento: ") + visao.tipoApontamento);
     context.Print(QStringLiteral("Linhas de movimento: ") + Inteiro(visao.linhas));
     PrintQuadros(context, visao);
     PrintGrupos(context, visao);
@@ -154,8 +157,8 @@ void Print(const Context &context, const TVisaoGeral &visao)
     if (visao.ultimoArquivo)
         context.Print(QStringLiteral("Último arquivo: sequencial %1, %2, %3, hash %4")
                           .arg(visao.ultimoArquivo->sequencial)
-                          .arg(VisaoGeral::TextoDataHora(visao.ultimoArquivo->geradoEm), visao.ultimoArquivo->nomeArquivo,
-                               visao.ultimoArquivo->hash));
+                          .arg(VisaoGeral::TextoDataHora(visao.ultimoArquivo->geradoEm),
+                               visao.ultimoArquivo->nomeArquivo, visao.ultimoArquivo->hash));
     else
         context.Print(QStringLiteral("Último arquivo: nenhum arquivo gerado"));
     context.Print(QStringLiteral("Próximo passo: ") + visao.TextoProximoPasso());

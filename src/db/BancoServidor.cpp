@@ -18,7 +18,8 @@ namespace {
 // The engine's tools: VELA_FIREBIRD_TOOLS when set, else the system's.
 QString Gbak()
 {
-    return QDir(qEnvironmentVariable("VELA_FIREBIRD_TOOLS", QStringLiteral("/usr/bin"))).filePath(QStringLiteral("gbak"));
+    return QDir(qEnvironmentVariable("VELA_FIREBIRD_TOOLS", QStringLiteral("/usr/bin")))
+        .filePath(QStringLiteral("gbak"));
 }
 
 // Runs gbak with an argument list (no shell); the password reaches it only through its

@@ -31,14 +31,22 @@ QString EngineMessage(const QSqlError &error)
 QString ProviderName(TZNDataDriver driver)
 {
     switch (driver) {
-    case TZNDataDriver::ddAccess: return QStringLiteral("Access");
-    case TZNDataDriver::ddPostgreSQL: return QStringLiteral("PostgreSQL");
-    case TZNDataDriver::ddMSSQL: return QStringLiteral("SQL Server");
-    case TZNDataDriver::ddFirebird: return QStringLiteral("InterBase");
-    case TZNDataDriver::ddMySQL: return QStringLiteral("MySQL");
-    case TZNDataDriver::ddOracle: return QStringLiteral("Oracle");
-    case TZNDataDriver::ddDB2: return QStringLiteral("DB2");
-    case TZNDataDriver::ddSQLite: return QStringLiteral("SQLite");
+    case TZNDataDriver::ddAccess:
+        return QStringLiteral("Access");
+    case TZNDataDriver::ddPostgreSQL:
+        return QStringLiteral("PostgreSQL");
+    case TZNDataDriver::ddMSSQL:
+        return QStringLiteral("SQL Server");
+    case TZNDataDriver::ddFirebird:
+        return QStringLiteral("InterBase");
+    case TZNDataDriver::ddMySQL:
+        return QStringLiteral("MySQL");
+    case TZNDataDriver::ddOracle:
+        return QStringLiteral("Oracle");
+    case TZNDataDriver::ddDB2:
+        return QStringLiteral("DB2");
+    case TZNDataDriver::ddSQLite:
+        return QStringLiteral("SQLite");
     }
     return {};
 }
@@ -143,10 +151,7 @@ void TZNConnection::Rollback()
     db.rollback();
 }
 
-TZNTransaction::TZNTransaction(TZNConnection &connection) : FConnection(connection)
-{
-    FConnection.StartTransaction();
-}
+TZNTransaction::TZNTransaction(TZNConnection &connection) : FConnection(connection) { FConnection.StartTransaction(); }
 
 TZNTransaction::~TZNTransaction()
 {
@@ -217,9 +222,6 @@ TZNConnection *TZNDBConnection::GetConnection(const QString &id) const
     return found == FUniConnectionList.end() ? nullptr : found->second.get();
 }
 
-bool TZNDBConnection::DeleteConnection(const QString &id)
-{
-    return FUniConnectionList.erase(id.toLower()) > 0;
-}
+bool TZNDBConnection::DeleteConnection(const QString &id) { return FUniConnectionList.erase(id.toLower()) > 0; }
 
 }  // namespace vela

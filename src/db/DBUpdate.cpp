@@ -88,8 +88,8 @@ bool TZNDBUpdate::UpdateDBVersion(const QString &version)
         hasRow = false;
     }
     if (hasRow)
-        ZNData::Execute(QStringLiteral("UPDATE DBInfo SET Version = :pversion"), {{QStringLiteral("pversion"), version}},
-                        FDBConnection.get());
+        ZNData::Execute(QStringLiteral("UPDATE DBInfo SET Version = :pversion"),
+                        {{QStringLiteral("pversion"), version}}, FDBConnection.get());
     else
         ZNData::Execute(QStringLiteral("INSERT INTO DBINFO(DBInfoId, Version) VALUES(1, :pversion)"),
                         {{QStringLiteral("pversion"), version}}, FDBConnection.get());
@@ -111,7 +111,8 @@ void TZNDBUpdate::ExecuteScript(const QStringList &statements)
         try {
             ZNData::Execute(statement, {}, FDBConnection.get());
         } catch (const DatabaseError &error) {
-            const QString detail = kScriptError + kLineBreak + kLineBreak + error.className() + kLineBreak + error.message();
+            const QString detail =
+                kScriptError + kLineBreak + kLineBreak + error.className() + kLineBreak + error.message();
             ShowErrorWindow(detail + kLineBreak + kLineBreak + statement);
             FDBConnection->Rollback();
             if (!FErrorIgnore)

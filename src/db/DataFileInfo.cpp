@@ -13,8 +13,8 @@ namespace vela {
 TDataFileInfo ReadDataFileInfo(TZNConnection &connection)
 {
     TDataFileInfo info;
-    auto dbinfo = ZNData::CreateQuery(QStringLiteral("SELECT APPKEY, VERSION FROM DBINFO WHERE DBINFOID = 1"),
-                                      &connection, true);
+    auto dbinfo =
+        ZNData::CreateQuery(QStringLiteral("SELECT APPKEY, VERSION FROM DBINFO WHERE DBINFOID = 1"), &connection, true);
     if (dbinfo->Next()) {
         info.appKey = dbinfo->AsString(QStringLiteral("APPKEY")).trimmed();
         info.version = dbinfo->AsString(QStringLiteral("VERSION")).trimmed();

@@ -66,7 +66,8 @@ const std::vector<TUpgradeStep> &TDatabaseUpdate::Steps()
         {QStringLiteral("1.0.9.0"),
          {Ignored("ALTER TABLE OPCAO ADD     SMTPUSUARIO VARCHAR(50),   ADD SMTPTIPOCONEXAO VARCHAR(3), "
                   "ADD SMTPSENHA VARCHAR(50), ADD HABILITARSMTP VARCHAR(3)")}},
-        {QStringLiteral("1.1.0.0"), {Ignored("ALTER TABLE OPCAO ADD SMTPNOME VARCHAR(60), ADD SMTPEMAIL VARCHAR(255)")}},
+        {QStringLiteral("1.1.0.0"),
+         {Ignored("ALTER TABLE OPCAO ADD SMTPNOME VARCHAR(60), ADD SMTPEMAIL VARCHAR(255)")}},
         {QStringLiteral("1.1.1.0"),
          {Ignored("create INDEX IDX_TMP_ASSISTENCIAL_UF ON TMP_ASSISTENCIAL_UF(ID_TIPO_CONTRATACAO, ID_SEGMENTACAO, "
                   "ID_TRIMESTRE_OCORRENCIA, ID_ITEM)")}},

@@ -15,15 +15,15 @@ const QString kValor = QStringLiteral("###,###,###,###,##0.00");
 QString MensagemInteiroForaDaFaixa(const QString &campo, const QString &valor)
 {
     return QStringLiteral("O valor ") + valor + QStringLiteral(" do campo ") + campo +
-           QStringLiteral(" não cabe no banco de dados (máximo ") +
-           ZNNumber::FormatInteger(kContagem, kMaximoInteiro) + QStringLiteral(").");
+           QStringLiteral(" não cabe no banco de dados (máximo ") + ZNNumber::FormatInteger(kContagem, kMaximoInteiro) +
+           QStringLiteral(").");
 }
 
 QString MensagemDecimalForaDaFaixa(const QString &campo, const QString &valor)
 {
     return QStringLiteral("O valor ") + valor + QStringLiteral(" do campo ") + campo +
-           QStringLiteral(" não cabe no banco de dados (máximo ") +
-           ZNNumber::FormatCents(kValor, kMaximoCentavos) + QStringLiteral(").");
+           QStringLiteral(" não cabe no banco de dados (máximo ") + ZNNumber::FormatCents(kValor, kMaximoCentavos) +
+           QStringLiteral(").");
 }
 
 void ConferirInteiro(qint64 valor, const QString &campo)
@@ -46,7 +46,8 @@ QString CampoDoItem(const QString &campo, const QString &item)
 void ConferirTotais(const QString &item, qint64 eventos, qint64 beneficiarios, Cents despesa)
 {
     ConferirInteiro(eventos, CampoDoItem(QStringLiteral("Total de Eventos Ocorridos"), item));
-    ConferirInteiro(beneficiarios, CampoDoItem(QStringLiteral("Total de Beneficiários fora do Período de Carência"), item));
+    ConferirInteiro(beneficiarios,
+                    CampoDoItem(QStringLiteral("Total de Beneficiários fora do Período de Carência"), item));
     ConferirCentavos(despesa, CampoDoItem(QStringLiteral("Total de Despesa Líquida"), item));
 }
 

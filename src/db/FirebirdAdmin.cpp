@@ -63,13 +63,11 @@ public:
         const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
         std::vector<char> dpb = BuildDpb(user, password, create);
         if (create)
-            isc_create_database(status, 0, file.constData(), &handle_, static_cast<short>(dpb.size()),
-                                dpb.data(), 0);
+            isc_create_database(status, 0, file.constData(), &handle_, static_cast<short>(dpb.size()), dpb.data(), 0);
         else
-            isc_attach_database(status, 0, file.constData(), &handle_, static_cast<short>(dpb.size()),
-                                dpb.data());
-        Check(status, create ? "cannot create database " + file.toStdString()
-                             : "cannot open database " + file.toStdString());
+            isc_attach_database(status, 0, file.constData(), &handle_, static_cast<short>(dpb.size()), dpb.data());
+        Check(status,
+              create ? "cannot create database " + file.toStdString() : "cannot open database " + file.toStdString());
     }
     ~Attachment()
     {

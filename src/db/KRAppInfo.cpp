@@ -54,8 +54,8 @@ void TKRAppDBInfo::AddConnection(TZNDBConnection &registry, const QString &path,
 {
     const QString folder = EngineFolder();
     if (!QFileInfo(folder).isDir()) {
-        throw Error(QStringLiteral("Não foi possível localizar a pasta de configuração do banco de dados.") + kLineBreak +
-                    kLineBreak + QStringLiteral("Pasta: ") + folder);
+        throw Error(QStringLiteral("Não foi possível localizar a pasta de configuração do banco de dados.") +
+                    kLineBreak + kLineBreak + QStringLiteral("Pasta: ") + folder);
     }
     if (qEnvironmentVariableIsEmpty("FIREBIRD"))
         qputenv("FIREBIRD", QFile::encodeName(folder));

@@ -86,8 +86,7 @@ TKRMain::TKRMain() = default;
 bool TKRMain::MensagemIndicaArquivoDanificado(const QString &engineMessage)
 {
     // A file that is not a database at all (a text file, a folder) keeps the opening's own message.
-    static const char *const sinais[] = {"appears corrupt", "wrong page type", "database corrupted",
-                                          "checksum error"};
+    static const char *const sinais[] = {"appears corrupt", "wrong page type", "database corrupted", "checksum error"};
     for (const char *sinal : sinais) {
         if (engineMessage.contains(QLatin1String(sinal), Qt::CaseInsensitive))
             return true;
@@ -131,7 +130,8 @@ void TKRMain::LerINI(const QStringList &arguments)
     FErro.clear();
     try {
         QSettings ini(iniPath, QSettings::IniFormat);
-        App().SetVar(QStringLiteral("AutoUpdate"), ini.value(QStringLiteral("OPTIONS/AUTOUPDATE"), QStringLiteral("TRUE")));
+        App().SetVar(QStringLiteral("AutoUpdate"),
+                     ini.value(QStringLiteral("OPTIONS/AUTOUPDATE"), QStringLiteral("TRUE")));
         App().SetVar(QStringLiteral("APIHost"),
                      ini.value(QStringLiteral("OPTIONS/APIHOST"),
                                qEnvironmentVariable("VELA_API_HOST", QStringLiteral("https://api.merida.com.br"))));
@@ -148,14 +148,14 @@ void TKRMain::LerINI(const QStringList &arguments)
         }
         QString path;
         if (files.isEmpty()) {
-            path = ini.value(QStringLiteral("Database/Database"), TSessao::Instance().NomeBancoDados())
-                       .toString();
+            path = ini.value(QStringLiteral("Database/Database"), TSessao::Instance().NomeBancoDados()).toString();
         } else {
             path = files.first();
             const QString extension = QFileInfo(path).suffix();
             if (!ZNString::Equals(extension, TKRAppDBInfo().FDBDefaultExtension)) {
-                FErro = QStringLiteral("O arquivo de banco de dados informado não é válido para o ") + App().ProductName() +
-                        QStringLiteral(".") + kLineBreak + kLineBreak + QStringLiteral("Arquivo: ") + path;
+                FErro = QStringLiteral("O arquivo de banco de dados informado não é válido para o ") +
+                        App().ProductName() + QStringLiteral(".") + kLineBreak + kLineBreak +
+                        QStringLiteral("Arquivo: ") + path;
                 FHasError = true;
                 return;
             }
@@ -279,9 +279,10 @@ bool TKRMain::AbrirBancoDados()
     }
     if (!pertence) {
         RefusalTitle = QStringLiteral("Banco inválido");
-        RefusalText = QStringLiteral("O banco de dados não pertence ao aplicativo.") + kLineBreak +
-                      QStringLiteral("Verifique se o banco foi selecionado corretamente ou crie um novo banco de dados.") +
-                      kLineBreak + kLineBreak + QStringLiteral("Banco: ") + path;
+        RefusalText =
+            QStringLiteral("O banco de dados não pertence ao aplicativo.") + kLineBreak +
+            QStringLiteral("Verifique se o banco foi selecionado corretamente ou crie um novo banco de dados.") +
+            kLineBreak + kLineBreak + QStringLiteral("Banco: ") + path;
         return false;
     }
 

@@ -6,12 +6,12 @@ namespace vela::TMarcaMovimento {
 namespace {
 
 // One statement whether or not the registration has its row yet.
-const QString kAlterou = QStringLiteral(
-    "merge into situacao_movimento s using rdb$database on s.id_operadora = :pid_operadora and "
-    "s.id_trimestre = :pid_trimestre "
-    "when matched then update set alteracao = s.alteracao + 1, alterado_em = :pagora "
-    "when not matched then insert (id_operadora, id_trimestre, alteracao, alterado_em) "
-    "values (:pid_operadora, :pid_trimestre, 1, :pagora)");
+const QString kAlterou =
+    QStringLiteral("merge into situacao_movimento s using rdb$database on s.id_operadora = :pid_operadora and "
+                   "s.id_trimestre = :pid_trimestre "
+                   "when matched then update set alteracao = s.alteracao + 1, alterado_em = :pagora "
+                   "when not matched then insert (id_operadora, id_trimestre, alteracao, alterado_em) "
+                   "values (:pid_operadora, :pid_trimestre, 1, :pagora)");
 
 const QString kValidou = QStringLiteral(
     "merge into situacao_movimento s using rdb$database on s.id_operadora = :pid_operadora and "

@@ -15,10 +15,10 @@ namespace vela {
 class TZNConnection;
 
 struct TSituacaoMovimento {
-    qint64 alteracao = 0;       // the change counter
-    QDateTime alteradoEm;       // when the movement last changed (invalid: never since the marker exists)
+    qint64 alteracao = 0;  // the change counter
+    QDateTime alteradoEm;  // when the movement last changed (invalid: never since the marker exists)
     std::optional<qint64> validadoNaAlteracao;  // the counter the last complete validation saw
-    QDateTime validadoEm;       // when it ran
+    QDateTime validadoEm;                       // when it ran
     int erros = 0;
     int avisos = 0;
 

@@ -88,8 +88,8 @@ void TSessao::Selecionar(const TChaveRegistro &chave)
                                                     "values(:pOperadoraID,:pTrimestreID, 1)")
                                    : QStringLiteral("update opcao set id_operadora = :pOperadoraID, id_trimestre = "
                                                     ":pTrimestreID ");
-    ZNData::Execute(sql, {{QStringLiteral("pOperadoraID"), chave.operadora},
-                          {QStringLiteral("pTrimestreID"), chave.trimestre}});
+    ZNData::Execute(
+        sql, {{QStringLiteral("pOperadoraID"), chave.operadora}, {QStringLiteral("pTrimestreID"), chave.trimestre}});
     FChave = chave;
     FDados = {};
     FAberto = false;

@@ -27,8 +27,9 @@ bool Abandonado(const QString &path)
 QString Modelo(const QString &dataFile, const QString &operacao, const QString &extensao)
 {
     const QFileInfo info(dataFile);
-    return QDir(info.absolutePath()).filePath(QStringLiteral(".vela-") + operacao + QLatin1Char('-') + info.fileName() +
-                                              QStringLiteral("-XXXXXX") + extensao);
+    return QDir(info.absolutePath())
+        .filePath(QStringLiteral(".vela-") + operacao + QLatin1Char('-') + info.fileName() + QStringLiteral("-XXXXXX") +
+                  extensao);
 }
 
 QStringList Limpar(const QString &dataFile, const QString &pastaLog)

@@ -244,12 +244,15 @@ qint64 TZNGenerator::SYSSequence(const QString &table, const QString &field) con
     return ZNData::GetNextId(table, field, nullptr, false);
 }
 
-qint64 TZNGenerator::SYSSequence(const QString &table) const { return SYSSequence(table, table + QStringLiteral("ID")); }
+qint64 TZNGenerator::SYSSequence(const QString &table) const
+{
+    return SYSSequence(table, table + QStringLiteral("ID"));
+}
 
 qint64 TZNGenerator::Increment(const QString &table, const QString &field) const
 {
-    auto query = ZNData::CreateQuery(QStringLiteral("Select Max(") + field.toUpper() + QStringLiteral(") as MaxID From ") +
-                                         table.toUpper(),
+    auto query = ZNData::CreateQuery(QStringLiteral("Select Max(") + field.toUpper() +
+                                         QStringLiteral(") as MaxID From ") + table.toUpper(),
                                      FConnection, true);
     if (!query->Next())
         return 1;

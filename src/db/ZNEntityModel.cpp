@@ -40,8 +40,8 @@ template <typename T> TNullableType Nullable()
 
 const TNullableType *FindNullable(QMetaType type)
 {
-    static const std::array<TNullableType, 7> types = {Nullable<QString>(), Nullable<bool>(),      Nullable<int>(),
-                                                       Nullable<qint64>(),  Nullable<double>(),    Nullable<QDate>(),
+    static const std::array<TNullableType, 7> types = {Nullable<QString>(),  Nullable<bool>(),   Nullable<int>(),
+                                                       Nullable<qint64>(),   Nullable<double>(), Nullable<QDate>(),
                                                        Nullable<QDateTime>()};
     for (const TNullableType &nullable : types) {
         if (nullable.optional == type)

@@ -31,9 +31,8 @@ void Tdmdb::CalcularCampos(QSqlRecord &row)
             row.append(QSqlField(name, QMetaType(QMetaType::QString)));
         row.setValue(name, value);
     };
-    add(QStringLiteral("Descricao_Identada"),
-        Descricao_Identada(row.value(QStringLiteral("ID_SEQUENCIA")).toString(),
-                           row.value(QStringLiteral("DESCRICAO")).toString()));
+    add(QStringLiteral("Descricao_Identada"), Descricao_Identada(row.value(QStringLiteral("ID_SEQUENCIA")).toString(),
+                                                                 row.value(QStringLiteral("DESCRICAO")).toString()));
     add(QStringLiteral("Texto_Total_Beneficiario"),
         Texto_Total_Beneficiario(row.value(QStringLiteral("TOTAL_BENEFICIARIO_FORA_PERIODO")).toLongLong()));
     add(QStringLiteral("vTotal_Despesa_Liquida"),

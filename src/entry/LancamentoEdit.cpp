@@ -51,9 +51,12 @@ TLancamentoLinha LerLinha(const TZNQuery &query)
 
 QVariantMap TLancamentoEdit::ChaveLinha(const QString &ocorrencia, const QString &uf) const
 {
-    return {{QStringLiteral("pop"), FChave.operadora},       {QStringLiteral("ptri"), FChave.trimestre},
-            {QStringLiteral("ptipo"), FId_Tipo_Contratacao}, {QStringLiteral("pseg"), FId_Segmentacao},
-            {QStringLiteral("pitem"), FId_Item},       {QStringLiteral("pocor"), ocorrencia},
+    return {{QStringLiteral("pop"), FChave.operadora},
+            {QStringLiteral("ptri"), FChave.trimestre},
+            {QStringLiteral("ptipo"), FId_Tipo_Contratacao},
+            {QStringLiteral("pseg"), FId_Segmentacao},
+            {QStringLiteral("pitem"), FId_Item},
+            {QStringLiteral("pocor"), ocorrencia},
             {QStringLiteral("puf"), uf}};
 }
 
@@ -169,8 +172,8 @@ qint64 TLancamentoEdit::BeneficiarioSugerido(const QString &ocorrencia) const
     const bool consultas = FId_Item.compare(kConsultasMedicasAmb, Qt::CaseInsensitive) == 0 ||
                            FId_Item.compare(kConsultaMedProntSoc, Qt::CaseInsensitive) == 0;
     if (consultas && figure < 1) {
-        const QString other =
-            FId_Item.compare(kConsultasMedicasAmb, Qt::CaseInsensitive) == 0 ? kConsultaMedProntSoc : kConsultasMedicasAmb;
+        const QString other = FId_Item.compare(kConsultasMedicasAmb, Qt::CaseInsensitive) == 0 ? kConsultaMedProntSoc
+                                                                                               : kConsultasMedicasAmb;
         figure = TVELALib::ObterQuantidadeBeneficiarioTrimestre(
             FChave.operadora, FChave.trimestre, FId_Tipo_Contratacao, FId_Segmentacao, ocorrencia, other);
     }
@@ -182,7 +185,8 @@ std::vector<TLancamentoLinha> TLancamentoEdit::Linhas() const
     auto query = ZNData::CreateQuery(QStringLiteral(
         "select id_trimestre_ocorrencia, id_uf, total_evento_ocorrido, total_beneficiario_fora_perio, "
         "total_despesa_liquida, sitotal_evento_ocorrido, sitotal_despesa_liquida, tttotal_evento_ocorrido, "
-        "tttotal_beneficiario_fora_per, tttotal_despesa_liquida from Assistencial_uf where id_operadora = :pop and id_trimestre = :ptri and id_tipo_contratacao = "
+        "tttotal_beneficiario_fora_per, tttotal_despesa_liquida from Assistencial_uf where id_operadora = :pop and "
+        "id_trimestre = :ptri and id_tipo_contratacao = "
         ":ptipo and id_segmentacao = :pseg and id_item = :pitem order by id_uf, ID_trimestre_ocorrencia desc"));
     BindChave(*query);
     query->Open();
@@ -265,23 +269,25 @@ std::optional<TRecusa> TLancamentoEdit::FigurasNaoAceitas(const std::optional<TL
         text += item + QStringLiteral(" não aceita lançamentos para Total de Eventos Ocorridos. Valor Informado: ") +
                 ZNNumber::FormatInteger(valor, *nova.eventos) + kLineBreak;
     if (!FPreenche_Beneficiario_Fora_Periodo && mudou(&TLancamentoLinha::beneficiarios))
-        text += item + QStringLiteral(" não aceita lançamentos para Total de Beneficiários fora do Período de "
-                                      "Carência.") +
+        text += item +
+                QStringLiteral(" não aceita lançamentos para Total de Beneficiários fora do Período de "
+                               "Carência.") +
                 kLineBreak;
     if (!FPreenche_Despesa_Liquida && mudou(&TLancamentoLinha::despesa))
         text += item + QStringLiteral(" não aceita lançamentos para Total de Despesa Líquida. Valor Informado: ") +
                 ZNNumber::FormatCents(valor, *nova.despesa) + kLineBreak;
     if (text.isEmpty())
         return std::nullopt;
-    return TRecusa{kAtencao, QStringLiteral("Foram encontradados Erros, por favor corrija !") + kLineBreak + kLineBreak +
-                                 text};
+    return TRecusa{kAtencao,
+                   QStringLiteral("Foram encontradados Erros, por favor corrija !") + kLineBreak + kLineBreak + text};
 }
 
 // Figures beyond what their columns hold (a count of 32 bits, an amount of 13 whole digits),
 // also once the sub-item figures are added.
 QString TLancamentoEdit::ErrosDeFaixa(const TLancamentoLinha &nova)
 {
-    const QString maximo = ZNNumber::FormatInteger(QStringLiteral("###,###,###,##0"), kMaximoInteiro) + QLatin1Char('.');
+    const QString maximo =
+        ZNNumber::FormatInteger(QStringLiteral("###,###,###,##0"), kMaximoInteiro) + QLatin1Char('.');
     QString text;
     if (nova.eventos.value_or(0) > kMaximoInteiro)
         text += QStringLiteral("O total de Evento Ocorrido não pode ser maior que ") + maximo + kLineBreak;
@@ -299,9 +305,9 @@ QString TLancamentoEdit::ErrosDeFaixa(const TLancamentoLinha &nova)
 
 std::optional<TRecusa> TLancamentoEdit::ItemAusente() const
 {
-    auto query = ZNData::CreateQuery(QStringLiteral(
-        "select count(*) from assistencial where id_operadora = :pop and id_trimestre = :ptri and "
-        "id_tipo_contratacao = :ptipo and id_segmentacao = :pseg and id_item = :pitem"));
+    auto query = ZNData::CreateQuery(
+        QStringLiteral("select count(*) from assistencial where id_operadora = :pop and id_trimestre = :ptri and "
+                       "id_tipo_contratacao = :ptipo and id_segmentacao = :pseg and id_item = :pitem"));
     BindChave(*query);
     query->Open();
     if (query->Next() && query->Value(0).toInt() > 0)
@@ -335,8 +341,9 @@ std::optional<TRecusa> TLancamentoEdit::Gravar(const std::optional<TLancamentoLi
         nova.despesa = antiga ? antiga->despesa : std::nullopt;
     const bool moved = antiga && (antiga->uf != nova.uf || antiga->ocorrencia != nova.ocorrencia);
     if (moved && (antiga->siEventos >= 1 || antiga->siDespesa >= 100)) {
-        return TRecusa{kAtencao, QStringLiteral("Você não pode alterar o Trimestre ou UF desta Ocorrência, pois "
-                                                "existem ocorrências vinculadas em subítens."),
+        return TRecusa{kAtencao,
+                       QStringLiteral("Você não pode alterar o Trimestre ou UF desta Ocorrência, pois "
+                                      "existem ocorrências vinculadas em subítens."),
                        true};
     }
     const QString errors = Erros(antiga, nova);
@@ -460,7 +467,8 @@ std::optional<Cents> DespesaEmCentavos(const QString &text)
     if (!match.hasMatch() || (match.captured(2).isEmpty() && match.captured(3).isEmpty()))
         return std::nullopt;
     const QString fraction = match.captured(3);
-    Cents cents = match.captured(2).toLongLong() * 100 + fraction.left(2).leftJustified(2, QLatin1Char('0')).toLongLong();
+    Cents cents =
+        match.captured(2).toLongLong() * 100 + fraction.left(2).leftJustified(2, QLatin1Char('0')).toLongLong();
     const QString rest = fraction.mid(2);
     if (!rest.isEmpty()) {
         const QString half = QStringLiteral("5").leftJustified(rest.size(), QLatin1Char('0'));

@@ -56,7 +56,8 @@ void TZNAlertList::AddError(const QString &MsgErro, const QString &Competencia, 
     if (!Valores.isEmpty() && !ArrayDescricaoCampo.isEmpty() && !ArrayDescricaoCampo.first().isEmpty()) {
         text += QString(5, QLatin1Char(' ')) + ArrayDescricaoCampo.value(0) + QStringLiteral(": ") +
                 ZNNumber::FormatFloat(amountMask, Valores.value(0)) + QString(3, QLatin1Char(' ')) +
-                ArrayDescricaoCampo.value(1) + QStringLiteral(": ") + ZNNumber::FormatFloat(amountMask, Valores.value(1));
+                ArrayDescricaoCampo.value(1) + QStringLiteral(": ") +
+                ZNNumber::FormatFloat(amountMask, Valores.value(1));
     }
     AddError(text);
 }

@@ -36,10 +36,9 @@ int Comparar(const QString &left, const QString &right)
 
 QList<TOperadorFiltro> Operadores()
 {
-    return {TOperadorFiltro::Como,   TOperadorFiltro::NaoComo,    TOperadorFiltro::Igual,
-            TOperadorFiltro::Diferente, TOperadorFiltro::Menor,   TOperadorFiltro::MenorIgual,
-            TOperadorFiltro::Maior,  TOperadorFiltro::MaiorIgual, TOperadorFiltro::Vazio,
-            TOperadorFiltro::NaoVazio};
+    return {TOperadorFiltro::Como,  TOperadorFiltro::NaoComo,    TOperadorFiltro::Igual, TOperadorFiltro::Diferente,
+            TOperadorFiltro::Menor, TOperadorFiltro::MenorIgual, TOperadorFiltro::Maior, TOperadorFiltro::MaiorIgual,
+            TOperadorFiltro::Vazio, TOperadorFiltro::NaoVazio};
 }
 
 QString Legenda(TOperadorFiltro operador)

@@ -88,8 +88,8 @@ void TZNDelimitedTextFile::FillTextFieldDef(const TZNFieldLookup &FieldList, con
     FFieldsCount = 0;
     for (const QString &name : names) {
         const TZNFieldMetadata metadata = FieldList(name);
-        auto field = std::make_unique<TTextField>(metadata.FieldName, TextTypeOf(metadata), metadata.Size,
-                                                  metadata.OnlyNumeric);
+        auto field =
+            std::make_unique<TTextField>(metadata.FieldName, TextTypeOf(metadata), metadata.Size, metadata.OnlyNumeric);
         field->FIsRequired = metadata.IsRequired;
         field->FTruncateIfExceedLength = metadata.TruncateIfExceedLength;
         FFieldDefs.Fields.push_back(std::move(field));

@@ -21,15 +21,24 @@ QString Replace(const QString &text, const QString &from, const QString &to)
 QString MaskText(TFormatMask mask)
 {
     switch (mask) {
-    case TFormatMask::fmRegistroANS: return QStringLiteral("#####-#;0; ");
-    case TFormatMask::fmCNPJ: return QStringLiteral("##.###.###/####-##;0; ");
-    case TFormatMask::fmCPF: return QStringLiteral("###.###.###-##;0; ");
-    case TFormatMask::fmCEP: return QStringLiteral("#####-###;0; ");
-    case TFormatMask::fmTelefone: return QStringLiteral("(##) ####-####;0; ");
-    case TFormatMask::fmTrimestre: return QStringLiteral("####/##;0; ");
-    case TFormatMask::fmHora: return QStringLiteral("##:##:##;0; ");
-    case TFormatMask::fmHoraCurta: return QStringLiteral("##:##;0; ");
-    case TFormatMask::fmPlaca: return QStringLiteral(">LLL-####;0; ");
+    case TFormatMask::fmRegistroANS:
+        return QStringLiteral("#####-#;0; ");
+    case TFormatMask::fmCNPJ:
+        return QStringLiteral("##.###.###/####-##;0; ");
+    case TFormatMask::fmCPF:
+        return QStringLiteral("###.###.###-##;0; ");
+    case TFormatMask::fmCEP:
+        return QStringLiteral("#####-###;0; ");
+    case TFormatMask::fmTelefone:
+        return QStringLiteral("(##) ####-####;0; ");
+    case TFormatMask::fmTrimestre:
+        return QStringLiteral("####/##;0; ");
+    case TFormatMask::fmHora:
+        return QStringLiteral("##:##:##;0; ");
+    case TFormatMask::fmHoraCurta:
+        return QStringLiteral("##:##;0; ");
+    case TFormatMask::fmPlaca:
+        return QStringLiteral(">LLL-####;0; ");
     }
     return {};
 }

@@ -240,8 +240,9 @@ bool TZNTextFile::Open()
             FFile.write("\xEF\xBB\xBF");
     }
     if (!opened) {
-        FOpenError = QStringLiteral("Não foi possível abrir o arquivo. Verifique se ele não está aberto.") + kLineBreak +
-                     kLineBreak + QStringLiteral("Arquivo: ") + FFileName + kLineBreak + FFile.errorString();
+        FOpenError = QStringLiteral("Não foi possível abrir o arquivo. Verifique se ele não está aberto.") +
+                     kLineBreak + kLineBreak + QStringLiteral("Arquivo: ") + FFileName + kLineBreak +
+                     FFile.errorString();
         FHasError = true;
         return false;
     }
@@ -390,10 +391,18 @@ bool TZNTextFile::Validate(QStringList &values, const TTextFieldDef &fieldDefs)
             continue;
         bool ok = true;
         switch (field.FFieldType) {
-        case TTextFieldType::ftInteger: ok = CheckInteger(value, field); break;
-        case TTextFieldType::ftDecimal: ok = CheckDecimal(value, field); break;
-        case TTextFieldType::ftDate: ok = IsValidDate(value, field); break;
-        case TTextFieldType::ftString: ok = CheckString(value, field); break;
+        case TTextFieldType::ftInteger:
+            ok = CheckInteger(value, field);
+            break;
+        case TTextFieldType::ftDecimal:
+            ok = CheckDecimal(value, field);
+            break;
+        case TTextFieldType::ftDate:
+            ok = IsValidDate(value, field);
+            break;
+        case TTextFieldType::ftString:
+            ok = CheckString(value, field);
+            break;
         }
         result = result && ok;
         if (index < values.size())
@@ -409,8 +418,9 @@ bool TZNTextFile::IsValidDate(const QString &value, const TTextField &field)
     const QDate date = QDate::fromString(value.trimmed(), QStringLiteral("d/M/yyyy"));
     if (date.isValid() && date.year() >= 1900)
         return true;
-    FAlertList.AddError(QStringLiteral("O campo  ") + field.FFieldName + QStringLiteral(" não contém uma data válida.") +
-                        kLineBreak + QStringLiteral("Valor informado: ") + value);
+    FAlertList.AddError(QStringLiteral("O campo  ") + field.FFieldName +
+                        QStringLiteral(" não contém uma data válida.") + kLineBreak +
+                        QStringLiteral("Valor informado: ") + value);
     return false;
 }
 

@@ -22,8 +22,8 @@ class TLinhaLongaError : public FileError {
 public:
     explicit TLinhaLongaError(int line)
         : FileError(QStringLiteral("A linha ") + QString::number(line) +
-                        QStringLiteral(" do arquivo é longa demais (mais de ") +
-                        QString::number(TLinhaLongaLimite) + QStringLiteral(" bytes); o arquivo não foi lido."),
+                        QStringLiteral(" do arquivo é longa demais (mais de ") + QString::number(TLinhaLongaLimite) +
+                        QStringLiteral(" bytes); o arquivo não foi lido."),
                     QStringLiteral("EInOutError")),
           FLine(line)
     {

@@ -106,8 +106,8 @@ bool ValidNameStNome60(const QString &Name, const QString &NomeCampo)
                         QLatin1Char('.') + informado);
     }
     if (Name.contains(QStringLiteral("  ")))
-        return Fail(QStringLiteral("Mais de um espaço entre palavras e/ou espaços no final ou início do ") +
-                    NomeCampo + QLatin1Char('.') + informado);
+        return Fail(QStringLiteral("Mais de um espaço entre palavras e/ou espaços no final ou início do ") + NomeCampo +
+                    QLatin1Char('.') + informado);
     int words = 0;
     for (const QString &piece : Name.split(QLatin1Char(' '))) {
         if (!piece.trimmed().isEmpty())

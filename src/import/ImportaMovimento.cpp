@@ -65,10 +65,7 @@ void TImportaMovimento::Carregar()
     FJaCarregou = true;
 }
 
-bool TImportaMovimento::Importar(const QString &nomeArquivo)
-{
-    return Ler(nomeArquivo) && Transferir();
-}
+bool TImportaMovimento::Importar(const QString &nomeArquivo) { return Ler(nomeArquivo) && Transferir(); }
 
 std::unique_ptr<TZNDelimitedTextFile> TImportaMovimento::Abrir(const QString &nomeArquivo)
 {
@@ -193,8 +190,8 @@ bool TImportaMovimento::LerParaRevisao(TZNDelimitedTextFile &arquivo)
 
 void TImportaMovimento::LerLinhas(TZNDelimitedTextFile &arquivo)
 {
-    int id = static_cast<int>(ZNData::GetNextId(QStringLiteral("tmp_assistencial_uf"),
-                                                QStringLiteral("tmp_assistencial_ufid"), FConnection));
+    int id = static_cast<int>(
+        ZNData::GetNextId(QStringLiteral("tmp_assistencial_uf"), QStringLiteral("tmp_assistencial_ufid"), FConnection));
     FSubjectInfo.Max = 100;
     while (!arquivo.Eof()) {
         if (Notificar())
@@ -358,7 +355,8 @@ void TImportaMovimento::ExcluirMovimentoAnterior()
 {
     if (FNaoExcluirMovimento)
         return;
-    const QVariantMap chave{{QStringLiteral("pid_operadora"), FOperadora}, {QStringLiteral("pid_trimestre"), FTrimestre}};
+    const QVariantMap chave{{QStringLiteral("pid_operadora"), FOperadora},
+                            {QStringLiteral("pid_trimestre"), FTrimestre}};
     ZNData::Execute(QStringLiteral("delete from assistencial_uf where id_operadora = :pid_operadora and "
                                    "id_trimestre = :pid_trimestre"),
                     chave, FConnection);
@@ -373,7 +371,8 @@ void TImportaMovimento::ExcluirMovimentoAnterior()
 // count of a key is one figure (checked above), so it is taken once.
 void TImportaMovimento::GravarMovimento()
 {
-    const QVariantMap chave{{QStringLiteral("pid_operadora"), FOperadora}, {QStringLiteral("pid_trimestre"), FTrimestre}};
+    const QVariantMap chave{{QStringLiteral("pid_operadora"), FOperadora},
+                            {QStringLiteral("pid_trimestre"), FTrimestre}};
     ExcluirMovimentoAnterior();
     FSubjectInfo.Max = static_cast<qint32>(FLinhas.size());
     FSubjectInfo.Position = 0;

@@ -46,16 +46,14 @@ const QStringList kSkipTags = {
 constexpr int kProgressEveryCharacters = 5000;
 
 // The line as the converter compares it: trimmed, upper case, without the "ANSSIP:" prefix.
-QString Normalized(const QString &line)
-{
-    return line.trimmed().toUpper().remove(QStringLiteral("ANSSIP:"));
-}
+QString Normalized(const QString &line) { return line.trimmed().toUpper().remove(QStringLiteral("ANSSIP:")); }
 
 // The text between <TAG> and </TAG>.
 QString TagValue(const QString &line, const QString &tag)
 {
-    return QString(line).remove(QLatin1Char('<') + tag + QLatin1Char('>')).remove(QStringLiteral("</") + tag +
-                                                                                    QLatin1Char('>'));
+    return QString(line)
+        .remove(QLatin1Char('<') + tag + QLatin1Char('>'))
+        .remove(QStringLiteral("</") + tag + QLatin1Char('>'));
 }
 
 // The text of an element whose start tag may carry attributes ("<BENEFICIARIOS ...>5<").

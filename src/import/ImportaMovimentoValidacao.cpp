@@ -16,7 +16,10 @@ namespace vela {
 namespace {
 
 // 'v' with inner single quotes doubled, as every message quotes a value.
-QString Aspas(const QString &v) { return QLatin1Char('\'') + QString(v).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
+QString Aspas(const QString &v)
+{
+    return QLatin1Char('\'') + QString(v).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
 
 bool SoDigitos(const QString &v)
 {
@@ -49,8 +52,7 @@ QString SemPontos(const QString &v)
 
 }  // namespace
 
-void TImportaMovimentoValidacao::Carregar(TZNConnection &connection, const QString &operadora,
-                                          const QString &trimestre)
+void TImportaMovimentoValidacao::Carregar(TZNConnection &connection, const QString &operadora, const QString &trimestre)
 {
     FItens.clear();
     FFlags.clear();
@@ -73,8 +75,8 @@ void TImportaMovimentoValidacao::Carregar(TZNConnection &connection, const QStri
     while (flags->Next()) {
         const QString item = flags->Value(0).toString().trimmed();
         if (!FFlags.contains(item))
-            FFlags.insert(item, {flags->Value(1).toInt() != 0, flags->Value(2).toInt() != 0,
-                                 flags->Value(3).toInt() != 0});
+            FFlags.insert(item,
+                          {flags->Value(1).toInt() != 0, flags->Value(2).toInt() != 0, flags->Value(3).toInt() != 0});
     }
     auto ufs = ZNData::CreateQuery(QStringLiteral("select id_uf from tb_uf"), &connection, true);
     while (ufs->Next())
@@ -132,14 +134,30 @@ void TImportaMovimentoValidacao::Verificar(const QStringList &values, TLinhaImpo
 void TImportaMovimentoValidacao::VerificarCampo(TCampoMovimento campo, const QString &v, TLinhaImportada &linha)
 {
     switch (campo) {
-    case TCampoMovimento::Tipo: VerificarTipo(v, linha); break;
-    case TCampoMovimento::Segmentacao: VerificarSegmentacao(v, linha); break;
-    case TCampoMovimento::Item: VerificarItem(v, linha); break;
-    case TCampoMovimento::UF: VerificarUF(v, linha); break;
-    case TCampoMovimento::Ocorrencia: VerificarTrimestre(v, linha); break;
-    case TCampoMovimento::Eventos: VerificarEventos(v, linha); break;
-    case TCampoMovimento::Beneficiarios: VerificarBeneficiarios(v, linha); break;
-    case TCampoMovimento::Despesa: VerificarDespesa(v, linha); break;
+    case TCampoMovimento::Tipo:
+        VerificarTipo(v, linha);
+        break;
+    case TCampoMovimento::Segmentacao:
+        VerificarSegmentacao(v, linha);
+        break;
+    case TCampoMovimento::Item:
+        VerificarItem(v, linha);
+        break;
+    case TCampoMovimento::UF:
+        VerificarUF(v, linha);
+        break;
+    case TCampoMovimento::Ocorrencia:
+        VerificarTrimestre(v, linha);
+        break;
+    case TCampoMovimento::Eventos:
+        VerificarEventos(v, linha);
+        break;
+    case TCampoMovimento::Beneficiarios:
+        VerificarBeneficiarios(v, linha);
+        break;
+    case TCampoMovimento::Despesa:
+        VerificarDespesa(v, linha);
+        break;
     }
 }
 
@@ -203,7 +221,8 @@ void TImportaMovimentoValidacao::VerificarUF(const QString &v, TLinhaImportada &
                            QStringLiteral(" não é válida, pois o apontamento deve ser Agregado-Nacional (NC).");
     else if (tipo == u"P" && v == u"NC")
         linha.Erros << QStringLiteral("A UF informada ") + Aspas(v) +
-                           QStringLiteral(" não é válida, pois o apontamento deve ser por UF (não pode usar sigla NC).");
+                           QStringLiteral(
+                               " não é válida, pois o apontamento deve ser por UF (não pode usar sigla NC).");
     else
         linha.UF = v;
 }
@@ -243,7 +262,8 @@ void TImportaMovimentoValidacao::VerificarTrimestre(const QString &v, TLinhaImpo
                            QStringLiteral(" não é válido, deve ser 01, 02, 03 ou 04");
     else if (codigo > FTrimestre)
         linha.Erros << QStringLiteral("O Trimestre ") + Aspas(ComBarra(codigo)) +
-                           QStringLiteral(" não pode ser maior que o de Reconhecimento: ") + Aspas(ComBarra(FTrimestre));
+                           QStringLiteral(" não pode ser maior que o de Reconhecimento: ") +
+                           Aspas(ComBarra(FTrimestre));
     else
         linha.TrimestreOcorrencia = codigo;
 }
@@ -261,7 +281,8 @@ void TImportaMovimentoValidacao::VerificarEventos(const QString &coluna, TLinhaI
         linha.Erros << QStringLiteral("Não pode validar total de Evento, pois o código do Ítem não é válido.");
     else if (!Flags(*linha.Item).Evento && *valor > 0)
         linha.Erros << QStringLiteral("O Ítem ") + Aspas(*linha.Item) +
-                           QStringLiteral(" não aceita lançamentos para Total de Eventos Ocorridos. Valor Informado: ") +
+                           QStringLiteral(
+                               " não aceita lançamentos para Total de Eventos Ocorridos. Valor Informado: ") +
                            FormatoValor(*valor);
     else
         linha.Eventos = valor;
@@ -380,10 +401,10 @@ void ConferirSomasDasLinhas(const std::vector<TLinhaImportada> &linhas)
                             QString::number(l.Segmentacao.value_or(0)) + QLatin1Char('|') + campo];
         soma.eventos += l.Eventos.value_or(0);  // each fits 32 bits: no overflow in 64
         soma.despesa += l.Despesa.value_or(0);
-        ConferirInteiro(soma.eventos, QStringLiteral("Total de Eventos Ocorridos (soma das linhas do ") + campo +
-                                          QLatin1Char(')'));
-        ConferirCentavos(soma.despesa, QStringLiteral("Total de Despesa Líquida (soma das linhas do ") + campo +
-                                           QLatin1Char(')'));
+        ConferirInteiro(soma.eventos,
+                        QStringLiteral("Total de Eventos Ocorridos (soma das linhas do ") + campo + QLatin1Char(')'));
+        ConferirCentavos(soma.despesa,
+                         QStringLiteral("Total de Despesa Líquida (soma das linhas do ") + campo + QLatin1Char(')'));
     }
 }
 

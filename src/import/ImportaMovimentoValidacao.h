@@ -62,8 +62,8 @@ public:
         QString TipoApontamento;
     };
 
-    // Checks the values of a line in the order of the file's columns (TLayoutImportacao), storing the accepted values and
-    // the messages on `linha`. Raises TErroConversao when the line cannot be processed.
+    // Checks the values of a line in the order of the file's columns (TLayoutImportacao), storing the accepted values
+    // and the messages on `linha`. Raises TErroConversao when the line cannot be processed.
     void Verificar(const QStringList &values, TLinhaImportada &linha);
     // Forgets the beneficiary counts of the lines checked so far.
     void Reiniciar() { FBeneficiarios.clear(); }

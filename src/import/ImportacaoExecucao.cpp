@@ -156,8 +156,7 @@ TResultadoImportacao TImportacaoExecucao::Importar()
 
 namespace {
 
-template <class T>
-std::optional<T> Opcional(const TZNQuery &query, const QString &field)
+template <class T> std::optional<T> Opcional(const TZNQuery &query, const QString &field)
 {
     if (query.IsNull(field))
         return std::nullopt;

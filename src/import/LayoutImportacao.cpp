@@ -26,8 +26,8 @@ QString Linha(const QStringList &celulas, bool titulo = false)
     const QString tag = titulo ? QStringLiteral("th") : QStringLiteral("td");
     QString html = QStringLiteral("<tr>");
     for (const QString &celula : celulas)
-        html += QLatin1Char('<') + tag + QLatin1Char('>') + Escapar(celula) + QStringLiteral("</") + tag +
-                QLatin1Char('>');
+        html +=
+            QLatin1Char('<') + tag + QLatin1Char('>') + Escapar(celula) + QStringLiteral("</") + tag + QLatin1Char('>');
     return html + QStringLiteral("</tr>\n");
 }
 
@@ -48,9 +48,9 @@ QString PaginaTexto()
                            "(marque &quot;Primeira Linha contém cabeçalho&quot;). Linhas em branco são ignoradas. "
                            "Os campos podem vir entre aspas duplas. O arquivo é lido em UTF-8 quando começa com a "
                            "marca de ordem de bytes, e em Windows-1252 nos demais casos.</p>\n<table>\n");
-    html += Linha({QStringLiteral("Coluna"), QStringLiteral("Conteúdo"), QStringLiteral("Formato"),
-                   QStringLiteral("Gravado em")},
-                  true);
+    html += Linha(
+        {QStringLiteral("Coluna"), QStringLiteral("Conteúdo"), QStringLiteral("Formato"), QStringLiteral("Gravado em")},
+        true);
     int numero = 0;
     for (const TColunaLayout &coluna : TLayoutImportacao::Colunas())
         html += Linha({QString::number(++numero), coluna.conteudo, coluna.forma, coluna.coluna});

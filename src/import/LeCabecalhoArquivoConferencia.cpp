@@ -37,10 +37,14 @@ TLeCabecalhoArquivoConferencia::TLeCabecalhoArquivoConferencia()
 
 QStringList TLeCabecalhoArquivoConferencia::PropertyNames()
 {
-    return {QStringLiteral("TipoTransacao"),    QStringLiteral("RegistroANS"),
-            QStringLiteral("CNPJ"),             QStringLiteral("nomeAplicativo"),
-            QStringLiteral("versaoAplicativo"), QStringLiteral("fabricanteAplicativo"),
-            QStringLiteral("versaoPadrao"),     QStringLiteral("sequencialTransacao"),
+    return {QStringLiteral("TipoTransacao"),
+            QStringLiteral("RegistroANS"),
+            QStringLiteral("CNPJ"),
+            QStringLiteral("nomeAplicativo"),
+            QStringLiteral("versaoAplicativo"),
+            QStringLiteral("fabricanteAplicativo"),
+            QStringLiteral("versaoPadrao"),
+            QStringLiteral("sequencialTransacao"),
             QStringLiteral("dataHoraRegistroTransacao")};
 }
 

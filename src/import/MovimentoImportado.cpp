@@ -36,7 +36,8 @@ QString ComandoEmBloco(int linhas)
                                    "i%1 varchar(30) = ?, x%1 varchar(20) = ?, e%1 integer = ?, b%1 decimal(15,2) = ?, "
                                    "d%1 decimal(15,2) = ?")
                         .arg(n);
-        corpo += kColunas + QStringLiteral("(:po, :pt, :c%1, :s%1, :q%1, :u%1, :i%1, :x%1, :e%1, :b%1, :d%1);\n").arg(n);
+        corpo +=
+            kColunas + QStringLiteral("(:po, :pt, :c%1, :s%1, :q%1, :u%1, :i%1, :x%1, :e%1, :b%1, :d%1);\n").arg(n);
     }
     return QStringLiteral("execute block (") + entradas + QStringLiteral(")\nas\nbegin\n") + corpo +
            QStringLiteral("end");
@@ -50,8 +51,7 @@ QString EngineMessage(const QSqlQuery &query)
 
 class TComandoEmBloco {
 public:
-    TComandoEmBloco(TZNConnection &connection, int linhas, const TChaveRegistro &chave)
-        : FQuery(connection.Database_())
+    TComandoEmBloco(TZNConnection &connection, int linhas, const TChaveRegistro &chave) : FQuery(connection.Database_())
     {
         if (!FQuery.prepare(ComandoEmBloco(linhas)))
             throw DatabaseError(EngineMessage(FQuery));

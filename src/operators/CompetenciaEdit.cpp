@@ -47,10 +47,7 @@ QString TAlteracaoRegistro::Pergunta() const
     return text + kLineBreak + QStringLiteral("Confirma ?");
 }
 
-TCompetenciaEdit::TCompetenciaEdit(const QString &action)
-    : FEditando(action.toUpper() == QLatin1String("EDITAR"))
-{
-}
+TCompetenciaEdit::TCompetenciaEdit(const QString &action) : FEditando(action.toUpper() == QLatin1String("EDITAR")) {}
 
 void TCompetenciaEdit::Carregar(const TChaveRegistro &aberta, const QDate &hoje)
 {
@@ -151,8 +148,8 @@ void TCompetenciaEdit::VerificarListas()
                    Masked(TrimestresDoEditor().constLast(), TFormatMask::fmTrimestre) + QLatin1Char('.'),
                QStringLiteral("Trimestre Reconhecimento"), FModel.Id_Trimestre);
     if (!ValorDaLista(FModel.Tipo_Plano, {kMedicoHospitalar, kExclusivamenteOdontologica}))
-        Alerta(QStringLiteral("O Tipo Plano Assistência informado não é válido. Valores válidos: ") + kMedicoHospitalar +
-                   QStringLiteral(", ") + kExclusivamenteOdontologica + QLatin1Char('.'),
+        Alerta(QStringLiteral("O Tipo Plano Assistência informado não é válido. Valores válidos: ") +
+                   kMedicoHospitalar + QStringLiteral(", ") + kExclusivamenteOdontologica + QLatin1Char('.'),
                QStringLiteral("Tipo Plano Assistência"), FModel.Tipo_Plano);
 }
 

@@ -7,9 +7,9 @@ namespace vela {
 
 std::optional<TOperadoraAberta> TCompetenciaList::Abrir(const TChaveRegistro &chave)
 {
-    auto query = ZNData::CreateQuery(QStringList{
-        QStringLiteral("select distinct ID_Operadora, Nome, CNPJ"), QStringLiteral("FROM Operadora "),
-        QStringLiteral("where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre")});
+    auto query = ZNData::CreateQuery(
+        QStringList{QStringLiteral("select distinct ID_Operadora, Nome, CNPJ"), QStringLiteral("FROM Operadora "),
+                    QStringLiteral("where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre")});
     TKRLib::AtribuiOperadoraTrimestre(*query, chave);
     query->Open();
     if (!query->Next())

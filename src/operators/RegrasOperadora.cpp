@@ -8,9 +8,12 @@ namespace {
 int *ContratacaoCampo(TOperadoraModel &model, int tipo)
 {
     switch (tipo) {
-    case 1: return &model.Individual_Familiar;
-    case 2: return &model.Coletivo_Empresarial;
-    case 3: return &model.Coletivo_Por_Adesao;
+    case 1:
+        return &model.Individual_Familiar;
+    case 2:
+        return &model.Coletivo_Empresarial;
+    case 3:
+        return &model.Coletivo_Por_Adesao;
     }
     throw Error(QStringLiteral("Forma de contratação inválida: %1").arg(tipo));
 }
@@ -18,9 +21,12 @@ int *ContratacaoCampo(TOperadoraModel &model, int tipo)
 QString *SegmentacaoCampo(TOperadoraModel &model, int tipo)
 {
     switch (tipo) {
-    case 1: return &model.Individual_Familiar_Segmentacao;
-    case 2: return &model.Coletivo_Empresarial_Segmentaca;
-    case 3: return &model.Coletivo_Por_Adesao_Segmentacao;
+    case 1:
+        return &model.Individual_Familiar_Segmentacao;
+    case 2:
+        return &model.Coletivo_Empresarial_Segmentaca;
+    case 3:
+        return &model.Coletivo_Por_Adesao_Segmentacao;
     }
     throw Error(QStringLiteral("Forma de contratação inválida: %1").arg(tipo));
 }
@@ -32,7 +38,10 @@ bool ContratacaoMarcada(const TOperadoraModel &model, int tipo)
     return *ContratacaoCampo(const_cast<TOperadoraModel &>(model), tipo) != 0;
 }
 
-void MarcarContratacao(TOperadoraModel &model, int tipo, bool marcado) { *ContratacaoCampo(model, tipo) = marcado ? 1 : 0; }
+void MarcarContratacao(TOperadoraModel &model, int tipo, bool marcado)
+{
+    *ContratacaoCampo(model, tipo) = marcado ? 1 : 0;
+}
 
 const QString &Segmentacoes(const TOperadoraModel &model, int tipo)
 {

@@ -40,7 +40,7 @@ QStringList TSelOperadoraCompetencia::Cabecalho() const
 QString TSelOperadoraCompetencia::TextoBotaoNovo() const
 {
     return ZNString::Equals(FDescricaoTrimestre, QStringLiteral("trimestre")) ? QStringLiteral("&Novo")
-                                                                               : QStringLiteral("&Nova");
+                                                                              : QStringLiteral("&Nova");
 }
 
 std::vector<TColunaLista> TSelOperadoraCompetencia::Colunas() const
@@ -145,11 +145,12 @@ QString TSelOperadoraCompetencia::PerguntaExcluir(const TRegistroOperadora &regi
 bool TSelOperadoraCompetencia::Excluir(const TRegistroOperadora &registro)
 {
     // One statement: the cascading keys remove the item rows, movement and files with it.
-    const int deleted = ZNData::Execute(
-        QStringLiteral("delete from %1 where %2 = :pid_operadora and %3 = :pid_trimestre")
-            .arg(FKRTBOperadoraInfo.FNomeTabela, FKRTBOperadoraInfo.FCampoOperadoraID,
-                 FKRTBOperadoraInfo.FCampoCompetenciaID),
-        {{QStringLiteral("pid_operadora"), registro.OperadoraID}, {QStringLiteral("pid_trimestre"), registro.Trimestre}});
+    const int deleted =
+        ZNData::Execute(QStringLiteral("delete from %1 where %2 = :pid_operadora and %3 = :pid_trimestre")
+                            .arg(FKRTBOperadoraInfo.FNomeTabela, FKRTBOperadoraInfo.FCampoOperadoraID,
+                                 FKRTBOperadoraInfo.FCampoCompetenciaID),
+                        {{QStringLiteral("pid_operadora"), registro.OperadoraID},
+                         {QStringLiteral("pid_trimestre"), registro.Trimestre}});
     if (deleted > 0 && TSessao::Instance().Chave() == TChaveRegistro{registro.OperadoraID, registro.Trimestre}) {
         FExcluiuAtual = true;
         TSessao::Instance().Fechar();

@@ -7,8 +7,7 @@
 namespace vela {
 namespace {
 
-const QString kWhereRegistro =
-    QStringLiteral(" where ID_Operadora = :pid_operadora and id_trimestre = :pid_trimestre");
+const QString kWhereRegistro = QStringLiteral(" where ID_Operadora = :pid_operadora and id_trimestre = :pid_trimestre");
 
 }  // namespace
 
@@ -41,8 +40,8 @@ void TOpcaoBaseDAL::Save(const TOpcaoModel &model) const
     TOpcaoModel stored = model;
     stored.OpcaoID = 1;
     for (const QString &name : TOpcaoModel::PasswordProperties())
-        stored.SetPropertyValue(name, FProtector.Protect(model.PropertyValue(name).toString(),
-                                                         TOpcaoDAL::ColumnChars(name)));
+        stored.SetPropertyValue(name,
+                                FProtector.Protect(model.PropertyValue(name).toString(), TOpcaoDAL::ColumnChars(name)));
     if (Count() == 0)
         ZNData::InsertEntity(stored, FConnection);
     else

@@ -147,8 +147,7 @@ QString TPasswordProtector::Reveal(const QString &stored) const
     const QByteArray sealed = Decode(QStringView(stored).mid(1));
     QByteArray plain(sealed.size() - kOverhead, '\0');
     const auto *nonce = reinterpret_cast<const unsigned char *>(sealed.constData());
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()),
-                                   nonce + crypto_secretbox_NONCEBYTES,
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()), nonce + crypto_secretbox_NONCEBYTES,
                                    static_cast<unsigned long long>(sealed.size() - crypto_secretbox_NONCEBYTES), nonce,
                                    reinterpret_cast<const unsigned char *>(key.constData())) != 0)
         return {};

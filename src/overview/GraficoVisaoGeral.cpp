@@ -33,10 +33,7 @@ public:
     }
 
     double X(int categoria) const { return FArea.left() + (categoria + 0.5) * LarguraCategoria(); }
-    double Y(double valor) const
-    {
-        return FArea.bottom() - (valor - FMinimo) / (FMaximo - FMinimo) * FArea.height();
-    }
+    double Y(double valor) const { return FArea.bottom() - (valor - FMinimo) / (FMaximo - FMinimo) * FArea.height(); }
     double LarguraCategoria() const { return FArea.width() / FCategorias; }
     double Mm(double mm) const { return mm * FEscala; }
     QFont Fonte(double alturaMm, bool negrito = false) const
@@ -54,8 +51,9 @@ public:
         FPainter.setFont(Fonte(2.3));
         FPainter.setPen(Qt::black);
         for (int i = 0; i < nomes.size(); ++i)
-            FPainter.drawText(QRectF(X(i) - LarguraCategoria() / 2, FArea.bottom() + Mm(0.8), LarguraCategoria(), Mm(3.5)),
-                              Qt::AlignHCenter | Qt::AlignTop, nomes.at(i));
+            FPainter.drawText(
+                QRectF(X(i) - LarguraCategoria() / 2, FArea.bottom() + Mm(0.8), LarguraCategoria(), Mm(3.5)),
+                Qt::AlignHCenter | Qt::AlignTop, nomes.at(i));
     }
 
     void Legenda(const std::vector<TSerie> &series)
@@ -94,8 +92,8 @@ private:
         FPainter.setFont(Fonte(2.2));
         for (double valor = FMinimo; valor <= FMaximo + passo / 2; valor += passo) {
             const double y = Y(valor);
-            FPainter.setPen(QPen(std::abs(valor) < passo / 2 ? QColor(0x60, 0x60, 0x60) : QColor(0xE0, 0xE0, 0xE0),
-                                 Mm(0.15)));
+            FPainter.setPen(
+                QPen(std::abs(valor) < passo / 2 ? QColor(0x60, 0x60, 0x60) : QColor(0xE0, 0xE0, 0xE0), Mm(0.15)));
             FPainter.drawLine(QPointF(FArea.left(), y), QPointF(FArea.right(), y));
             FPainter.setPen(QColor(0x40, 0x40, 0x40));
             FPainter.drawText(QRectF(0, y - Mm(1.8), FArea.left() - Mm(1), Mm(3.6)), Qt::AlignRight | Qt::AlignVCenter,

@@ -61,11 +61,10 @@ double Situacao(TPagina &pagina, const TVisaoGeral &visao, double largura)
         hash = visao.ultimoArquivo->hash;
     }
     const std::pair<QString, QString> linhas[] = {
-        {QStringLiteral("Registro:"), QStringLiteral("Registro ANS ") +
-                                          ZNString::FormatMask(visao.chave.operadora, TFormatMask::fmRegistroANS) +
-                                          QStringLiteral("   CNPJ ") +
-                                          ZNString::FormatMask(visao.cnpj, TFormatMask::fmCNPJ) +
-                                          QStringLiteral("   Apontamento ") + visao.tipoApontamento},
+        {QStringLiteral("Registro:"),
+         QStringLiteral("Registro ANS ") + ZNString::FormatMask(visao.chave.operadora, TFormatMask::fmRegistroANS) +
+             QStringLiteral("   CNPJ ") + ZNString::FormatMask(visao.cnpj, TFormatMask::fmCNPJ) +
+             QStringLiteral("   Apontamento ") + visao.tipoApontamento},
         {QStringLiteral("Movimento:"), Inteiro(visao.linhas) + QStringLiteral(" linhas de movimento")},
         {QStringLiteral("Validação:"), visao.TextoValidacao()},
         {QStringLiteral("Último arquivo:"), arquivo},
@@ -92,7 +91,8 @@ double Graficos(TPagina &pagina, const TVisaoGeral &visao, double largura, doubl
         categorias << grupo.Rotulo();
         eventos.valores.push_back(static_cast<double>(grupo.eventos));
         despesa.valores.push_back(Reais(grupo.despesa));
-        eventosAntes.valores.push_back(grupo.variacaoEventos ? static_cast<double>(grupo.variacaoEventos->anterior) : 0);
+        eventosAntes.valores.push_back(grupo.variacaoEventos ? static_cast<double>(grupo.variacaoEventos->anterior)
+                                                             : 0);
         despesaAntes.valores.push_back(grupo.variacaoDespesa ? Reais(grupo.variacaoDespesa->anterior) : 0);
     }
     const bool comparar = !visao.trimestreAnterior.isEmpty();

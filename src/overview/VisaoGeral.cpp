@@ -80,8 +80,12 @@ void MontarQuadros(TVisaoGeral &visao, const TRegistro &registro)
         const TSegmentacoesDisponiveis disponiveis = LancamentoLista::Segmentacoes(registro.segmentacoes[tipo - 1]);
         for (int segmentacao = 1; segmentacao <= kSegmentacoes; ++segmentacao) {
             if (disponiveis.Disponivel(segmentacao))
-                visao.quadros.push_back({tipo, LancamentoLista::NomeContratacao(tipo), segmentacao,
-                                         LancamentoLista::NomeSegmentacao(segmentacao), 0, {}});
+                visao.quadros.push_back({tipo,
+                                         LancamentoLista::NomeContratacao(tipo),
+                                         segmentacao,
+                                         LancamentoLista::NomeSegmentacao(segmentacao),
+                                         0,
+                                         {}});
         }
     }
 }
@@ -116,7 +120,7 @@ void LerItens(TVisaoGeral &visao, const QString &inicio, TZNConnection *connecti
         const QString trimestre = query->Value(0).toString().trimmed();
         TItemVisaoGeral item{query->Value(3).toString().trimmed(), query->Value(4).toString().trimmed(),
                              query->Value(5).toString().trimmed(), query->Value(6).toLongLong(),
-                             query->Value(7).toLongLong(), CentsFromVariant(query->Value(8))};
+                             query->Value(7).toLongLong(),         CentsFromVariant(query->Value(8))};
         despesaPorTrimestre[trimestre] += item.despesa;
         if (trimestre == visao.trimestreAnterior) {
             anteriores[item.grupo].first += item.eventos;
@@ -265,8 +269,10 @@ QString TextoVariacao(const TVariacao &variacao)
         return QStringLiteral("novo");
     const double valor = *variacao.percentual;
     const QString texto = ZNNumber::FormatFloat(QStringLiteral("###,###,##0.0"), valor < 0 ? -valor : valor);
-    return (valor > 0 ? QStringLiteral("+") : valor < 0 ? QStringLiteral("-") : QString()) + texto +
-           QStringLiteral(" %");
+    return (valor > 0   ? QStringLiteral("+")
+            : valor < 0 ? QStringLiteral("-")
+                        : QString()) +
+           texto + QStringLiteral(" %");
 }
 
 QString TextoDataHora(const QDateTime &momento)

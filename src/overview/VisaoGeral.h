@@ -32,7 +32,7 @@ struct TQuadroVisaoGeral {
     QString nomeContratacao;
     int segmentacao = 0;
     QString nomeSegmentacao;
-    qint64 linhas = 0;  // movement rows
+    qint64 linhas = 0;                   // movement rows
     std::vector<TItemVisaoGeral> itens;  // in sequence order
 };
 
@@ -90,8 +90,8 @@ struct TVisaoGeral {
     qint64 linhas = 0;  // every movement row of the registration
 
     std::vector<TGrupoVisaoGeral> grupos;  // A to I
-    QString trimestreAnterior;              // AAAATT when the data file holds it, else empty
-    int limiteVariacao = 0;                 // percent
+    QString trimestreAnterior;             // AAAATT when the data file holds it, else empty
+    int limiteVariacao = 0;                // percent
 
     std::vector<TPontoHistorico> historico;  // up to eight quarters held, oldest first
 

@@ -57,9 +57,9 @@ private:
     void AplicarFiltro();
 
     TReportTable FDados;
-    std::vector<int> FColunasDados;   // grid column -> data column
-    std::vector<int> FOrdem;          // every data row, in sort order
-    std::vector<int> FVisiveis;       // the rows shown
+    std::vector<int> FColunasDados;  // grid column -> data column
+    std::vector<int> FOrdem;         // every data row, in sort order
+    std::vector<int> FVisiveis;      // the rows shown
     mutable std::vector<std::optional<std::vector<QCollatorSortKey>>> FChaves;
     int FColuna = -1;
     bool FDescendente = false;

@@ -12,9 +12,9 @@ TDiopsDados::TDiopsDados(TZNConnection &diops, QString operadora, QString trimes
 
 const QStringList &TDiopsDados::Colunas()
 {
-    static const QStringList colunas{QStringLiteral("valorConsultaTT"),   QStringLiteral("valorAtendimentoTT"),
-                                     QStringLiteral("valorExameTT"),      QStringLiteral("valorTerapiaTT"),
-                                     QStringLiteral("valorInternTT"),     QStringLiteral("valorDespesasTT"),
+    static const QStringList colunas{QStringLiteral("valorConsultaTT"),    QStringLiteral("valorAtendimentoTT"),
+                                     QStringLiteral("valorExameTT"),       QStringLiteral("valorTerapiaTT"),
+                                     QStringLiteral("valorInternTT"),      QStringLiteral("valorDespesasTT"),
                                      QStringLiteral("valorOdontologicoTT")};
     return colunas;
 }

@@ -8,10 +8,7 @@ namespace vela {
 
 namespace {
 
-QString Mm(double value)
-{
-    return QString::number(value, 'f', 2) + QStringLiteral("mm");
-}
+QString Mm(double value) { return QString::number(value, 'f', 2) + QStringLiteral("mm"); }
 
 QString Place(const QRectF &rect)
 {
@@ -61,14 +58,14 @@ QString ItemHtml(const TPageItem &item)
 
 QByteArray THtmlExport::Build(const TReportDocument &document, const QString &title)
 {
-    QString html = QStringLiteral(
-                       "<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
+    QString html =
+        QStringLiteral("<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
                        "<style>\nbody{background:#808080;margin:0;padding:8px;font-family:'DejaVu Sans',Arial,"
                        "sans-serif}\n.page{position:relative;background:#fff;margin:0 auto 8px auto;width:%2;height:"
                        "%3;overflow:hidden}\n.t{position:absolute;white-space:pre;overflow:visible;display:flex;"
                        "flex-direction:column;justify-content:center}\n.l,.b{position:absolute;box-sizing:border-box}"
                        "\n</style>\n</head>\n<body>\n")
-                       .arg(title.toHtmlEscaped(), Mm(document.pageSize.width()), Mm(document.pageSize.height()));
+            .arg(title.toHtmlEscaped(), Mm(document.pageSize.width()), Mm(document.pageSize.height()));
     for (const TReportPage &page : document.pages) {
         html += QStringLiteral("<div class=\"page\">\n");
         for (const TPageItem &item : page.items)

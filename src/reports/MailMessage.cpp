@@ -45,8 +45,8 @@ QByteArray AttachmentPart(const TMailAttachment &attachment)
 {
     const QByteArray name = EncodedWord(attachment.fileName);
     return "Content-Type: " + attachment.contentType + "; name=\"" + name + "\"" + kCrLf +
-           "Content-Transfer-Encoding: base64" + kCrLf + "Content-Disposition: attachment; filename=\"" + name +
-           "\"" + kCrLf + kCrLf + Base64Lines(attachment.data);
+           "Content-Transfer-Encoding: base64" + kCrLf + "Content-Disposition: attachment; filename=\"" + name + "\"" +
+           kCrLf + kCrLf + Base64Lines(attachment.data);
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ struct TResultadoSipVsDiops {
     TTipo tipo = TTipo::Cancelado;
     std::shared_ptr<TReport> relatorio;
     QString nomeArquivo;
-    QString texto;    // the message box text (Aviso, Erro)
-    QString titulo;   // its caption
+    QString texto;   // the message box text (Aviso, Erro)
+    QString titulo;  // its caption
 };
 
 class TRelatorioSipvsDiops {

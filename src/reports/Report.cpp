@@ -15,15 +15,9 @@ void TReport::SetVariable(const QString &name, const QVariant &value)
     FVariables.insert(name.trimmed().toLower(), value);
 }
 
-bool TReport::HasVariable(const QString &name) const
-{
-    return FVariables.contains(name.trimmed().toLower());
-}
+bool TReport::HasVariable(const QString &name) const { return FVariables.contains(name.trimmed().toLower()); }
 
-QVariant TReport::Variable(const QString &name) const
-{
-    return FVariables.value(name.trimmed().toLower());
-}
+QVariant TReport::Variable(const QString &name) const { return FVariables.value(name.trimmed().toLower()); }
 
 void TReport::SetHeaderVariables(const QString &title, const QString &nomeOperadora)
 {
@@ -45,14 +39,8 @@ QString TReport::Title() const
     return QString();
 }
 
-QDateTime TReport::PrintTime() const
-{
-    return FPrintTime.isValid() ? FPrintTime : QDateTime::currentDateTime();
-}
+QDateTime TReport::PrintTime() const { return FPrintTime.isValid() ? FPrintTime : QDateTime::currentDateTime(); }
 
-TReportDocument TReport::Prepare() const
-{
-    return TReportLayout(*this).Run();
-}
+TReportDocument TReport::Prepare() const { return TReportLayout(*this).Run(); }
 
 }  // namespace vela

@@ -9,10 +9,7 @@ namespace vela {
 namespace {
 
 // Positions are compared in tenths of a millimetre.
-qint64 Key(double millimetres)
-{
-    return std::llround(millimetres * 10.0);
-}
+qint64 Key(double millimetres) { return std::llround(millimetres * 10.0); }
 
 }  // namespace
 

@@ -64,10 +64,10 @@ void TReportPainter::PaintPage(QPainter &painter, const TReportPage &page, doubl
 
 void TReportPainter::PrintDocument(QPagedPaintDevice &device, const TReportDocument &document, int first, int last)
 {
-    const auto orientation = document.orientation == TReportOrientation::Portrait ? QPageLayout::Portrait
-                                                                                  : QPageLayout::Landscape;
-    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0),
-                                     QPageLayout::Millimeter));
+    const auto orientation =
+        document.orientation == TReportOrientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
+    device.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     QPainter painter;
     if (!painter.begin(&device))
         throw Error(QStringLiteral("Não foi possível iniciar a impressão do relatório."));

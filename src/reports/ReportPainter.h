@@ -14,8 +14,7 @@ public:
     // Every page on a paged device (PDF writer or printer) set to A4 and the report's
     // orientation, one device page per report page. Raises vela::Error when it cannot paint.
     // `first` and `last` (0-based, -1 for the last page) choose a range of pages.
-    static void PrintDocument(QPagedPaintDevice &device, const TReportDocument &document, int first = 0,
-                              int last = -1);
+    static void PrintDocument(QPagedPaintDevice &device, const TReportDocument &document, int first = 0, int last = -1);
 };
 
 }  // namespace vela

@@ -27,10 +27,7 @@ TReportTable TReportTable::FromQuery(QSqlQuery &query)
     return table;
 }
 
-TReportTable TReportTable::FromQuery(TZNQuery &query)
-{
-    return FromQuery(query.Raw());
-}
+TReportTable TReportTable::FromQuery(TZNQuery &query) { return FromQuery(query.Raw()); }
 
 int TReportTable::ColumnIndex(const QString &name) const
 {

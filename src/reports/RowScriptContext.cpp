@@ -10,15 +10,9 @@ TRowScriptContext::TRowScriptContext(const TReport &report, TReportBand &detail,
 {
 }
 
-QVariant TRowScriptContext::Value(const QString &field) const
-{
-    return FReport.Data().Value(FRow, field);
-}
+QVariant TRowScriptContext::Value(const QString &field) const { return FReport.Data().Value(FRow, field); }
 
-QVariant TRowScriptContext::Variable(const QString &name) const
-{
-    return FReport.Variable(name);
-}
+QVariant TRowScriptContext::Variable(const QString &name) const { return FReport.Variable(name); }
 
 TReportElement &TRowScriptContext::Element(const QString &name)
 {

@@ -19,16 +19,23 @@ namespace {
 const QString kEventos = QStringLiteral("###,###,##0");
 const QString kValor = QStringLiteral("###,###,###,##0.00");
 
-const QStringList kCampos{
-    QStringLiteral("Contratacao"),           QStringLiteral("Segmentacao"),
-    QStringLiteral("Id_Trimestre_Ocorrencia"), QStringLiteral("id_uf"),
-    QStringLiteral("VDescricao"),            QStringLiteral("Total_Evento_Ocorrido"),
-    QStringLiteral("siTotal_Evento_ocorrido"), QStringLiteral("ttTotal_Evento_ocorrido"),
-    QStringLiteral("TOTAL_BENEFICIARIO_FORA_PERIO"), QStringLiteral("Total_Despesa_Liquida"),
-    QStringLiteral("siTotal_Despesa_Liquida"), QStringLiteral("ttTotal_Despesa_Liquida"),
-    QStringLiteral("Sequencia"),             QStringLiteral("Item"),
-    QStringLiteral("id_item"),               QStringLiteral("id_operadora"),
-    QStringLiteral("id_trimestre")};
+const QStringList kCampos{QStringLiteral("Contratacao"),
+                          QStringLiteral("Segmentacao"),
+                          QStringLiteral("Id_Trimestre_Ocorrencia"),
+                          QStringLiteral("id_uf"),
+                          QStringLiteral("VDescricao"),
+                          QStringLiteral("Total_Evento_Ocorrido"),
+                          QStringLiteral("siTotal_Evento_ocorrido"),
+                          QStringLiteral("ttTotal_Evento_ocorrido"),
+                          QStringLiteral("TOTAL_BENEFICIARIO_FORA_PERIO"),
+                          QStringLiteral("Total_Despesa_Liquida"),
+                          QStringLiteral("siTotal_Despesa_Liquida"),
+                          QStringLiteral("ttTotal_Despesa_Liquida"),
+                          QStringLiteral("Sequencia"),
+                          QStringLiteral("Item"),
+                          QStringLiteral("id_item"),
+                          QStringLiteral("id_operadora"),
+                          QStringLiteral("id_trimestre")};
 
 struct TColuna {
     double width;
@@ -70,8 +77,8 @@ void AddCabecalho(TReportDefinition &definition, double width)
     using RptCabecalho::Heading;
     TReportBand &header = definition.pageHeader;
     // The title strip in the report colour, under the header texts.
-    header.elements.insert(header.elements.begin() + 1, BoxElement(QRectF(0.2, 10, width - 0.4, 6),
-                                                                   kAlternateReportColor, 0.0));
+    header.elements.insert(header.elements.begin() + 1,
+                           BoxElement(QRectF(0.2, 10, width - 0.4, 6), kAlternateReportColor, 0.0));
     const QStringList simples{QStringLiteral("Tipo de Contratação"), QStringLiteral("Segmentação"),
                               QStringLiteral("Item"), QStringLiteral("Trimestre"), QStringLiteral("UF")};
     for (int i = 0; i < simples.size(); ++i)
@@ -88,8 +95,13 @@ void AddCabecalho(TReportDefinition &definition, double width)
     const QStringList primeira{QStringLiteral("Quantidade"), QStringLiteral("Quantidade"), QStringLiteral("Quantidade"),
                                QStringLiteral("Quantidade"), QStringLiteral("Valor"),      QStringLiteral("Valor nos "),
                                QStringLiteral("Valor Total")};
-    const QStringList segunda{QString(), QStringLiteral("nos Subitens"), QStringLiteral("Total"), QString(),
-                              QString(), QStringLiteral("Subitens"), QString()};
+    const QStringList segunda{QString(),
+                              QStringLiteral("nos Subitens"),
+                              QStringLiteral("Total"),
+                              QString(),
+                              QString(),
+                              QStringLiteral("Subitens"),
+                              QString()};
     for (int i = 0; i < primeira.size(); ++i) {
         const QRectF rect(ColunaX(5 + i), 28, Colunas()[5 + i].width - 0.5, 4);
         header.Add(Heading(rect, primeira.at(i), Qt::AlignRight));
@@ -182,8 +194,8 @@ TReportTable TRptAnaliticoApontamento::ConsultaSip(const TChaveRegistro &chave)
         Unico(textos, ufs->Value(0).toString().trimmed());
     const QSet<QString> ufsValidas(textos.keyBegin(), textos.keyEnd());
     QHash<QString, TItemAnalitico> itens;
-    for (auto q = ZNData::CreateQuery(QStringLiteral("select id_item, id_sequencia, descricao from tb_item"), nullptr,
-                                      true);
+    for (auto q =
+             ZNData::CreateQuery(QStringLiteral("select id_item, id_sequencia, descricao from tb_item"), nullptr, true);
          q->Next();) {
         const QString item = q->Value(0).toString().trimmed();
         itens.insert(item, {q->Value(1).toString().trimmed(), q->Value(2).toString().trimmed(),
@@ -215,12 +227,14 @@ TReportTable TRptAnaliticoApontamento::ConsultaSip(const TChaveRegistro &chave)
         if (tipo == tipos.constEnd() || segmentacao == segmentacoes.constEnd() || item == itens.constEnd() ||
             !ufsValidas.contains(uf))
             continue;
-        linhas.push_back({&tipo.value(), &segmentacao.value(), &item.value(),
-                          {tipo.value(), segmentacao.value(), Unico(textos, query->Value(2).toString().trimmed()),
-                           Unico(textos, uf), item->vdescricao, query->Value(4), query->Value(5), query->Value(6),
-                           query->Value(7), CentsFromVariant(query->Value(8)), CentsFromVariant(query->Value(9)),
-                           CentsFromVariant(query->Value(10)), item->sequencia, item->descricao, item.key(), operadora,
-                           trimestre}});
+        linhas.push_back(
+            {&tipo.value(),
+             &segmentacao.value(),
+             &item.value(),
+             {tipo.value(), segmentacao.value(), Unico(textos, query->Value(2).toString().trimmed()), Unico(textos, uf),
+              item->vdescricao, query->Value(4), query->Value(5), query->Value(6), query->Value(7),
+              CentsFromVariant(query->Value(8)), CentsFromVariant(query->Value(9)), CentsFromVariant(query->Value(10)),
+              item->sequencia, item->descricao, item.key(), operadora, trimestre}});
     }
     // Contract type description, segmentation description, item sequence code.
     std::stable_sort(linhas.begin(), linhas.end(), [](const TLinha &a, const TLinha &b) {
@@ -256,10 +270,10 @@ std::shared_ptr<TReport> TRptAnaliticoApontamento::Imprimir(TReportTable dataset
     AddCabecalho(definition, width);
     AddDetalhe(definition, width);
     auto report = std::make_shared<TReport>(std::move(definition), std::move(dataset));
-    RptCabecalho::SetHeaderVariables(*report, QStringLiteral("Analítico de Movimentos - Trimestre de Reconhecimento: ") +
-                                                  RptCabecalho::TrimestreFormatado(FChave));
-    report->SetVariable(QStringLiteral("lblNomeOperadora"),
-                        FNomeOperadora);
+    RptCabecalho::SetHeaderVariables(*report,
+                                     QStringLiteral("Analítico de Movimentos - Trimestre de Reconhecimento: ") +
+                                         RptCabecalho::TrimestreFormatado(FChave));
+    report->SetVariable(QStringLiteral("lblNomeOperadora"), FNomeOperadora);
     report->SetVariable(QStringLiteral("item"), QString());
     report->SetVariable(QStringLiteral("mostrarlinha"), FLinha);
     report->SetVariable(QStringLiteral("negritar"), FZebrado);

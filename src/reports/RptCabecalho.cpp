@@ -16,13 +16,13 @@ double AddBlock(TReportDefinition &definition, bool trimestre)
     header.Add(TextElement(QRectF(2, 1, 80, 5), QStringLiteral("Páginas [Page] de [TotalPages#]")));
     header.Add(TextElement(QRectF(width - 62, 1, 60, 5), QStringLiteral("[Date] [Time]"), Qt::AlignRight));
     header.Add(TextElement(QRectF(0, 5, width, 5), QStringLiteral("[lblNomeOperadora]"), Qt::AlignHCenter));
-    header.Add(TextElement(QRectF(0, 10, width, 6), QStringLiteral("[lblTituloRelatorio]"), Qt::AlignHCenter, true,
-                           10.0));
+    header.Add(
+        TextElement(QRectF(0, 10, width, 6), QStringLiteral("[lblTituloRelatorio]"), Qt::AlignHCenter, true, 10.0));
     if (trimestre)
         header.Add(TextElement(QRectF(0, 16, width, 5), QStringLiteral("[lblTrimestre]"), Qt::AlignHCenter, true));
     header.Add(TextElement(QRectF(2, 16 + extra, 140, 5), QStringLiteral("[lblNomeAplicativo]")));
-    header.Add(TextElement(QRectF(width - 62, 16 + extra, 60, 5), QStringLiteral("Versâo: [lblVersao]"),
-                           Qt::AlignRight));
+    header.Add(
+        TextElement(QRectF(width - 62, 16 + extra, 60, 5), QStringLiteral("Versâo: [lblVersao]"), Qt::AlignRight));
     return width;
 }
 

@@ -30,14 +30,14 @@ void Modelo(TReportDefinition &definition, double width)
     header.Add(TextElement(QRectF(2, 1, 80, 5), QStringLiteral("Páginas [Page] de [TotalPages#]")));
     header.Add(TextElement(QRectF(width - 62, 1, 60, 5), QStringLiteral("[Date] [Time]"), Qt::AlignRight));
     header.Add(TextElement(QRectF(0, 5, width, 5), QStringLiteral("[varOperadora]"), Qt::AlignHCenter));
-    header.Add(TextElement(QRectF(0, 10, width, 6), QStringLiteral("[varTituloRelatorio]"), Qt::AlignHCenter, true,
-                           10.0));
+    header.Add(
+        TextElement(QRectF(0, 10, width, 6), QStringLiteral("[varTituloRelatorio]"), Qt::AlignHCenter, true, 10.0));
     header.Add(TextElement(QRectF(2, 16, 140, 5), QStringLiteral("[varNomeAplicativo]")));
-    header.Add(TextElement(QRectF(width - 62, 16, 60, 5), QStringLiteral("Versâo: [varVersaoAplicativo]"),
-                           Qt::AlignRight));
+    header.Add(
+        TextElement(QRectF(width - 62, 16, 60, 5), QStringLiteral("Versâo: [varVersaoAplicativo]"), Qt::AlignRight));
     header.Add(TextElement(QRectF(kFigura + 1, 23, kTipo, 5), QStringLiteral("Tipo"), Qt::AlignLeft, true, 7.0));
-    header.Add(TextElement(QRectF(kFigura + kTipo + 1, 23, 60, 5), QStringLiteral("Descrição"), Qt::AlignLeft, true,
-                           7.0));
+    header.Add(
+        TextElement(QRectF(kFigura + kTipo + 1, 23, 60, 5), QStringLiteral("Descrição"), Qt::AlignLeft, true, 7.0));
     header.Add(LineElement(QRectF(0, 28.5, width, 0)));
     header.height = 30.0;
 
@@ -54,8 +54,8 @@ void Modelo(TReportDefinition &definition, double width)
         detail.Add(element);
     }
     detail.Add(FieldElement(QRectF(kFigura + 1, 1, kTipo - 1, 4), QStringLiteral("tipo")));
-    TReportElement texto = TextElement(QRectF(kFigura + kTipo + 1, 1, width - kFigura - kTipo - 2, 4),
-                                       QStringLiteral("[descricao]"));
+    TReportElement texto =
+        TextElement(QRectF(kFigura + kTipo + 1, 1, width - kFigura - kTipo - 2, 4), QStringLiteral("[descricao]"));
     texto.stretch = true;
     detail.Add(texto);
     definition.beforeDetail = [](TRowScriptContext &context) {
@@ -109,12 +109,12 @@ QImage TRptErrosAvisos::FiguraAviso()
 
 std::shared_ptr<TReport> TRptErrosAvisos::Imprimir(const TZNAlertList &lista, const QString &titulo)
 {
-    TReportTable table({QStringLiteral("imagem"), QStringLiteral("tipo"), QStringLiteral("descricao"),
-                        QStringLiteral("codigoErro")});
+    TReportTable table(
+        {QStringLiteral("imagem"), QStringLiteral("tipo"), QStringLiteral("descricao"), QStringLiteral("codigoErro")});
     for (const auto &alert : lista.GetAlertList()) {
         const bool erro = alert->FAlertType == TAlertType::atError;
-        table.AppendRow({erro ? 0 : 1, erro ? QStringLiteral("Erro") : QStringLiteral("Aviso"), alert->FText,
-                         alert->FAlertID});
+        table.AppendRow(
+            {erro ? 0 : 1, erro ? QStringLiteral("Erro") : QStringLiteral("Aviso"), alert->FText, alert->FAlertID});
     }
     TReportDefinition definition;
     definition.orientation = TReportOrientation::Portrait;

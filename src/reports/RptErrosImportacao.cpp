@@ -20,8 +20,8 @@ void Modelo(TReportDefinition &definition, double width)
     header.Add(Heading(QRectF(0, kTopo, kLinha - 2, 5), QStringLiteral("Linha"), Qt::AlignRight));
     header.Add(Heading(QRectF(kLinha, kTopo, kConteudo, 5), QStringLiteral("Conteúdo original na linha do arquivo"),
                        Qt::AlignLeft));
-    header.Add(Heading(QRectF(kLinha + kConteudo + 2, kTopo, width - kLinha - kConteudo - 2, 5),
-                       QStringLiteral("Erro"), Qt::AlignLeft));
+    header.Add(Heading(QRectF(kLinha + kConteudo + 2, kTopo, width - kLinha - kConteudo - 2, 5), QStringLiteral("Erro"),
+                       Qt::AlignLeft));
     header.Add(LineElement(QRectF(0, kTopo + 5.5, width, 0)));
     header.height = kTopo + 7.0;
 

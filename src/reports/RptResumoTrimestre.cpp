@@ -35,9 +35,9 @@ QString Contagem(qint64 value) { return ZNNumber::FormatInteger(kMascaraContagem
 
 void AddDadosOperadora(QStringList &lines, const TChaveRegistro &chave)
 {
-    auto operadora = ConsultaTrimestre(chave,
-        QStringLiteral("select quantidade_beneficiarios, tipo_apontamento from operadora where id_operadora = "
-                       ":pid_operadora and id_trimestre = :pid_trimestre"));
+    auto operadora = ConsultaTrimestre(
+        chave, QStringLiteral("select quantidade_beneficiarios, tipo_apontamento from operadora where id_operadora = "
+                              ":pid_operadora and id_trimestre = :pid_trimestre"));
     const bool found = operadora->Next();
     lines << QStringLiteral("Operadora") << kTracos
           << QStringLiteral("Quantidade de Bebeficiários :  ") +
@@ -48,7 +48,8 @@ void AddDadosOperadora(QStringList &lines, const TChaveRegistro &chave)
 
 void AddApontamentos(QStringList &lines, const TChaveRegistro &chave)
 {
-    auto contagem = ConsultaTrimestre(chave,
+    auto contagem = ConsultaTrimestre(
+        chave,
         QStringLiteral("select id_tipo_contratacao, count(*) from assistencial_uf where id_operadora = :pid_operadora "
                        "and id_trimestre = :pid_trimestre group by id_tipo_contratacao"));
     qint64 counts[3] = {0, 0, 0};
@@ -66,7 +67,8 @@ void AddApontamentos(QStringList &lines, const TChaveRegistro &chave)
 
 void AddOcorrencias(QStringList &lines, const TChaveRegistro &chave)
 {
-    auto ocorrencias = ConsultaTrimestre(chave,
+    auto ocorrencias = ConsultaTrimestre(
+        chave,
         QStringLiteral("select distinct id_uf, id_trimestre_ocorrencia from assistencial_uf where id_operadora = "
                        ":pid_operadora and id_trimestre = :pid_trimestre order by id_uf, id_trimestre_ocorrencia"));
     lines << QStringLiteral("Trimestres de Ocorrência") << kTracos;
@@ -81,7 +83,8 @@ void AddOcorrencias(QStringList &lines, const TChaveRegistro &chave)
 
 void AddUFs(QStringList &lines, const TChaveRegistro &chave)
 {
-    auto ufs = ConsultaTrimestre(chave,
+    auto ufs = ConsultaTrimestre(
+        chave,
         QStringLiteral("select distinct a.id_uf, u.descricao from assistencial_uf a join tb_uf u on u.id_uf = a.id_uf "
                        "where a.id_operadora = :pid_operadora and a.id_trimestre = :pid_trimestre order by a.id_uf"));
     lines << QStringLiteral("UF") << kTracos;
@@ -120,8 +123,8 @@ void AddCabecalhoColunas(TReportBand &header)
     for (int tipo = 0; tipo < 3; ++tipo) {
         header.Add(Heading(QRectF(FiguraX(2 * tipo), 23, 2 * kFigura, 5), tipos.at(tipo)));
         header.Add(LineElement(QRectF(FiguraX(2 * tipo) + 2, 28, 2 * kFigura - 4, 0), 0.1));
-        header.Add(Heading(QRectF(FiguraX(2 * tipo), 28, kFigura, 5), QStringLiteral("Eventos Ocorridos"),
-                           Qt::AlignRight));
+        header.Add(
+            Heading(QRectF(FiguraX(2 * tipo), 28, kFigura, 5), QStringLiteral("Eventos Ocorridos"), Qt::AlignRight));
         header.Add(Heading(QRectF(FiguraX(2 * tipo + 1), 28, kFigura, 5), QStringLiteral("Despesas Líquidas"),
                            Qt::AlignRight));
     }
@@ -186,8 +189,8 @@ QStringList TRptResumoTrimestre::Campos()
 TReportTable TRptResumoTrimestre::PreencherResumo(const TChaveRegistro &chave)
 {
     TReportTable table(Campos());
-    auto grupos = ZNData::CreateQuery(QStringLiteral(
-        "SELECT id_item,descricao,id_sequencia FROM tb_item WHERE Char_length(id_sequencia) = 1 ORDER BY id_sequencia"));
+    auto grupos = ZNData::CreateQuery(QStringLiteral("SELECT id_item,descricao,id_sequencia FROM tb_item WHERE "
+                                                     "Char_length(id_sequencia) = 1 ORDER BY id_sequencia"));
     grupos->Open();
     QHash<QString, int> linhas;
     while (grupos->Next()) {
@@ -201,10 +204,12 @@ TReportTable TRptResumoTrimestre::PreencherResumo(const TChaveRegistro &chave)
         linhas.insert(letra, table.RowCount());
         table.Append(cells);
     }
-    auto somas = ConsultaTrimestre(chave, QStringLiteral(
-        "select id_tipo_contratacao, id_sequencia, sum(tttotal_evento_ocorrido), sum(tttotal_despesa_liquida) from "
-        "assistencial_uf where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre and "
-        "char_length(id_sequencia) = 1 group by id_tipo_contratacao, id_sequencia"));
+    auto somas = ConsultaTrimestre(
+        chave,
+        QStringLiteral(
+            "select id_tipo_contratacao, id_sequencia, sum(tttotal_evento_ocorrido), sum(tttotal_despesa_liquida) from "
+            "assistencial_uf where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre and "
+            "char_length(id_sequencia) = 1 group by id_tipo_contratacao, id_sequencia"));
     while (somas->Next()) {
         const int tipo = somas->Value(0).toInt();
         const auto linha = linhas.constFind(somas->Value(1).toString().trimmed());
@@ -238,12 +243,15 @@ std::shared_ptr<TReport> TRptResumoTrimestre::Imprimir() const
     report->SetVariable(QStringLiteral("varDetalhe"), FDescricao);
     report->SetVariable(QStringLiteral("varMostrarDetalhe"), FmostraDadosAdicionais);
     report->SetVariable(QStringLiteral("varcorrelatorio"), kAlternateReportColor);
-    auto operadora = ConsultaTrimestre(FChave, QStringLiteral(
-        "select nome from operadora where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre"));
+    auto operadora = ConsultaTrimestre(
+        FChave,
+        QStringLiteral(
+            "select nome from operadora where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre"));
     // Without the operator record the header variables stay unset.
     if (operadora->Next()) {
-        RptCabecalho::SetHeaderVariables(*report, QStringLiteral("Resumo do Trimestre - Trimestre de Reconhecimento: ") +
-                                                      RptCabecalho::TrimestreFormatado(FChave));
+        RptCabecalho::SetHeaderVariables(*report,
+                                         QStringLiteral("Resumo do Trimestre - Trimestre de Reconhecimento: ") +
+                                             RptCabecalho::TrimestreFormatado(FChave));
         report->SetVariable(QStringLiteral("lblNomeOperadora"), operadora->Value(0).toString().trimmed());
     }
     return report;

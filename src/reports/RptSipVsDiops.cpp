@@ -28,11 +28,11 @@ const QStringList kCamposResumo{QStringLiteral("bloco"),
                                 QStringLiteral("total_coletivo_adesao")};
 
 const QStringList kCamposJustificativa{
-    QStringLiteral("grupo"),       QStringLiteral("descricao_grupo"), QStringLiteral("descricao_modalidade"),
-    QStringLiteral("id"),          QStringLiteral("descricao"),       QStringLiteral("conta_diops"),
-    QStringLiteral("conta_diops1"), QStringLiteral("conta_diops2"),   QStringLiteral("conta_diops3"),
-    QStringLiteral("campo"),       QStringLiteral("id_contratacao"),  QStringLiteral("total_sip"),
-    QStringLiteral("total_diops"), QStringLiteral("total_diferenca")};
+    QStringLiteral("grupo"),        QStringLiteral("descricao_grupo"), QStringLiteral("descricao_modalidade"),
+    QStringLiteral("id"),           QStringLiteral("descricao"),       QStringLiteral("conta_diops"),
+    QStringLiteral("conta_diops1"), QStringLiteral("conta_diops2"),    QStringLiteral("conta_diops3"),
+    QStringLiteral("campo"),        QStringLiteral("id_contratacao"),  QStringLiteral("total_sip"),
+    QStringLiteral("total_diops"),  QStringLiteral("total_diferenca")};
 
 struct TLinha {
     QString id;
@@ -91,14 +91,20 @@ const QList<TGrupoResumo> &GruposResumo()
          Glosas(kOdontologicos)},
         {QStringLiteral("06"), QStringLiteral("Resumo"), QStringLiteral("EVENTOS LÍQUIDOS - ODONTOLÓGICOS"),
          TCalculo::Liquido, Liquidos(kOdontologicos)},
-        {QStringLiteral("07"), QStringLiteral("S"), kIndenizaveis, TCalculo::Sip,
+        {QStringLiteral("07"),
+         QStringLiteral("S"),
+         kIndenizaveis,
+         TCalculo::Sip,
          {{QStringLiteral("A"), QStringLiteral("A - Consultas Médicas")},
           {QStringLiteral("B"), QStringLiteral("B - Outros Atendimentos Ambulatoriais")},
           {QStringLiteral("C"), QStringLiteral("C - Exames")},
           {QStringLiteral("D"), QStringLiteral("D - Terapias")},
           {QStringLiteral("E"), QStringLiteral("E - Internações")},
           {QStringLiteral("H"), QStringLiteral("H - Demais Despesas Médico-Hospitalares")}}},
-        {QStringLiteral("08"), QString(), kIndenizaveis, TCalculo::Sip,
+        {QStringLiteral("08"),
+         QString(),
+         kIndenizaveis,
+         TCalculo::Sip,
          {{QStringLiteral("I"), QStringLiteral("I - Procedimentos Odontológicos")}}}};
     return grupos;
 }
@@ -223,9 +229,8 @@ void ModeloJustificativa(TReportDefinition &definition, double width)
                                  QStringLiteral("[descricao_grupo]"), Qt::AlignLeft, true, 6.5));
     for (int i = 0; i < 4; ++i) {
         const double largura = i == 3 ? justificativa : kValorJustificativa;
-        grupo.header.Add(
-            TextElement(QRectF(XJustificativa(i), 2, largura, 5), QStringLiteral("[descricao_modalidade]"),
-                        Qt::AlignHCenter, false, 7.0));
+        grupo.header.Add(TextElement(QRectF(XJustificativa(i), 2, largura, 5), QStringLiteral("[descricao_modalidade]"),
+                                     Qt::AlignHCenter, false, 7.0));
     }
     grupo.header.Add(LineElement(QRectF(0, 7.5, width, 0), 0.1));
     grupo.footer.height = 3.0;

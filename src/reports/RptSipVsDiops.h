@@ -53,8 +53,7 @@ public:
     // "Resumo_Conferência" or "Justificativa_Diferença" followed by the report suffix.
     QString NomeArquivo() const;
 
-    static inline const QString kTitulo =
-        QStringLiteral("RELATÓRIO DE JUSTIFICATIVA DE DIFERENÇA ENTRE SIP X DIOPS");
+    static inline const QString kTitulo = QStringLiteral("RELATÓRIO DE JUSTIFICATIVA DE DIFERENÇA ENTRE SIP X DIOPS");
 };
 
 }  // namespace vela

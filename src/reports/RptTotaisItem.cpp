@@ -21,11 +21,16 @@ const TTipoContratacao kTipos[] = {{1, "individual_familiar", "individual_famili
                                    {2, "coletivo_empresarial", "coletivo_empresarial_segmentaca"},
                                    {3, "coletivo_por_adesao", "coletivo_por_adesao_segmentacao"}};
 
-const QStringList kCampos{QStringLiteral("id_trimestre"),   QStringLiteral("id_sequencia"),
-                          QStringLiteral("id_tipo_contratacao"), QStringLiteral("tipo_contratacao_descricao"),
-                          QStringLiteral("id_segmentacao"), QStringLiteral("segmentacao_descricao"),
-                          QStringLiteral("descricao"),      QStringLiteral("total_evento_ocorrido"),
-                          QStringLiteral("total_beneficiario_fora_periodo"), QStringLiteral("total_despesa_liquida"),
+const QStringList kCampos{QStringLiteral("id_trimestre"),
+                          QStringLiteral("id_sequencia"),
+                          QStringLiteral("id_tipo_contratacao"),
+                          QStringLiteral("tipo_contratacao_descricao"),
+                          QStringLiteral("id_segmentacao"),
+                          QStringLiteral("segmentacao_descricao"),
+                          QStringLiteral("descricao"),
+                          QStringLiteral("total_evento_ocorrido"),
+                          QStringLiteral("total_beneficiario_fora_periodo"),
+                          QStringLiteral("total_despesa_liquida"),
                           QStringLiteral("secao")};
 
 // The segmentations (1 to 4) marked "S" for the contract type; none when its flag is not 1.
@@ -53,13 +58,15 @@ void AddLinhas(TReportTable &table, const TChaveRegistro &chave, const TTipoCont
     QStringList marcadores;
     for (int i = 0; i < segmentacoes.size(); ++i)
         marcadores << QStringLiteral(":pseg%1").arg(i);
-    auto query = ZNData::CreateQuery(QStringLiteral(
-        "select a.id_trimestre, a.id_sequencia, a.id_tipo_contratacao, t.descricao, a.id_segmentacao, s.descricao, "
-        "a.descricao, a.total_evento_ocorrido, a.total_beneficiario_fora_periodo, a.total_despesa_liquida "
-        "from assistencial a join tb_tipo_contratacao t on t.id_tipo_contratacao = a.id_tipo_contratacao "
-        "join tb_segmentacao s on s.id_segmentacao = a.id_segmentacao where a.id_operadora = :pid_operadora and "
-        "a.id_trimestre = :pid_trimestre and a.id_tipo_contratacao = :ptipo and a.id_segmentacao in (%1) "
-        "order by a.id_segmentacao, a.id_sequencia").arg(marcadores.join(QStringLiteral(", "))));
+    auto query = ZNData::CreateQuery(
+        QStringLiteral(
+            "select a.id_trimestre, a.id_sequencia, a.id_tipo_contratacao, t.descricao, a.id_segmentacao, s.descricao, "
+            "a.descricao, a.total_evento_ocorrido, a.total_beneficiario_fora_periodo, a.total_despesa_liquida "
+            "from assistencial a join tb_tipo_contratacao t on t.id_tipo_contratacao = a.id_tipo_contratacao "
+            "join tb_segmentacao s on s.id_segmentacao = a.id_segmentacao where a.id_operadora = :pid_operadora and "
+            "a.id_trimestre = :pid_trimestre and a.id_tipo_contratacao = :ptipo and a.id_segmentacao in (%1) "
+            "order by a.id_segmentacao, a.id_sequencia")
+            .arg(marcadores.join(QStringLiteral(", "))));
     TKRLib::AtribuiOperadoraTrimestre(*query, chave);
     query->Bind(QStringLiteral("ptipo"), tipo.id);
     for (int i = 0; i < segmentacoes.size(); ++i)
@@ -165,9 +172,9 @@ std::shared_ptr<TReport> TRptTotaisItem::Imprimir()
         AddCabecalho(definition, width);
         AddDetalhe(definition);
         auto report = std::make_shared<TReport>(std::move(definition), std::move(table));
-        RptCabecalho::SetHeaderVariables(*report,
-                                         QStringLiteral("Totais dos Ítens Assistenciais - Trimestre de Reconhecimento: ") +
-                                             RptCabecalho::TrimestreFormatado(FChave));
+        RptCabecalho::SetHeaderVariables(
+            *report, QStringLiteral("Totais dos Ítens Assistenciais - Trimestre de Reconhecimento: ") +
+                         RptCabecalho::TrimestreFormatado(FChave));
         report->SetVariable(QStringLiteral("lblNomeOperadora"), FNomeOperadora);
         return report;
     } catch (const std::exception &error) {

@@ -17,16 +17,16 @@ void Modelo(TReportDefinition &definition, double width)
     TReportBand &header = definition.pageHeader;
     header.Add(Heading(QRectF(1, kTopo, kTipo - 1, 5), QStringLiteral("Tipo"), Qt::AlignLeft));
     header.Add(Heading(QRectF(kTipo, kTopo, kQuadro, 5), QStringLiteral("Quadro"), Qt::AlignLeft));
-    header.Add(Heading(QRectF(kTipo + kQuadro, kTopo, width - kTipo - kQuadro, 5), QStringLiteral("Erro"),
-                       Qt::AlignLeft));
+    header.Add(
+        Heading(QRectF(kTipo + kQuadro, kTopo, width - kTipo - kQuadro, 5), QStringLiteral("Erro"), Qt::AlignLeft));
     header.Add(LineElement(QRectF(0, kTopo + 5.5, width, 0)));
     header.height = kTopo + 7.0;
 
     TReportBand &detail = definition.detail;
     detail.height = 6.0;
     detail.Add(FieldElement(QRectF(1, 0.5, kTipo - 1, 4), QStringLiteral("tipo")));
-    TReportElement erro = TextElement(QRectF(kTipo + kQuadro, 0.5, width - kTipo - kQuadro - 1, 4),
-                                      QStringLiteral("[Erro]"));
+    TReportElement erro =
+        TextElement(QRectF(kTipo + kQuadro, 0.5, width - kTipo - kQuadro - 1, 4), QStringLiteral("[Erro]"));
     erro.stretch = true;
     detail.Add(erro);
     // A thin line above each finding; its text may run over several lines.
@@ -52,9 +52,8 @@ std::shared_ptr<TReport> TRptValidaDados::Imprimir(const std::vector<TErroValida
     auto report = std::make_shared<TReport>(std::move(definition), std::move(table));
     RptCabecalho::SetHeaderVariables(*report, kTitulo);
     report->SetVariable(QStringLiteral("lblNomeOperadora"), FNomeOperadora);
-    report->SetVariable(QStringLiteral("lblTrimestre"),
-                        QString(QStringLiteral("Trimestre de Reconhecimento: ") +
-                                RptCabecalho::TrimestreFormatado(FChave)));
+    report->SetVariable(QStringLiteral("lblTrimestre"), QString(QStringLiteral("Trimestre de Reconhecimento: ") +
+                                                                RptCabecalho::TrimestreFormatado(FChave)));
     return report;
 }
 

@@ -16,8 +16,8 @@ namespace {
 bool KnownTypeCode(const QString &typeCode)
 {
     const QString code = typeCode.trimmed().toUpper();
-    return code == QStringLiteral("PDF") || code == QStringLiteral("XLSREPORT") ||
-           code == QStringLiteral("HTMLFILE") || code == QStringLiteral("DOC");
+    return code == QStringLiteral("PDF") || code == QStringLiteral("XLSREPORT") || code == QStringLiteral("HTMLFILE") ||
+           code == QStringLiteral("DOC");
 }
 
 }  // namespace
@@ -108,8 +108,8 @@ void TZNReportLib::CheckMailClient(const TSmtpClient *client)
         throw Error(TKRLib::MensagemSMTPNaoConfigurado());
 }
 
-TMailMessage TZNReportLib::BuildReportMail(const TZNReport &report, const QString &description,
-                                           const QString &folder, const TReportDocument *prepared)
+TMailMessage TZNReportLib::BuildReportMail(const TZNReport &report, const QString &description, const QString &folder,
+                                           const TReportDocument *prepared)
 {
     const QString typeCode = DescriptionToFileTypeStr(description);
     if (typeCode.isEmpty() || !report.FReport)

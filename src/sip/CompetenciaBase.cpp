@@ -84,8 +84,8 @@ int TKRCompetenciaBase::Diferenca(const QString &inicial, const QString &final, 
     QString current = ExcluirBarra(inicial);
     const QString last = ExcluirBarra(final);
     if (current > last)
-        throw Error(QStringLiteral(
-            "Período Inicial maior que final enviando para método TCompetencia.GetMesesDiferenca()"));
+        throw Error(
+            QStringLiteral("Período Inicial maior que final enviando para método TCompetencia.GetMesesDiferenca()"));
     int steps = 0;
     while (current < last) {
         current = Proximo(current, periodos);

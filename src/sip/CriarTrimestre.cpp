@@ -64,14 +64,13 @@ void ExcluirEstrutura(const QVariantMap &chave)
                                        "id_trimestre = :pid_trimestre"),
                         chave);
     } catch (const std::exception &error) {
-        throw Error(QStringLiteral("Erro ao tentar excluir o registro da tabela Assistencial") + kLineBreak +
-                    kLineBreak + QStringLiteral("Operadora: ") +
-                    ZNString::FormatMask(chave.value(QStringLiteral("pid_operadora")).toString(),
-                                         TFormatMask::fmRegistroANS) +
-                    kLineBreak + QStringLiteral("Trimestre: ") +
-                    ZNString::FormatMask(chave.value(QStringLiteral("pid_trimestre")).toString(),
-                                         TFormatMask::fmTrimestre) +
-                    kLineBreak + kLineBreak + QStringLiteral("Erro: ") + ErrorMessage(error));
+        throw Error(
+            QStringLiteral("Erro ao tentar excluir o registro da tabela Assistencial") + kLineBreak + kLineBreak +
+            QStringLiteral("Operadora: ") +
+            ZNString::FormatMask(chave.value(QStringLiteral("pid_operadora")).toString(), TFormatMask::fmRegistroANS) +
+            kLineBreak + QStringLiteral("Trimestre: ") +
+            ZNString::FormatMask(chave.value(QStringLiteral("pid_trimestre")).toString(), TFormatMask::fmTrimestre) +
+            kLineBreak + kLineBreak + QStringLiteral("Erro: ") + ErrorMessage(error));
     }
     ZNData::Execute(QStringLiteral("delete from Assistencial_uf where id_operadora = :pid_operadora and "
                                    "id_trimestre = :pid_trimestre"),

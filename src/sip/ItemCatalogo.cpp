@@ -15,8 +15,8 @@ QStringList GruposDaSegmentacao(int idSegmentacao)
         return {QStringLiteral("grupoInternacoes"), QStringLiteral("grupoInterObstetricas"),
                 QStringLiteral("grupoCausaInterna"), QStringLiteral("grupoDemDespMedHosp")};
     case 3:
-        return {QStringLiteral("grupoInternacoes"),  QStringLiteral("grupoInterObstetricas"),
-                QStringLiteral("grupoParto"),        QStringLiteral("grupoCausaInterna"),
+        return {QStringLiteral("grupoInternacoes"), QStringLiteral("grupoInterObstetricas"),
+                QStringLiteral("grupoParto"),       QStringLiteral("grupoCausaInterna"),
                 QStringLiteral("grupoNascidoVivo"), QStringLiteral("grupoDemDespMedHosp")};
     case 4:
         return {QStringLiteral("grupoProcOdonto")};
@@ -39,14 +39,14 @@ bool ObterItensNivelSuperior(const QString &cId_Operadora, const QString &cId_Tr
                           {QStringLiteral("pid_trimestre"), cId_Trimestre},
                           {QStringLiteral("pid_tipo_contratacao"), nId_tipo_contratacao},
                           {QStringLiteral("pid_segmentacao"), nId_segmentacao}};
-    const QString keys = QStringLiteral(
-        " where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre"
-        " and id_tipo_contratacao = :pid_tipo_contratacao and id_segmentacao = :pid_segmentacao");
+    const QString keys =
+        QStringLiteral(" where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre"
+                       " and id_tipo_contratacao = :pid_tipo_contratacao and id_segmentacao = :pid_segmentacao");
     QVariantMap itemParams = params;
     itemParams.insert(QStringLiteral("pid_item"), cId_Item);
-    const QVariant found = ZNData::Scalar(
-        QStringLiteral("select id_sequencia from Assistencial") + keys + QStringLiteral(" and id_item = :pid_item"),
-        itemParams);
+    const QVariant found = ZNData::Scalar(QStringLiteral("select id_sequencia from Assistencial") + keys +
+                                              QStringLiteral(" and id_item = :pid_item"),
+                                          itemParams);
     if (!found.isValid()) {
         if (avisos)
             avisos->AddWarning(QStringLiteral("Erro crítico, o ítem '") + cId_Item +
@@ -60,7 +60,8 @@ bool ObterItensNivelSuperior(const QString &cId_Operadora, const QString &cId_Tr
                  QStringLiteral(" and Char_Length(id_sequencia) <= :plength"
                                 " and substring(id_sequencia from 1 for cast(:plength as integer)) = :psequencia"
                                 " order by id_sequencia"));
-    for (QString sequencia = SequenciaPai(found.toString()); !sequencia.isEmpty(); sequencia = SequenciaPai(sequencia)) {
+    for (QString sequencia = SequenciaPai(found.toString()); !sequencia.isEmpty();
+         sequencia = SequenciaPai(sequencia)) {
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             query.Bind(it.key(), it.value());
         query.Bind(QStringLiteral("plength"), static_cast<int>(sequencia.size()));

@@ -96,9 +96,10 @@ QString TKRVigenciaMensalBase::ConverterParaTrimestral(const QString &Competenci
 QString TKRVigenciaMensalBase::GetNomeMes(const QString &Competencia)
 {
     static const QStringList nomes = {
-        QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Março"),    QStringLiteral("Abril"),
-        QStringLiteral("Maio"),    QStringLiteral("Junho"),     QStringLiteral("Julho"),    QStringLiteral("Agosto"),
-        QStringLiteral("Setembro"), QStringLiteral("Outubro"),  QStringLiteral("Novembro"), QStringLiteral("Dezembro")};
+        QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Março"),
+        QStringLiteral("Abril"),   QStringLiteral("Maio"),      QStringLiteral("Junho"),
+        QStringLiteral("Julho"),   QStringLiteral("Agosto"),    QStringLiteral("Setembro"),
+        QStringLiteral("Outubro"), QStringLiteral("Novembro"),  QStringLiteral("Dezembro")};
     bool ok = false;
     const int mes = GetMes(ExcluirBarra(Competencia)).toInt(&ok);
     return ok && mes >= 1 && mes <= kPeriodos ? nomes.at(mes - 1) : QString();

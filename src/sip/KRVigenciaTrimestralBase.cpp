@@ -6,10 +6,7 @@ QString TKRVigenciaTrimestralBase::GetTrimestre(const QString &Competencia) { re
 
 QString TKRVigenciaTrimestralBase::GetProximo(const QString &Competencia) { return Proximo(Competencia, kPeriodos); }
 
-QString TKRVigenciaTrimestralBase::GetAnterior(const QString &Competencia)
-{
-    return Anterior(Competencia, kPeriodos);
-}
+QString TKRVigenciaTrimestralBase::GetAnterior(const QString &Competencia) { return Anterior(Competencia, kPeriodos); }
 
 QString TKRVigenciaTrimestralBase::GetNProximo(const QString &Competencia, int QtCompetenciasAvancar)
 {

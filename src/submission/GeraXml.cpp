@@ -83,10 +83,11 @@ int Nivel(const QString &sequencia)
 }
 
 TGeraXml::TGeraXml(const TChaveRegistro &chave, QString nomeArquivoXML, int sequencial)
-    : FNomeArquivoXML(std::move(nomeArquivoXML)), FSequencial(sequencial), FOperadora(chave.operadora),
-      FTrimestre(chave.trimestre), FRelogio([] {
-          return QDateTime::currentDateTime();
-      })
+    : FNomeArquivoXML(std::move(nomeArquivoXML)),
+      FSequencial(sequencial),
+      FOperadora(chave.operadora),
+      FTrimestre(chave.trimestre),
+      FRelogio([] { return QDateTime::currentDateTime(); })
 {
 }
 
@@ -361,8 +362,7 @@ void TGeraXml::GeraItem(TXMLGenerator &xml, int tipo, int segmentacao, const QSt
 // only an item with no row at all in that quarter of occurrence borrows the consultations count.
 // Anything else would write two counts for the same item and quarter, and the file could not be
 // read back.
-qint64 TGeraXml::BeneficiariosNacionais(int tipo, int segmentacao, const QString &ocorrencia,
-                                       const QString &item) const
+qint64 TGeraXml::BeneficiariosNacionais(int tipo, int segmentacao, const QString &ocorrencia, const QString &item) const
 {
     if (FItensComMovimento.contains(Chave(tipo, segmentacao, ocorrencia, QString(), item)))
         return Beneficiarios(ocorrencia, tipo, item, segmentacao);

@@ -77,8 +77,8 @@ private:
     void GeraSegmentacao(TXMLGenerator &xml, int tipo);
     void GeraTrimestreUF(TXMLGenerator &xml, int tipo, int segmentacao, const QString &elementoSegmentacao);
     void GeraGrupo(TXMLGenerator &xml, int tipo, int segmentacao, const TQuadro &quadro);
-    void GeraItem(TXMLGenerator &xml, int tipo, int segmentacao, const QString &elementoGrupo,
-                  const QString &grupo, const TQuadro &quadro);
+    void GeraItem(TXMLGenerator &xml, int tipo, int segmentacao, const QString &elementoGrupo, const QString &grupo,
+                  const TQuadro &quadro);
     TFiguras Figuras(int tipo, int segmentacao, const TQuadro &quadro, const QString &item) const;
     qint64 Beneficiarios(const QString &ocorrencia, int tipo, const QString &item, int segmentacao) const;
     qint64 BeneficiariosNacionais(int tipo, int segmentacao, const QString &ocorrencia, const QString &item) const;

@@ -67,7 +67,8 @@ int TGeraXmlDialogo::ProximoSequencial(const TChaveRegistro &chave)
     return maior.isNull() || !maior.isValid() ? 1 : maior.toInt() + 1;
 }
 
-QString TGeraXmlDialogo::NomeArquivoProposto(const QString &registroANS, const QString &trimestre, const QDateTime &agora)
+QString TGeraXmlDialogo::NomeArquivoProposto(const QString &registroANS, const QString &trimestre,
+                                             const QDateTime &agora)
 {
     const QString inicio = RegionalFormats::FormatDate(TKRVigenciaTrimestralBase::CompetenciaParaData(trimestre));
     const QString momento = RegionalFormats::FormatDate(agora.date()) + RegionalFormats::FormatTime(agora.time());

@@ -147,16 +147,16 @@ void TLeitor::QuadroCompleto()
     if (trimestre.isEmpty() || FQuadroVisto)
         return;
     FQuadroVisto = true;
-    const QString quadro = QStringLiteral("o quadro do trimestre de ocorrência ") + ComBarra(trimestre) +
-                           QStringLiteral(" e UF ") + FUF;
+    const QString quadro =
+        QStringLiteral("o quadro do trimestre de ocorrência ") + ComBarra(trimestre) + QStringLiteral(" e UF ") + FUF;
     const QString chave = trimestre + QLatin1Char('|') + FUF;
     if (FQuadros.contains(chave))
-        Achado(QStringLiteral("Na segmentação ") + FSegmentacao + QStringLiteral(" de ") + FContratacao + QStringLiteral(", ") +
-                   quadro + QStringLiteral(" aparece mais de uma vez."),
+        Achado(QStringLiteral("Na segmentação ") + FSegmentacao + QStringLiteral(" de ") + FContratacao +
+                   QStringLiteral(", ") + quadro + QStringLiteral(" aparece mais de uma vez."),
                FLinhaQuadro, FColunaQuadro);
     else if (!FUltimoQuadro.isEmpty() && chave < FUltimoQuadro)
-        Achado(QStringLiteral("Na segmentação ") + FSegmentacao + QStringLiteral(" de ") + FContratacao + QStringLiteral(", ") +
-                   quadro +
+        Achado(QStringLiteral("Na segmentação ") + FSegmentacao + QStringLiteral(" de ") + FContratacao +
+                   QStringLiteral(", ") + quadro +
                    QStringLiteral(" está fora de ordem: os quadros seguem o trimestre de ocorrência e, dentro dele, "
                                   "a UF."),
                FLinhaQuadro, FColunaQuadro);
@@ -181,8 +181,8 @@ void TLeitor::Beneficiarios(const QString &item, const QString &valor)
     const QString trimestre = Trimestre(FAno, FMes);
     if (trimestre.isEmpty() || item.isEmpty())
         return;
-    const QString chave = FContratacao + QLatin1Char('|') + FSegmentacao + QLatin1Char('|') + trimestre +
-                          QLatin1Char('|') + item;
+    const QString chave =
+        FContratacao + QLatin1Char('|') + FSegmentacao + QLatin1Char('|') + trimestre + QLatin1Char('|') + item;
     const auto anterior = FBeneficiarios.constFind(chave);
     if (anterior == FBeneficiarios.constEnd()) {
         FBeneficiarios.insert(chave, {valor, FUF});
@@ -190,8 +190,9 @@ void TLeitor::Beneficiarios(const QString &item, const QString &valor)
     }
     if (anterior->valor == valor)
         return;
-    Achado(QStringLiteral("O item ") + item + QStringLiteral(" tem quantidades de beneficiários diferentes no trimestre "
-                                                            "de ocorrência ") +
+    Achado(QStringLiteral("O item ") + item +
+               QStringLiteral(" tem quantidades de beneficiários diferentes no trimestre "
+                              "de ocorrência ") +
                ComBarra(trimestre) + QStringLiteral(" (") + FContratacao + QStringLiteral(", ") + FSegmentacao +
                QStringLiteral("): ") + anterior->valor + QStringLiteral(" na UF ") + anterior->uf +
                QStringLiteral(" e ") + valor + QStringLiteral(" na UF ") + FUF +

@@ -38,7 +38,6 @@ public:
 // file check. Returns the error lines of both, in that order; `validAll` false stops at the
 // first error. A failure of the parser or the schema raises, as the schema check does. A
 // check cancelled through the validator returns what was found until then.
-QStringList ValidarArquivoEnvio(TZNXMLValid &validador, const QString &arquivo, const QString &schema,
-                                bool validAll);
+QStringList ValidarArquivoEnvio(TZNXMLValid &validador, const QString &arquivo, const QString &schema, bool validAll);
 
 }  // namespace vela

@@ -28,10 +28,7 @@ struct TypeLength {
 constexpr ElementType kElementTypes[] = {{"registroANS", "ans:st_registroANS"}};
 constexpr TypeLength kTypeLengths[] = {{"st_registroANS", 6}};
 
-QString WithoutAnsPrefix(const QString &name)
-{
-    return name.startsWith(QStringLiteral("ans:")) ? name.mid(4) : name;
-}
+QString WithoutAnsPrefix(const QString &name) { return name.startsWith(QStringLiteral("ans:")) ? name.mid(4) : name; }
 
 // Removes blanks and control characters at both ends.
 QString TrimControl(const QString &text)
@@ -89,11 +86,11 @@ QString TXSDParseManager::ExecuteParse(const QString &Metadado, const QString &D
         if (Dado.size() <= length.maxLength)
             return Dado;
         const QChar cr = QLatin1Char('\r');
-        throw EMaxLengthError(QStringLiteral("O campo \"") + element + QStringLiteral("\" pode ter no máximo ") +
-                              QString::number(length.maxLength) + QStringLiteral(" caracteres.") + cr +
-                              QStringLiteral("O valor informado \"") + Dado + QStringLiteral("\" excede o limite.") +
-                              cr +
-                              QStringLiteral("Para mais detalhes verifique os arquivos XSD fornecidos no site da ANS."));
+        throw EMaxLengthError(
+            QStringLiteral("O campo \"") + element + QStringLiteral("\" pode ter no máximo ") +
+            QString::number(length.maxLength) + QStringLiteral(" caracteres.") + cr +
+            QStringLiteral("O valor informado \"") + Dado + QStringLiteral("\" excede o limite.") + cr +
+            QStringLiteral("Para mais detalhes verifique os arquivos XSD fornecidos no site da ANS."));
     }
     return Dado;
 }
@@ -209,16 +206,15 @@ QString TXMLGenerator::Serialize() const
     xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_DECL | XML_SAVE_AS_XML);
     xmlSaveTree(save, FRoot);
     xmlSaveClose(save);
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(xmlBufferContent(buffer)),
-                                           xmlBufferLength(buffer));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char *>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
     xmlBufferFree(buffer);
     return text;
 }
 
 QString TXMLGenerator::CriaHashXML(const QString &Value)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(TZNTextFile::ToAnsi(Value), QCryptographicHash::Md5).toHex());
+    return QString::fromLatin1(QCryptographicHash::hash(TZNTextFile::ToAnsi(Value), QCryptographicHash::Md5).toHex());
 }
 
 QString TXMLGenerator::CriaHashXMLSIP() const

@@ -56,8 +56,7 @@ SchemaPtr LoadSchema(const QString &location, const QString &nameSpace)
                                : QString();
     if (target != nameSpace)
         throw ValidationFailure(QStringLiteral("O namespace \"") + nameSpace +
-                                QStringLiteral("\" não corresponde ao do schema \"") + target +
-                                QStringLiteral("\"."));
+                                QStringLiteral("\" não corresponde ao do schema \"") + target + QStringLiteral("\"."));
     return schema;
 }
 
@@ -134,9 +133,8 @@ bool TZNXMLValid::ValidFromContentXML(const QString &ContentXML, const QString &
 std::future<bool> TZNXMLValid::StartValidFromFileXML(const QString &XMLFileName, const QString &XSDFileName,
                                                      bool ValidAll, const QString &URLSchemas)
 {
-    return std::async(std::launch::async, [=, this] {
-        return ValidFromFileXML(XMLFileName, XSDFileName, ValidAll, URLSchemas);
-    });
+    return std::async(std::launch::async,
+                      [=, this] { return ValidFromFileXML(XMLFileName, XSDFileName, ValidAll, URLSchemas); });
 }
 
 QString TZNXMLValid::ObterErro() const { return FslErros.join(kLineBreak); }

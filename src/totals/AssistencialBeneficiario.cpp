@@ -35,8 +35,7 @@ void GeraTabelaAssistencial_Beneficiario(const TChaveRegistro &chave)
         insert->Bind(QStringLiteral("pseg"), segmentacao);
         insert->Bind(QStringLiteral("pocorrencia"), ocorrencia);
         insert->Bind(QStringLiteral("pid_item"), item);
-        insert->Bind(QStringLiteral("pbenef"),
-                     std::llround(rows->Value(6).toDouble()));
+        insert->Bind(QStringLiteral("pbenef"), std::llround(rows->Value(6).toDouble()));
         try {
             insert->ExecSQL();
         } catch (const DatabaseError &error) {
@@ -49,8 +48,8 @@ void GeraTabelaAssistencial_Beneficiario(const TChaveRegistro &chave)
     }
 }
 
-qint64 ObtemAssistencial_Beneficiario(const TChaveRegistro &chave, const QString &ID_Trimestre_ocorrencia, int nId_tipo_contratacao,
-                                      const QString &cId_Item, int nId_segmentacao)
+qint64 ObtemAssistencial_Beneficiario(const TChaveRegistro &chave, const QString &ID_Trimestre_ocorrencia,
+                                      int nId_tipo_contratacao, const QString &cId_Item, int nId_segmentacao)
 {
     const QVariant value = ZNData::Scalar(
         QStringLiteral("select total_beneficiario_fora_perio from assistencial_beneficiario where id_operadora = "

@@ -44,8 +44,8 @@ bool TFigurasMovimento::Vazia() const
 
 bool TFigurasMovimento::SoBeneficiario() const
 {
-    return Zero(eventos) && Zero(despesa) && Zero(siEventos) && Zero(siDespesa) && Zero(ttEventos) &&
-           Zero(ttDespesa) && beneficiarios && *beneficiarios != 0;
+    return Zero(eventos) && Zero(despesa) && Zero(siEventos) && Zero(siDespesa) && Zero(ttEventos) && Zero(ttDespesa) &&
+           beneficiarios && *beneficiarios != 0;
 }
 
 void TMovimentoTotais::Carregar(TZNConnection &connection, const QString &operadora, const QString &trimestre)
@@ -72,7 +72,7 @@ void TMovimentoTotais::Carregar(TZNConnection &connection, const QString &operad
         row.sequencia = query->Value(5).toString().trimmed();
         row.sequenciaItem = query->Value(6).toString().trimmed();
         row.totalizador = query->Value(7).toString().trimmed() == QLatin1String("S");
-        row.figuras = {OptInteger(query->Value(8)), OptCents(query->Value(9)),  OptCents(query->Value(10)),
+        row.figuras = {OptInteger(query->Value(8)),  OptCents(query->Value(9)),  OptCents(query->Value(10)),
                        OptInteger(query->Value(11)), OptCents(query->Value(12)), OptInteger(query->Value(13)),
                        OptCents(query->Value(14))};
         row.gravadas = row.figuras;
@@ -288,8 +288,7 @@ std::map<std::tuple<int, int, QString>, TSomaItem> TMovimentoTotais::SomasPorIte
     return sums;
 }
 
-void TMovimentoTotais::LimparBeneficiarios(const QSet<QString> &naoPreenche,
-                                           const std::function<void(int)> &step)
+void TMovimentoTotais::LimparBeneficiarios(const QSet<QString> &naoPreenche, const std::function<void(int)> &step)
 {
     int count = 0;
     for (TLinhaMovimento &row : FLinhas) {

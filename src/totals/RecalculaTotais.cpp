@@ -102,7 +102,8 @@ QString FalhaInclusao(const QString &operadora, const QString &trimestre, const 
         QStringLiteral("Trimestre Ocorrência: ") + ZNString::FormatMask(row.ocorrencia, TFormatMask::fmTrimestre),
         QStringLiteral("Contratação ID: ") + QString::number(row.tipo),
         QStringLiteral("Segmentação ID: ") + QString::number(row.segmentacao)};
-    QString text = QStringLiteral("Ocorreu um erro ao tentar inserir um registro na tabela Assistencial_UF") + kLineBreak;
+    QString text =
+        QStringLiteral("Ocorreu um erro ao tentar inserir um registro na tabela Assistencial_UF") + kLineBreak;
     for (const QString &line : lines)
         text += kLineBreak + line;
     return text;
@@ -198,16 +199,21 @@ void TRecalculaTotais::Carregar()
     items->Bind(QStringLiteral("pid_trimestre"), FTrimestre);
     items->Open();
     while (items->Next()) {
-        FItensQuarter.push_back({items->Value(0).toInt(), items->Value(1).toInt(), items->Value(2).toString(),
-                                 OptInteger(items->Value(3)), OptInteger(items->Value(4)), OptCents(items->Value(5)),
+        FItensQuarter.push_back({items->Value(0).toInt(),
+                                 items->Value(1).toInt(),
+                                 items->Value(2).toString(),
+                                 OptInteger(items->Value(3)),
+                                 OptInteger(items->Value(4)),
+                                 OptCents(items->Value(5)),
                                  {}});
     }
     items->Close();
     if (!FItens) {
         FItens = ZNData::CreateQuery(
-            QStringLiteral("select a.id_tipo_contratacao, a.id_segmentacao, a.id_item, a.id_sequencia from assistencial "
-                           "a join tb_item t on t.id_item = a.id_item where a.id_operadora = :pid_operadora and "
-                           "a.id_trimestre = :pid_trimestre and t.totalizador = \"S\" order by a.id_sequencia"),
+            QStringLiteral(
+                "select a.id_tipo_contratacao, a.id_segmentacao, a.id_item, a.id_sequencia from assistencial "
+                "a join tb_item t on t.id_item = a.id_item where a.id_operadora = :pid_operadora and "
+                "a.id_trimestre = :pid_trimestre and t.totalizador = \"S\" order by a.id_sequencia"),
             FConnection);
     }
     FItens->Bind(QStringLiteral("pid_operadora"), FOperadora);
@@ -408,7 +414,8 @@ void TRecalculaTotais::GravarItens()
     auto update = ZNData::CreateQuery(
         QStringLiteral("update assistencial set total_evento_ocorrido = :pev, total_beneficiario_fora_periodo = "
                        ":pbenef, total_despesa_liquida = :pdesp") +
-            kDaChave + QStringLiteral(" and id_tipo_contratacao = :ptipo and id_segmentacao = :pseg and id_item = :pid_item"),
+            kDaChave +
+            QStringLiteral(" and id_tipo_contratacao = :ptipo and id_segmentacao = :pseg and id_item = :pid_item"),
         FConnection);
     for (const TItemQuarter &item : FItensQuarter) {
         const qint64 beneficiarios = Inteiro(item.calculado.beneficiarios);

@@ -40,10 +40,10 @@ struct TChave {
     }
 };
 
-const QString kWhereQ = QStringLiteral(
-    " where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre and id_tipo_contratacao = "
-    ":pid_tipo_contratacao and id_segmentacao = :pid_segmentacao and id_trimestre_ocorrencia = "
-    ":pid_trimestre_ocorrencia");
+const QString kWhereQ =
+    QStringLiteral(" where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre and id_tipo_contratacao = "
+                   ":pid_tipo_contratacao and id_segmentacao = :pid_segmentacao and id_trimestre_ocorrencia = "
+                   ":pid_trimestre_ocorrencia");
 const QString kWhereK = kWhereQ + QStringLiteral(" and id_uf = :pid_uf");
 
 struct TItemNivel {
@@ -75,7 +75,8 @@ std::vector<TItemNivel> Ancestrais(const TChave &k, QString sequencia)
         "select id_item, id_sequencia from assistencial where id_operadora = :pid_operadora and id_trimestre = "
         ":pid_trimestre and id_tipo_contratacao = :ptipo and id_segmentacao = :pseg and id_sequencia = :pseq "
         "order by id_sequencia"));
-    for (qsizetype dot = sequencia.lastIndexOf(QLatin1Char('.')); dot >= 0; dot = sequencia.lastIndexOf(QLatin1Char('.'))) {
+    for (qsizetype dot = sequencia.lastIndexOf(QLatin1Char('.')); dot >= 0;
+         dot = sequencia.lastIndexOf(QLatin1Char('.'))) {
         sequencia = sequencia.left(dot);
         query->Bind(QStringLiteral("pid_operadora"), k.operadora);
         query->Bind(QStringLiteral("pid_trimestre"), k.trimestre);
@@ -98,16 +99,16 @@ void CriaLinhasAncestrais(const TChave &k, const std::vector<TItemNivel> &ancest
     for (const TItemNivel &ancestor : ancestors) {
         QVariantMap params = k.Params(true);
         params.insert(QStringLiteral("pid_item"), ancestor.item);
-        const bool exists =
-            ZNData::Scalar(QStringLiteral("select count(*) from assistencial_uf") + kWhereK +
-                               QStringLiteral(" and id_item = :pid_item"),
-                           params)
-                .toInt() > 0;
+        const bool exists = ZNData::Scalar(QStringLiteral("select count(*) from assistencial_uf") + kWhereK +
+                                               QStringLiteral(" and id_item = :pid_item"),
+                                           params)
+                                .toInt() > 0;
         if (exists)
             continue;
-        params.insert(QStringLiteral("pid_sequencia"),
-                      ZNData::Scalar(QStringLiteral("select id_sequencia from tb_assistencial where id_item = :pid_item"),
-                                     {{QStringLiteral("pid_item"), ancestor.item}}));
+        params.insert(
+            QStringLiteral("pid_sequencia"),
+            ZNData::Scalar(QStringLiteral("select id_sequencia from tb_assistencial where id_item = :pid_item"),
+                           {{QStringLiteral("pid_item"), ancestor.item}}));
         ZNData::Execute(QStringLiteral("insert into assistencial_uf (id_operadora, id_trimestre, id_tipo_contratacao, "
                                        "id_segmentacao, id_trimestre_ocorrencia, id_uf, id_item, id_sequencia) values "
                                        "(:pid_operadora, :pid_trimestre, :pid_tipo_contratacao, :pid_segmentacao, "
@@ -137,10 +138,11 @@ void GravaBeneficiario(const TChave &k, const QString &item, qint64 beneficiario
     QVariantMap params = k.Params(false);
     params.insert(QStringLiteral("pid_item"), item);
     params.insert(QStringLiteral("pbenef"), beneficiarios);
-    ZNData::Execute(QStringLiteral("update assistencial_uf set total_beneficiario_fora_perio = :pbenef, "
-                                   "tttotal_beneficiario_fora_per = :pbenef + coalesce(sitotal_beneficiario_fora_per, 0)") +
-                        kWhereQ + QStringLiteral(" and id_item = :pid_item"),
-                    params);
+    ZNData::Execute(
+        QStringLiteral("update assistencial_uf set total_beneficiario_fora_perio = :pbenef, "
+                       "tttotal_beneficiario_fora_per = :pbenef + coalesce(sitotal_beneficiario_fora_per, 0)") +
+            kWhereQ + QStringLiteral(" and id_item = :pid_item"),
+        params);
 }
 
 // Adds the differences to the sub-item figures of the ancestors and recomputes the
@@ -211,8 +213,7 @@ qint64 PrimeiroBeneficiario(const TChave &k, const QString &item, bool *found)
 }
 
 // A carries the beneficiaries of A.01 whenever A.01 has rows at Q, and those of A.02 otherwise.
-void RegraConsultas(const TChave &k, const QString &item, const QString &sequencia, qint64 beneficiarios,
-                    bool excluiu)
+void RegraConsultas(const TChave &k, const QString &item, const QString &sequencia, qint64 beneficiarios, bool excluiu)
 {
     bool found = false;
     if (excluiu) {
@@ -241,8 +242,9 @@ void AtualizaItem(const TChave &k, const QString &item)
                              {QStringLiteral("ptipo"), k.tipo},
                              {QStringLiteral("pseg"), k.segmentacao},
                              {QStringLiteral("pid_item"), item}};
-    const QString where = QStringLiteral(" where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre and "
-                                         "id_tipo_contratacao = :ptipo and id_segmentacao = :pseg and id_item = :pid_item");
+    const QString where =
+        QStringLiteral(" where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre and "
+                       "id_tipo_contratacao = :ptipo and id_segmentacao = :pseg and id_item = :pid_item");
     // One read gives the event and expense sums and the beneficiary total, which counts the
     // figure of one row per quarter of occurrence (as ObterQuantidadeBeneficiario does).
     auto sums = ZNData::CreateQuery(QStringLiteral("select id_trimestre_ocorrencia, tttotal_evento_ocorrido, "
@@ -267,10 +269,11 @@ void AtualizaItem(const TChave &k, const QString &item)
         previous = ocorrencia;
     }
     ConferirTotais(item, eventos, beneficiarios, despesa);
-    auto update = ZNData::CreateQuery(QStringLiteral("update assistencial set total_evento_ocorrido = :peventos, "
-                                                     "total_beneficiario_fora_periodo = :pbenef, total_despesa_liquida = "
-                                                     ":pdespesa") +
-                                      where);
+    auto update =
+        ZNData::CreateQuery(QStringLiteral("update assistencial set total_evento_ocorrido = :peventos, "
+                                           "total_beneficiario_fora_periodo = :pbenef, total_despesa_liquida = "
+                                           ":pdespesa") +
+                            where);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         update->Bind(it.key(), it.value());
     update->Bind(QStringLiteral("peventos"), eventos);
@@ -295,19 +298,15 @@ void ExcluiLinhasVazias(const TChave &k, const QStringList &items)
 
 }  // namespace
 
-void TotalizaItem(const TChaveRegistro &chave, int ID_tipo_contratacao, int ID_segmentacao, const QString &ID_trimestre_ocorrencia,
-                  const QString &cId_uf, const QString &cId_Item, qint64 nOld_Total_Evento_Ocorrido,
-                  qint64 nOld_Total_Beneficiario_fora_periodo, Cents nOld_Total_Despesa_Liquida,
-                  qint64 nNew_Total_Evento_Ocorrido, qint64 nNew_Total_Beneficiario_fora_periodo,
-                  Cents nNew_Total_Despesa_Liquida, bool lExcluiu)
+void TotalizaItem(const TChaveRegistro &chave, int ID_tipo_contratacao, int ID_segmentacao,
+                  const QString &ID_trimestre_ocorrencia, const QString &cId_uf, const QString &cId_Item,
+                  qint64 nOld_Total_Evento_Ocorrido, qint64 nOld_Total_Beneficiario_fora_periodo,
+                  Cents nOld_Total_Despesa_Liquida, qint64 nNew_Total_Evento_Ocorrido,
+                  qint64 nNew_Total_Beneficiario_fora_periodo, Cents nNew_Total_Despesa_Liquida, bool lExcluiu)
 {
     Q_UNUSED(nOld_Total_Beneficiario_fora_periodo);  // beneficiaries are not rolled up
-    const TChave k{chave.operadora,
-                   chave.trimestre,
-                   ID_tipo_contratacao,
-                   ID_segmentacao,
-                   ID_trimestre_ocorrencia,
-                   cId_uf};
+    const TChave k{chave.operadora, chave.trimestre,         ID_tipo_contratacao,
+                   ID_segmentacao,  ID_trimestre_ocorrencia, cId_uf};
     const QString sequencia = SequenciaDoItem(k, cId_Item);
     const std::vector<TItemNivel> ancestors =
         sequencia.isEmpty() ? std::vector<TItemNivel>{} : Ancestrais(k, sequencia);
@@ -329,8 +328,8 @@ void TotalizaItem(const TChaveRegistro &chave, int ID_tipo_contratacao, int ID_s
     ExcluiLinhasVazias(k, touched);
 }
 
-qint64 ObterQuantidadeBeneficiario(const QString &cId_Operadora, const QString &cId_Trimestre,
-                                   int nId_tipo_contratacao, int nId_segmentacao, const QString &cId_Item)
+qint64 ObterQuantidadeBeneficiario(const QString &cId_Operadora, const QString &cId_Trimestre, int nId_tipo_contratacao,
+                                   int nId_segmentacao, const QString &cId_Item)
 {
     auto query = ZNData::CreateQuery(QStringLiteral(
         "select id_trimestre_ocorrencia, tttotal_beneficiario_fora_per from assistencial_uf where id_operadora = "

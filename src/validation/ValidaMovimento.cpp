@@ -12,18 +12,15 @@
 namespace vela {
 
 TValidaMovimento::TValidaMovimento(const TChaveRegistro &chave, TTabelaErros &tabela)
-    : FChave(chave), FTabela(tabela),
-      FRegras{[this] { Regra01(); }, [this] { Regra02(); }, [this] { Regra03(); }, [this] { Regra04(); },
-              [this] { Regra05(); }, [this] { Regra06(); }, [this] { Regra07(); }, [this] { Regra08(); },
-              [this] { Regra09(); }, [this] { Regra10(); }, [this] { RegraA01(); }, [this] { RegraA02(); },
-              [this] { RegraE01(); }, [this] { RegraG01(); }}
+    : FChave(chave), FTabela(tabela), FRegras{[this] { Regra01(); },  [this] { Regra02(); },  [this] { Regra03(); },
+                                              [this] { Regra04(); },  [this] { Regra05(); },  [this] { Regra06(); },
+                                              [this] { Regra07(); },  [this] { Regra08(); },  [this] { Regra09(); },
+                                              [this] { Regra10(); },  [this] { RegraA01(); }, [this] { RegraA02(); },
+                                              [this] { RegraE01(); }, [this] { RegraG01(); }}
 {
 }
 
-void TValidaMovimento::SubstituirRegra(int indice, std::function<void()> regra)
-{
-    FRegras[indice] = std::move(regra);
-}
+void TValidaMovimento::SubstituirRegra(int indice, std::function<void()> regra) { FRegras[indice] = std::move(regra); }
 
 void TValidaMovimento::Validar()
 {

@@ -17,7 +17,10 @@ namespace {
 
 QString Trimestre(const QString &codigo) { return codigo.left(4) + QLatin1Char('/') + codigo.mid(4); }
 
-QString Quantidade(qint64 value) { return TValidaMovimento::FormatN(static_cast<double>(value), QStringLiteral("###,###,##0")); }
+QString Quantidade(qint64 value)
+{
+    return TValidaMovimento::FormatN(static_cast<double>(value), QStringLiteral("###,###,##0"));
+}
 
 using TPar = std::pair<QString, QString>;  // quarter of occurrence, UF
 
@@ -42,8 +45,8 @@ std::map<TChaveHistorico, std::vector<std::pair<QString, qint64>>> Historico(con
     query.Open();
     std::map<TChaveHistorico, std::vector<std::pair<QString, qint64>>> historico;
     while (query.Next()) {
-        const TChaveHistorico key{query.Value(0).toInt(), query.Value(1).toInt(),
-                                  query.Value(2).toString().trimmed(), query.Value(3).toString().trimmed()};
+        const TChaveHistorico key{query.Value(0).toInt(), query.Value(1).toInt(), query.Value(2).toString().trimmed(),
+                                  query.Value(3).toString().trimmed()};
         const qint64 count = query.Value(5).isNull() ? 0 : std::llround(query.Value(5).toDouble());
         auto &rows = historico[key];
         const std::pair<QString, qint64> row{query.Value(4).toString().trimmed(), count};
@@ -89,18 +92,18 @@ void TValidaMovimento::Regra05()
             if (t.contains(par))
                 continue;
             for (const TApontamento *row : entradas) {
-                if (!Descendente(row->sequencia, total->sequencia) || TPar{row->celula.ocorrencia, row->celula.uf} != par)
+                if (!Descendente(row->sequencia, total->sequencia) ||
+                    TPar{row->celula.ocorrencia, row->celula.uf} != par)
                     continue;
-                AdicionaErro2(tipoCobertura, row->celula.tipo, row->celula.segmentacao, par.first, par.second,
-                              total->item,
-                              QStringLiteral("O Subítem ") + RotuloItem(row->item) +
-                                  QStringLiteral(" tem lançamento para o trimestre ") + Trimestre(par.first) +
-                                  QStringLiteral("-") + par.second +
-                                  QStringLiteral(", porém este Trimestre e UF não existem no ítem totalizador ") +
-                                  rotuloTotal,
-                              QStringLiteral("Exclua o apontamento do Subítem, ou utilize a rotina de Recálculo de "
-                                             "Totais que fará um apontamento de igual Trimestre e UF no ítem "
-                                             "Totalizador."));
+                AdicionaErro2(
+                    tipoCobertura, row->celula.tipo, row->celula.segmentacao, par.first, par.second, total->item,
+                    QStringLiteral("O Subítem ") + RotuloItem(row->item) +
+                        QStringLiteral(" tem lançamento para o trimestre ") + Trimestre(par.first) +
+                        QStringLiteral("-") + par.second +
+                        QStringLiteral(", porém este Trimestre e UF não existem no ítem totalizador ") + rotuloTotal,
+                    QStringLiteral("Exclua o apontamento do Subítem, ou utilize a rotina de Recálculo de "
+                                   "Totais que fará um apontamento de igual Trimestre e UF no ítem "
+                                   "Totalizador."));
             }
         }
         for (const TPar &par : t) {

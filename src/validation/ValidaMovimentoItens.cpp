@@ -48,12 +48,13 @@ void TValidaMovimento::RegraA01()
     for (const TApontamento &row : FDados.Apontamentos()) {
         if (row.item != QStringLiteral("consultasMedicas") || (row.eventos <= 0 && row.despesa <= 0))
             continue;
-        AdicionaErro2(QStringLiteral("Erro"), row.celula.tipo, row.celula.segmentacao, row.celula.ocorrencia,
-                      row.celula.uf, row.item,
-                      QStringLiteral("O ítem  ") + RotuloItem(row.item) +
-                          QStringLiteral(" possui lançamentos diretamente no ítem, porém ele deve ser o somatório de A1 "
-                                         "e A2, devendo portanto ter valores somente nos campos de totais de Subítens"),
-                      kRecalculo);
+        AdicionaErro2(
+            QStringLiteral("Erro"), row.celula.tipo, row.celula.segmentacao, row.celula.ocorrencia, row.celula.uf,
+            row.item,
+            QStringLiteral("O ítem  ") + RotuloItem(row.item) +
+                QStringLiteral(" possui lançamentos diretamente no ítem, porém ele deve ser o somatório de A1 "
+                               "e A2, devendo portanto ter valores somente nos campos de totais de Subítens"),
+            kRecalculo);
     }
 }
 
@@ -77,8 +78,8 @@ void TValidaMovimento::RegraA02()
         for (const TApontamento &row : FDados.Apontamentos()) {
             if (row.sequencia != sub)
                 continue;
-            combinacoes.insert({row.celula.tipo, row.celula.segmentacao, row.celula.ocorrencia, row.beneficiarios,
-                                row.item});
+            combinacoes.insert(
+                {row.celula.tipo, row.celula.segmentacao, row.celula.ocorrencia, row.beneficiarios, row.item});
             const auto key = std::make_tuple(row.celula.tipo, row.celula.segmentacao, row.celula.ocorrencia, row.item);
             const auto found = ufs.find(key);
             if (found == ufs.end() || row.celula.uf < found->second)

@@ -38,16 +38,17 @@ void TValidaMovimento::Regra10()
     const auto simples = [this](const TCelula &c, const QString &grupo, const QStringList &subitens,
                                 const QString &item, const QString &mensagem) {
         if (FDados.Totais(c, {grupo}).nTotal_Evento_Ocorrido < FDados.Totais(c, subitens).nTotal_Evento_Ocorrido)
-            AdicionaErro2(QStringLiteral("Erro"), c.tipo, c.segmentacao, c.ocorrencia, c.uf, item, mensagem + kLineBreak,
-                          QString());
+            AdicionaErro2(QStringLiteral("Erro"), c.tipo, c.segmentacao, c.ocorrencia, c.uf, item,
+                          mensagem + kLineBreak, QString());
     };
     const std::pair<QChar, std::function<void(const TCelula &)>> secoes[] = {
         {QLatin1Char('A'), [this](const TCelula &c) { Regra10GrupoA(c); }},
         {QLatin1Char('B'),
          [&simples](const TCelula &c) {
-             simples(c, QStringLiteral("B"), Faixa(QStringLiteral("B"), 5), QStringLiteral("outrosAtendAmb"),
-                     QStringLiteral("O Total de Eventos Ocorridos do Ítem B. OUTROS ATENDIMENTOS AMBULATORIAIS deve ser "
-                                    "maior ou igual a somatória de Eventos Ocorridos dos Subítens B1 a B5."));
+             simples(
+                 c, QStringLiteral("B"), Faixa(QStringLiteral("B"), 5), QStringLiteral("outrosAtendAmb"),
+                 QStringLiteral("O Total de Eventos Ocorridos do Ítem B. OUTROS ATENDIMENTOS AMBULATORIAIS deve ser "
+                                "maior ou igual a somatória de Eventos Ocorridos dos Subítens B1 a B5."));
          }},
         {QLatin1Char('C'), [this](const TCelula &c) { Regra10GrupoC(c); }},
         {QLatin1Char('D'),
@@ -63,8 +64,9 @@ void TValidaMovimento::Regra10()
     int visitados = 0;
     for (const auto &[letra, secao] : secoes) {
         for (const auto &[celula, entradas] : FDados.Celulas()) {
-            const bool temGrupo = std::any_of(entradas.keyBegin(), entradas.keyEnd(),
-                                              [letra](const QString &sequencia) { return sequencia.startsWith(letra); });
+            const bool temGrupo =
+                std::any_of(entradas.keyBegin(), entradas.keyEnd(),
+                            [letra](const QString &sequencia) { return sequencia.startsWith(letra); });
             if (!temGrupo)
                 continue;
             if (InterromperACada(visitados, 50))
@@ -93,9 +95,10 @@ void TValidaMovimento::Regra10GrupoA(const TCelula &c)
                        {QStringLiteral("Item A......: ") + despesaA, QStringLiteral("Item A1 + A2: ") + despesaSoma}));
     if (FDados.Totais(c, {QStringLiteral("A.01")}).nTotal_Evento_Ocorrido <
         FDados.Totais(c, Faixa(QStringLiteral("A.01"), 25)).nTotal_Evento_Ocorrido)
-        erro(QStringLiteral("O Total de Eventos Ocorridos do Ítem A.1 Consultas Médicas Ambulatoriais deve ser maior ou "
-                            "igual a somatório de Eventos Ocorridos dos Subítens A1.1 a A1.25.") +
-             kLineBreak);
+        erro(
+            QStringLiteral("O Total de Eventos Ocorridos do Ítem A.1 Consultas Médicas Ambulatoriais deve ser maior ou "
+                           "igual a somatório de Eventos Ocorridos dos Subítens A1.1 a A1.25.") +
+            kLineBreak);
 }
 
 void TValidaMovimento::Regra10GrupoC(const TCelula &c)
@@ -105,9 +108,10 @@ void TValidaMovimento::Regra10GrupoC(const TCelula &c)
     };
     const TTotaisSequencias total = FDados.Totais(c, {QStringLiteral("C")});
     if (total.nTotal_Evento_Ocorrido < FDados.Totais(c, Faixa(QStringLiteral("C"), 20)).nTotal_Evento_Ocorrido)
-        erro(QStringLiteral("exames"), QStringLiteral("O Total de Eventos Ocorridos do Ítem C. Exames deve ser maior ou "
-                                                      "igual a somatória de Eventos Ocorridos dos Subítens C1 a C20.") +
-                                           kLineBreak);
+        erro(QStringLiteral("exames"),
+             QStringLiteral("O Total de Eventos Ocorridos do Ítem C. Exames deve ser maior ou "
+                            "igual a somatória de Eventos Ocorridos dos Subítens C1 a C20.") +
+                 kLineBreak);
     const qint64 ben = total.nTotal_Beneficiario_fora_perio;
     if (ben <= 0)
         return;
@@ -148,9 +152,10 @@ void TValidaMovimento::Regra10GrupoE(const TCelula &c)
                                           "de Eventos Ocorridos do Subítem ");
     if (eventos != ev(QStringLiteral("E.01")))
         erro(QStringLiteral("tipoInternacao"),
-             ComLinhas(inicio + QStringLiteral("Tipo de Internação."),
-                       {QStringLiteral("Total Eventos E. Internações : ") + QString::number(eventos),
-                        QStringLiteral("Total Eventos Tipo Internação: ") + QString::number(ev(QStringLiteral("E.01")))}));
+             ComLinhas(
+                 inicio + QStringLiteral("Tipo de Internação."),
+                 {QStringLiteral("Total Eventos E. Internações : ") + QString::number(eventos),
+                  QStringLiteral("Total Eventos Tipo Internação: ") + QString::number(ev(QStringLiteral("E.01")))}));
     if (eventos != ev(QStringLiteral("E.02")))
         erro(QStringLiteral("internacoes"), inicio + QStringLiteral("Regime de Internação.") + kLineBreak);
     const qint64 ben = FDados.Totais(c, {QStringLiteral("E")}).nTotal_Beneficiario_fora_perio;
@@ -165,10 +170,12 @@ void TValidaMovimento::Regra10GrupoE(const TCelula &c)
                                              "ítem E. Internações.");
         const QString menorIgual = QStringLiteral(" tem que ser menor ou igual ao da massa total de beneficiários "
                                                   "informada no ítem E. INTERNAÇÕES.");
-        const QString regime = QStringLiteral("O Total de Beneficiários fora do período do Ítem E. Regime Internação - ");
+        const QString regime =
+            QStringLiteral("O Total de Beneficiários fora do período do Ítem E. Regime Internação - ");
         const Verificacao verificacoes[] = {
             {QStringLiteral("E.01.02.04"), QStringLiteral("E.2.4"), QStringLiteral("fraturaFemur60"), false,
-             QStringLiteral("O Total de Beneficiários fora do Período do Ítem E.2.4 Fratura de Fêmur (60 anos ou mais)") +
+             QStringLiteral(
+                 "O Total de Beneficiários fora do Período do Ítem E.2.4 Fratura de Fêmur (60 anos ou mais)") +
                  menor},
             {QStringLiteral("E.01.04.01"), QStringLiteral("E.4.1"), QStringLiteral("internacaoRespira"), false,
              QStringLiteral("O Total de Beneficiários fora do período do Ítem E.4.1 Internação de 0 a 5 anos de idade "
@@ -210,8 +217,9 @@ void TValidaMovimento::Regra10GrupoF(const TCelula &c)
     const qint64 internacoes = ev({QStringLiteral("E")});
     if (causas < ev(Faixa(QStringLiteral("F"), 5)))
         erro(QStringLiteral("causaSelecInterna"),
-             QStringLiteral("O Total de Eventos Ocorridos do Ítem F. CAUSAS SELECIONADAS DE INTERNAÇÃO deve ser maior ou "
-                            "igual ao total de Eventos Ocorridos do Subítens F.1 a F.5.") +
+             QStringLiteral(
+                 "O Total de Eventos Ocorridos do Ítem F. CAUSAS SELECIONADAS DE INTERNAÇÃO deve ser maior ou "
+                 "igual ao total de Eventos Ocorridos do Subítens F.1 a F.5.") +
                  kLineBreak);
     if (causas > internacoes)
         erro(QStringLiteral("causaSelecInterna"),
@@ -237,8 +245,9 @@ void TValidaMovimento::Regra10GrupoI(const TCelula &c)
     };
     if (total.nTotal_Evento_Ocorrido < FDados.Totais(c, Faixa(QStringLiteral("I"), 11)).nTotal_Evento_Ocorrido)
         erro(QStringLiteral("procedimentosOdonto"),
-             QStringLiteral("O Total de Eventos Ocorridos do Ítem I. PROCEDIMENTOS ODONTOLÓGICOS deve ser maior ou igual "
-                            "a somatória de Eventos Ocorridos dos Subítens I1 a I11.") +
+             QStringLiteral(
+                 "O Total de Eventos Ocorridos do Ítem I. PROCEDIMENTOS ODONTOLÓGICOS deve ser maior ou igual "
+                 "a somatória de Eventos Ocorridos dos Subítens I1 a I11.") +
                  kLineBreak);
     struct Verificacao {
         QString sequencia, numero, item;
@@ -260,7 +269,8 @@ void TValidaMovimento::Regra10GrupoI(const TCelula &c)
         {QStringLiteral("I.07"), QStringLiteral("I.7"), QStringLiteral("exodontiasSimplesPer"), false,
          QStringLiteral("Exodontias simples de permanente (12 anos ou mais)") + menor, tres},
         {QStringLiteral("I.08"), QStringLiteral("I.8"), QStringLiteral("trataEndoConclDentesD"), false,
-         QStringLiteral("Tratamento endodôntico concluído em dentes decíduos por elemento (menores de 12 anos)") + menor,
+         QStringLiteral("Tratamento endodôntico concluído em dentes decíduos por elemento (menores de 12 anos)") +
+             menor,
          tres},
         {QStringLiteral("I.09"), QStringLiteral("I.9"), QStringLiteral("trataEndoConclDentesP"), true,
          QStringLiteral("Tratamento endodôntico concluído em dentes permanentes por elemento (12 anos ou mais)tem que "
@@ -277,11 +287,12 @@ void TValidaMovimento::Regra10GrupoI(const TCelula &c)
         const qint64 sub = FDados.Totais(c, {v.sequencia}).nTotal_Beneficiario_fora_perio;
         if (v.aceitaIgual ? sub <= ben : sub < ben)
             continue;
-        erro(v.item, ComLinhas(QStringLiteral("O Total de Beneficiários fora do Período do Ítem ") + v.numero +
-                                   QLatin1Char(' ') + v.texto +
-                                   QStringLiteral(" de beneficiários informada no ítem I. PROCEDIMENTOS ODONTOLÓGICOS."),
-                               {QStringLiteral("Total Beneficiários I") + v.pontos + QStringLiteral(": ") + Ben(ben),
-                                QStringLiteral("Total Beneficiários ") + v.numero + QStringLiteral(": ") + Ben(sub)}));
+        erro(v.item,
+             ComLinhas(QStringLiteral("O Total de Beneficiários fora do Período do Ítem ") + v.numero +
+                           QLatin1Char(' ') + v.texto +
+                           QStringLiteral(" de beneficiários informada no ítem I. PROCEDIMENTOS ODONTOLÓGICOS."),
+                       {QStringLiteral("Total Beneficiários I") + v.pontos + QStringLiteral(": ") + Ben(ben),
+                        QStringLiteral("Total Beneficiários ") + v.numero + QStringLiteral(": ") + Ben(sub)}));
     }
 }
 

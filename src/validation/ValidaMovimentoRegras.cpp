@@ -107,11 +107,11 @@ void TValidaMovimento::Regra04Campos()
     for (const TApontamento &row : FDados.Apontamentos()) {
         if (InterromperACada(visitados, 50))
             return;
-        const TEstrutura *item = estrutura.value(
-            QStringLiteral("%1|%2|%3").arg(row.celula.tipo).arg(row.celula.segmentacao).arg(row.item));
-        if (!item || !((row.ttEventos == 0 && item->preencheEvento) ||
-                       (row.beneficiarios == 0 && item->preencheBeneficiario) ||
-                       (row.ttDespesa == 0 && item->preencheDespesa)))
+        const TEstrutura *item =
+            estrutura.value(QStringLiteral("%1|%2|%3").arg(row.celula.tipo).arg(row.celula.segmentacao).arg(row.item));
+        if (!item ||
+            !((row.ttEventos == 0 && item->preencheEvento) || (row.beneficiarios == 0 && item->preencheBeneficiario) ||
+              (row.ttDespesa == 0 && item->preencheDespesa)))
             continue;
         QStringList requeridos;
         QStringList faltando;
@@ -156,25 +156,26 @@ void TValidaMovimento::Regra04Neoplasias()
             if (!sub || (total && total->ttEventos >= sub->ttEventos))
                 continue;
             const qint64 n = total ? total->ttEventos : 0;
-            AdicionaErro2(QStringLiteral("Erro"), celula.tipo, celula.segmentacao, celula.ocorrencia, celula.uf, item,
-                          QStringLiteral("O número de eventos informado no item \"1 - Neoplasias\" não pode ser "
-                                         "inferior ao somatório do número de eventos informado nos subitens 1.1 a 1.4 ") +
-                              kLineBreak + kLineBreak + QStringLiteral("Trimestre de Ocorrência:") +
-                              Trimestre(celula.ocorrencia) + kLineBreak + QStringLiteral("Somatório: ") +
-                              Inteiro(QStringLiteral("###,###,###,##0"), sub->ttEventos) + kLineBreak +
-                              QStringLiteral("Neoplasias: ") + Inteiro(QStringLiteral("###,###,###,###,##0"), n),
-                          QString());
+            AdicionaErro2(
+                QStringLiteral("Erro"), celula.tipo, celula.segmentacao, celula.ocorrencia, celula.uf, item,
+                QStringLiteral("O número de eventos informado no item \"1 - Neoplasias\" não pode ser "
+                               "inferior ao somatório do número de eventos informado nos subitens 1.1 a 1.4 ") +
+                    kLineBreak + kLineBreak + QStringLiteral("Trimestre de Ocorrência:") +
+                    Trimestre(celula.ocorrencia) + kLineBreak + QStringLiteral("Somatório: ") +
+                    Inteiro(QStringLiteral("###,###,###,##0"), sub->ttEventos) + kLineBreak +
+                    QStringLiteral("Neoplasias: ") + Inteiro(QStringLiteral("###,###,###,###,##0"), n),
+                QString());
         }
     }
 }
 
 void TValidaMovimento::Regra04Odontologia()
 {
-    const QString itens[] = {QStringLiteral("consultasOdontoInic"),   QStringLiteral("examesRadiograficos"),
-                             QStringLiteral("procedimentosPrevent"),  QStringLiteral("raspSupraGengHemi"),
-                             QStringLiteral("restauraDenteDeciduo"),  QStringLiteral("restauraDentePerma"),
-                             QStringLiteral("exodontiasSimplesPer"),  QStringLiteral("trataEndoConclDentesD"),
-                             QStringLiteral("trataEndoConclDentesP"), QStringLiteral("protesesOdontologicas"),
+    const QString itens[] = {QStringLiteral("consultasOdontoInic"),    QStringLiteral("examesRadiograficos"),
+                             QStringLiteral("procedimentosPrevent"),   QStringLiteral("raspSupraGengHemi"),
+                             QStringLiteral("restauraDenteDeciduo"),   QStringLiteral("restauraDentePerma"),
+                             QStringLiteral("exodontiasSimplesPer"),   QStringLiteral("trataEndoConclDentesD"),
+                             QStringLiteral("trataEndoConclDentesP"),  QStringLiteral("protesesOdontologicas"),
                              QStringLiteral("protesesOdontoUnitarias")};
     const QString grupo = FDados.Itens().value(QStringLiteral("procedimentosOdonto")).sequencia;
     const QString valor = QStringLiteral("###,###,###,##0.00");
@@ -190,18 +191,19 @@ void TValidaMovimento::Regra04Odontologia()
             const qint64 pd = total ? Unidades(total->ttDespesa) : 0;
             if (total && p >= s && pd >= sd)
                 continue;
-            AdicionaErro2(
-                QStringLiteral("Erro"), celula.tipo, celula.segmentacao, celula.ocorrencia, celula.uf, item,
-                QStringLiteral("O número de eventos e o total de despesas líquidas informado no item \"I. "
-                               "PROCEDIMENTOS ODONTOLÓGICOS\" não pode ser inferior ao somatório do número de eventos e "
-                               "despesas líquidas informado nos subitens 1 a 11") +
-                    kLineBreak + kLineBreak + QStringLiteral("Eventos Ocorridos") + kLineBreak +
-                    QStringLiteral("Somatório: ") + Inteiro(QStringLiteral("###,###,###,##0"), s) + kLineBreak +
-                    QStringLiteral("Procedimentos Odontológicos: ") + Inteiro(QStringLiteral("###,###,###,###,##0"), p) +
-                    kLineBreak + kLineBreak + QStringLiteral("Despesas Líquidas") + kLineBreak +
-                    QStringLiteral("Somatório: ") + ZNNumber::FormatCents(valor, sd * 100) + kLineBreak +
-                    QStringLiteral("Procedimentos Odontológicos:") + ZNNumber::FormatCents(valor, pd * 100),
-                QString());
+            AdicionaErro2(QStringLiteral("Erro"), celula.tipo, celula.segmentacao, celula.ocorrencia, celula.uf, item,
+                          QStringLiteral(
+                              "O número de eventos e o total de despesas líquidas informado no item \"I. "
+                              "PROCEDIMENTOS ODONTOLÓGICOS\" não pode ser inferior ao somatório do número de eventos e "
+                              "despesas líquidas informado nos subitens 1 a 11") +
+                              kLineBreak + kLineBreak + QStringLiteral("Eventos Ocorridos") + kLineBreak +
+                              QStringLiteral("Somatório: ") + Inteiro(QStringLiteral("###,###,###,##0"), s) +
+                              kLineBreak + QStringLiteral("Procedimentos Odontológicos: ") +
+                              Inteiro(QStringLiteral("###,###,###,###,##0"), p) + kLineBreak + kLineBreak +
+                              QStringLiteral("Despesas Líquidas") + kLineBreak + QStringLiteral("Somatório: ") +
+                              ZNNumber::FormatCents(valor, sd * 100) + kLineBreak +
+                              QStringLiteral("Procedimentos Odontológicos:") + ZNNumber::FormatCents(valor, pd * 100),
+                          QString());
         }
     }
 }
@@ -210,7 +212,8 @@ void TValidaMovimento::Regra06()
 {
     QHash<QString, std::pair<qint64, Cents>> apontado;
     for (const TApontamento &row : FDados.Apontamentos()) {
-        auto &soma = apontado[QStringLiteral("%1|%2|%3").arg(row.celula.tipo).arg(row.celula.segmentacao).arg(row.item)];
+        auto &soma =
+            apontado[QStringLiteral("%1|%2|%3").arg(row.celula.tipo).arg(row.celula.segmentacao).arg(row.item)];
         soma.first += row.ttEventos;
         soma.second += row.ttDespesa;
     }

@@ -19,10 +19,18 @@ namespace {
 QString Produto() { return TZNApplication::GetInstance().ProductName(); }
 
 const char *const kSemBanco[] = {"acFechar", "acSelecionarPeriodo", "acSalvarComo", "acBackupRestaurar", "acBackup"};
-const char *const kComTrimestre[] = {"acValidaMovimento", "acGeraXML",         "acOpcao",
-                                     "acBackupFazer",     "acBackupConfigurar", "acManutencaoBanco",
-                                     "acImportaDados",    "acExcluiMovimento",  "acRecalcularTotais",
-                                     "acRelatorioResumoTrimestre", "acRelatorioTotaisItem", "acRelatorioAnalitico",
+const char *const kComTrimestre[] = {"acValidaMovimento",
+                                     "acGeraXML",
+                                     "acOpcao",
+                                     "acBackupFazer",
+                                     "acBackupConfigurar",
+                                     "acManutencaoBanco",
+                                     "acImportaDados",
+                                     "acExcluiMovimento",
+                                     "acRecalcularTotais",
+                                     "acRelatorioResumoTrimestre",
+                                     "acRelatorioTotaisItem",
+                                     "acRelatorioAnalitico",
                                      "acRelatorioSipvsDiops"};
 
 TEST_F(MainViewTest, FirstRunCreatesTheDefaultDataFileAndOffersTheSelection)
@@ -44,7 +52,8 @@ TEST_F(MainViewTest, FirstRunCreatesTheDefaultDataFileAndOffersTheSelection)
     EXPECT_EQ(selecoes, 1);
     EXPECT_TRUE(window->BancoAberto());
     EXPECT_FALSE(window->TrimestreAberto());
-    EXPECT_EQ(window->StatusPath(), TZNApplication::GetInstance().GetVar(QStringLiteral("nome_banco_dados")).toString().toLower());
+    EXPECT_EQ(window->StatusPath(),
+              TZNApplication::GetInstance().GetVar(QStringLiteral("nome_banco_dados")).toString().toLower());
     window->show();
     SaveScreen(window.get(), QStringLiteral("TMainView_SemTrimestre"));
 }
@@ -172,7 +181,8 @@ TEST_F(MainViewTest, CommandOfAnUnregisteredScreenShowsTheRoutersError)
     window->Action(QStringLiteral("acGeraXML"))->trigger();
     ASSERT_EQ(TZNDialogSeam::Messages().size(), 1);
     EXPECT_EQ(TZNDialogSeam::Messages().first().kind, TMessageKind::Error);
-    EXPECT_EQ(TZNDialogSeam::Messages().first().text, QStringLiteral("Não foi possível mostrar a View \"TGeraXMLView\""));
+    EXPECT_EQ(TZNDialogSeam::Messages().first().text,
+              QStringLiteral("Não foi possível mostrar a View \"TGeraXMLView\""));
     EXPECT_TRUE(window->TrimestreAberto()) << "nothing else changes";
 }
 

@@ -43,14 +43,12 @@ TEST_P(SinaisDeEncerramentoTest, ProgramQuitsAndFreesTheDataFile)
     const QString dataFile = home.Path(QStringLiteral("vela.sipd"));
     if (c.quarterOpen) {
         ASSERT_EQ(RunVela(home, {QStringLiteral("banco"), QStringLiteral("criar"), dataFile}).status, 0);
-        const CliRun added = RunVela(home, {QStringLiteral("--banco"), dataFile, QStringLiteral("operadora"),
-                                            QStringLiteral("incluir"), QStringLiteral("--registro"),
-                                            QStringLiteral("999997"), QStringLiteral("--cnpj"),
-                                            QStringLiteral("11222333000181"), QStringLiteral("--nome"),
-                                            QStringLiteral("OPERADORA DE TESTE"), QStringLiteral("--trimestre"),
-                                            QStringLiteral("2024/01"), QStringLiteral("--beneficiarios"),
-                                            QStringLiteral("10"), QStringLiteral("--contratacao"),
-                                            QStringLiteral("1=SNNN")});
+        const CliRun added = RunVela(
+            home, {QStringLiteral("--banco"), dataFile, QStringLiteral("operadora"), QStringLiteral("incluir"),
+                   QStringLiteral("--registro"), QStringLiteral("999997"), QStringLiteral("--cnpj"),
+                   QStringLiteral("11222333000181"), QStringLiteral("--nome"), QStringLiteral("OPERADORA DE TESTE"),
+                   QStringLiteral("--trimestre"), QStringLiteral("2024/01"), QStringLiteral("--beneficiarios"),
+                   QStringLiteral("10"), QStringLiteral("--contratacao"), QStringLiteral("1=SNNN")});
         ASSERT_EQ(added.status, 0) << added.err.toStdString();
     }
 

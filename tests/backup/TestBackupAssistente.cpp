@@ -135,8 +135,9 @@ TEST(BackupAssistente, SupportMailAndMessages)
     EXPECT_EQ(erro.FTexto, u"Erro ao gerar o Backup\r\nfalhou"_s);
     EXPECT_EQ(erro.FTitulo, u"Erro ao gerar Backup"_s);
     const TBackupAviso feito = BackupAssistente::BackupRestaurado(u"/b/c.sipk"_s, u"/d/e.sipd"_s);
-    EXPECT_EQ(feito.FTexto,
-              u"O arquivo de backup foi restaurado com sucesso.\r\n\r\nBackup: /b/c.sipk\r\n\r\nRestaurado: /d/e.sipd"_s);
+    EXPECT_EQ(
+        feito.FTexto,
+        u"O arquivo de backup foi restaurado com sucesso.\r\n\r\nBackup: /b/c.sipk\r\n\r\nRestaurado: /d/e.sipd"_s);
     EXPECT_EQ(feito.FTitulo, u"Backup Restaurado"_s);
 }
 
@@ -159,7 +160,8 @@ TEST(ManutencaoDB, PathChecksAndQuestion)
     TSessao::Instance().DefinirBancoDados(home.Path(u"dados.sipd"_s));
     const auto compactar = TKRManutencaoDB::Pergunta(home.Path(u"dados.sipd"_s), TManutencaoOperacao::Compactar);
     ASSERT_TRUE(compactar.has_value());
-    EXPECT_EQ(compactar->FTexto, u"Para compactar o banco atual é necessário fechar o banco de dados\r\n\r\nConfirma?"_s);
+    EXPECT_EQ(compactar->FTexto,
+              u"Para compactar o banco atual é necessário fechar o banco de dados\r\n\r\nConfirma?"_s);
     EXPECT_EQ(compactar->FTitulo, u"Compactar Banco"_s);
     const auto reparar = TKRManutencaoDB::Pergunta(home.Path(u"dados.sipd"_s), TManutencaoOperacao::Reparar);
     ASSERT_TRUE(reparar.has_value());

@@ -22,7 +22,8 @@ protected:
 
     vela::test::CliRun Vela(const QStringList &arguments)
     {
-        return vela::test::RunVela(home, QStringList{u"--banco"_s, dataFile, u"--operadora"_s, u"123456"_s} + arguments);
+        return vela::test::RunVela(home,
+                                   QStringList{u"--banco"_s, dataFile, u"--operadora"_s, u"123456"_s} + arguments);
     }
 
     vela::test::TempHome home;
@@ -58,14 +59,20 @@ TEST_F(BackupCommands, BackupRestoreAndTheirRefusals)
         bool opensTheFile;  // opening rewrites the engine's header page
     } refusals[] = {
         {{u"restaurar"_s, backup}, 1, u"(use --confirmar para restaurar)"_s, false},
-        {{u"restaurar"_s, damaged.fileName(), u"--confirmar"_s}, 3,
-         u"Erro ao Restaurar Backup: Não foi possível descompactar o arquivo \""_s + damaged.fileName(), false},
+        {{u"restaurar"_s, damaged.fileName(), u"--confirmar"_s},
+         3,
+         u"Erro ao Restaurar Backup: Não foi possível descompactar o arquivo \""_s + damaged.fileName(),
+         false},
         {{u"restaurar"_s, home.Path(u"falta.sipk"_s), u"--confirmar"_s}, 1, u"Arquivo inexistente: "_s, false},
         {{u"backup"_s, u"--saida"_s, home.Path(u"copia.zip"_s)}, 1, u"Extensão inválida: "_s, true},
-        {{u"backup-config"_s, u"--automatico"_s, u"0"_s}, 1,
-         u"Quantidade de Dias Inválido: A quantidade de Dias deve ser maior que zero"_s, true},
-        {{u"manutencao"_s, u"compactar"_s, dataFile}, 1,
-         u"Compactar Banco: Para compactar o banco atual é necessário fechar o banco de dados"_s, false},
+        {{u"backup-config"_s, u"--automatico"_s, u"0"_s},
+         1,
+         u"Quantidade de Dias Inválido: A quantidade de Dias deve ser maior que zero"_s,
+         true},
+        {{u"manutencao"_s, u"compactar"_s, dataFile},
+         1,
+         u"Compactar Banco: Para compactar o banco atual é necessário fechar o banco de dados"_s,
+         false},
     };
     for (const auto &c : refusals) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());

@@ -20,10 +20,7 @@ const QDateTime kAgora(QDate(2026, 3, 5), QTime(9, 7, 45));
 // The backup settings of operator 123456 on a fresh data file, with a clock the test moves.
 class ScheduleTest : public vela::test::DataFileTest {
 protected:
-    void SetUp() override
-    {
-        OpenFreshDataFile();
-    }
+    void SetUp() override { OpenFreshDataFile(); }
 
     qint64 Rows() { return ZNData::Scalar(QStringLiteral("select count(*) from BackupConfig")).toLongLong(); }
 
@@ -99,9 +96,10 @@ TEST_F(ScheduleTest, ReminderIsDueFromTheScheduledDateOnlyWhenSwitchedOn)
         QDate prevista;
         bool due;
     } cases[] = {
-        {u"S"_s, hoje.addDays(-1), true},  {u"S"_s, hoje, true},         {u"S"_s, hoje.addDays(1), false},
-        {u"s"_s, hoje, true},              {u"S"_s, hoje.addDays(-400), true},      {u"N"_s, hoje.addDays(-30), false},
-        {u""_s, hoje.addDays(-30), false}, {u"S"_s, QDate(), false},
+        {u"S"_s, hoje.addDays(-1), true},   {u"S"_s, hoje, true},
+        {u"S"_s, hoje.addDays(1), false},   {u"s"_s, hoje, true},
+        {u"S"_s, hoje.addDays(-400), true}, {u"N"_s, hoje.addDays(-30), false},
+        {u""_s, hoje.addDays(-30), false},  {u"S"_s, QDate(), false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(QString(c.automatico + u" "_s + c.prevista.toString()).toStdString());
@@ -248,8 +246,9 @@ TEST_F(ScheduleTest, SettingsDialogChecksBeforeSaving)
          u"O Local da pasta indicada não existe.\r\n\r\nPasta: "_s + missing, u"Pasta Inválida"_s},
         {u"empty folder"_s, false, u""_s, QDate(), QString(), u"O Local da pasta indicada não existe.\r\n\r\nPasta: "_s,
          u"Pasta Inválida"_s},
-        {u"past date"_s, true, u"3"_s, QDate(2026, 2, 1),  folder,
-         u"A Data Prevista (04/02/2026) é menor que a data atual (05/03/2026).\r\nAltere a Data Base ou a quantidade de "
+        {u"past date"_s, true, u"3"_s, QDate(2026, 2, 1), folder,
+         u"A Data Prevista (04/02/2026) é menor que a data atual (05/03/2026).\r\nAltere a Data Base ou a quantidade "
+         u"de "
          u"dias."_s,
          u"A Data Prevista inferior a data atual"_s},
         {u"due today"_s, true, u"4"_s, QDate(2026, 3, 1), folder, QString(), QString()},

@@ -40,10 +40,7 @@ QByteArray Inflate(const QByteArray &stream, qsizetype expectedSize)
     return out;
 }
 
-qint64 BackupConfigRows()
-{
-    return ZNData::Scalar(QStringLiteral("select count(*) from BackupConfig")).toLongLong();
-}
+qint64 BackupConfigRows() { return ZNData::Scalar(QStringLiteral("select count(*) from BackupConfig")).toLongLong(); }
 
 void InsertBackupConfigRow(const QString &operadora)
 {
@@ -187,7 +184,8 @@ TEST_F(BackupTest, RefusedBackupsLeaveTheDataFileByteIdentical)
         ASSERT_TRUE(main.AbrirBancoDados());
     }
     EXPECT_TRUE(RestoreError(home.Path(u"outro.sipk"_s)).contains(QStringLiteral("não contém um banco de dados do ")));
-    EXPECT_TRUE(RestoreError(home.Path(u"texto.sipk"_s)).contains(QStringLiteral("não contém um banco de dados válido.")));
+    EXPECT_TRUE(
+        RestoreError(home.Path(u"texto.sipk"_s)).contains(QStringLiteral("não contém um banco de dados válido.")));
 }
 
 TEST_F(BackupTest, FailedRestoreOpensTheUntouchedDataFileAgain)

@@ -37,8 +37,9 @@ QByteArray Inflate(const QByteArray &stream, qsizetype expectedSize)
 {
     QByteArray out(expectedSize + 16, '\0');
     uLongf outSize = static_cast<uLongf>(out.size());
-    const int result = uncompress(reinterpret_cast<Bytef *>(out.data()), &outSize,
-                                  reinterpret_cast<const Bytef *>(stream.constData()), static_cast<uLong>(stream.size()));
+    const int result =
+        uncompress(reinterpret_cast<Bytef *>(out.data()), &outSize, reinterpret_cast<const Bytef *>(stream.constData()),
+                   static_cast<uLong>(stream.size()));
     if (result != Z_OK)
         return QByteArray("inflate failed");
     out.resize(static_cast<qsizetype>(outSize));
@@ -133,8 +134,8 @@ TEST(ZNCompress, DamagedStreamsFailWithoutTouchingTheTarget)
         SCOPED_TRACE(c.name);
         WriteBytes(home.Path(u"ruim.sipk"_s), c.stream);
         WriteBytes(home.Path(u"alvo.sipd"_s), before);
-        const QString message =
-            ThrownMessage([&] { ZNCompress::DescompactarArquivo(home.Path(u"ruim.sipk"_s), home.Path(u"alvo.sipd"_s)); });
+        const QString message = ThrownMessage(
+            [&] { ZNCompress::DescompactarArquivo(home.Path(u"ruim.sipk"_s), home.Path(u"alvo.sipd"_s)); });
         EXPECT_TRUE(message.startsWith(QStringLiteral("Não foi possível descompactar o arquivo \"") +
                                        home.Path(u"ruim.sipk"_s) + QStringLiteral("\".\r\nEDecompressionError \r\n")))
             << message.toStdString();
@@ -162,7 +163,7 @@ TEST(ZNCompress, UnwritableTargetFolderGivesTheCompressMessage)
     WriteBytes(home.Path(u"dados.sipd"_s), SampleData(1000));
     const QString message = ThrownMessage(
         [&] { ZNCompress::CompactarArquivo(home.Path(u"dados.sipd"_s), home.Path(u"nao/existe/copia.sipk"_s)); });
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Não foi possível compactar o arquivo \"") + home.Path(u"dados.sipd"_s) +
-                                   QStringLiteral("\".\r\n")))
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Não foi possível compactar o arquivo \"") +
+                                   home.Path(u"dados.sipd"_s) + QStringLiteral("\".\r\n")))
         << message.toStdString();
 }

@@ -99,9 +99,9 @@ TEST_F(MaintenanceTest, RepairOfTheOpenDataFileKeepsItsData)
 {
     TZNFBEFix fix;
     TKRManutencaoDB manutencao(fix);
-    ASSERT_TRUE(manutencao.Executar(dataFile, TManutencaoOperacao::Reparar)) << manutencao.FMensagem.FTexto.toStdString();
-    EXPECT_EQ(manutencao.FMemo,
-              (QStringList{u"Reparando banco de dados..."_s, QString(), u"Processo concluído..."_s}));
+    ASSERT_TRUE(manutencao.Executar(dataFile, TManutencaoOperacao::Reparar))
+        << manutencao.FMensagem.FTexto.toStdString();
+    EXPECT_EQ(manutencao.FMemo, (QStringList{u"Reparando banco de dados..."_s, QString(), u"Processo concluído..."_s}));
     EXPECT_EQ(manutencao.FMensagem.FTexto, u"Processo concluído"_s);
     EXPECT_TRUE(Default().Connected());
     EXPECT_EQ(ReadDataFileInfo(Default()).tables, before.tables);
@@ -162,8 +162,12 @@ TEST(ZNFBEFixLog, ErrorWordInTheLog)
         QString log;
         bool error;
     } cases[] = {
-        {u"gbak: error restoring"_s, true},        {u"gbak:terror"_s, true},  {u"gbak:errors: 0"_s, true},
-        {u"gbak:ERROR: something"_s, false},       {u"Error"_s, false},       {u"gbak:finishing, closing"_s, false},
+        {u"gbak: error restoring"_s, true},
+        {u"gbak:terror"_s, true},
+        {u"gbak:errors: 0"_s, true},
+        {u"gbak:ERROR: something"_s, false},
+        {u"Error"_s, false},
+        {u"gbak:finishing, closing"_s, false},
         {QString(), false},
     };
     for (const auto &c : cases)

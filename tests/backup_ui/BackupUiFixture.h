@@ -38,7 +38,7 @@ protected:
                            {{QStringLiteral("po"), kRegistroJanela}})
                 .toString();
         return apontamento.startsWith(QLatin1Char('A'), Qt::CaseInsensitive) ? QStringLiteral("NC")
-                                                                              : QStringLiteral("SP");
+                                                                             : QStringLiteral("SP");
     }
     // Saves one movement row of "angiologia" with these events.
     static void Lancar(qint64 eventos)

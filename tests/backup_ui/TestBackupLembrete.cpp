@@ -77,8 +77,8 @@ TEST_F(BackupLembreteTest, SettingsDialogKeepsTheScheduleAndChecksIt)
         dialog.ButtonOK()->click();
     });
     EXPECT_EQ(result, QDialog::Accepted);
-    EXPECT_EQ(Titulos(), (Textos({"Quantidade de Dias Inválido", "Pasta Inválida",
-                                      "A Data Prevista inferior a data atual"})));
+    EXPECT_EQ(Titulos(),
+              (Textos({"Quantidade de Dias Inválido", "Pasta Inválida", "A Data Prevista inferior a data atual"})));
     const TBackupConfig config = Config();
     EXPECT_TRUE(config.Automatico());
     EXPECT_EQ(config.FDiasBackup, 7);

@@ -56,7 +56,9 @@ protected:
                 ASSERT_EQ(Avancar(wizard, path), TKRFrmBackupAssistente::kConcluir);
                 Concluir(wizard);
             },
-            [](QDialog &dialog) { return dynamic_cast<TKRFrmBackupMensagem *>(&dialog) ? QDialog::Accepted : QDialog::Rejected; });
+            [](QDialog &dialog) {
+                return dynamic_cast<TKRFrmBackupMensagem *>(&dialog) ? QDialog::Accepted : QDialog::Rejected;
+            });
     }
     int Restaurar(const QString &path)
     {
@@ -70,17 +72,18 @@ protected:
 TEST_F(BackupWizardTest, FilePageProposesANameAndRefusesBadOnes)
 {
     const QString pasta = home.Path(QString());
-    const QString proposto = QDir(AppPaths::DataFolder()).absolutePath() + QStringLiteral("/") + kRegistroJanela +
-                             QLatin1Char('_') + RegionalFormats::FormatDate(QDate::currentDate()).remove(QLatin1Char('/')) +
-                             QLatin1Char('_');
+    const QString proposto =
+        QDir(AppPaths::DataFolder()).absolutePath() + QStringLiteral("/") + kRegistroJanela + QLatin1Char('_') +
+        RegionalFormats::FormatDate(QDate::currentDate()).remove(QLatin1Char('/')) + QLatin1Char('_');
     QStringList paginas;
     const int result = Assistente<TKRFrmBackupFazer>("acBackupFazer", [&](TKRFrmBackupFazer &wizard) {
         EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Fazer Backup"));
         EXPECT_TRUE(wizard.Arquivo().startsWith(proposto)) << wizard.Arquivo().toStdString();
         EXPECT_TRUE(wizard.Arquivo().endsWith(QStringLiteral(".sipk")));
         SaveScreen(&wizard, QStringLiteral("TKRFrmBackupFazer"));
-        for (const QString &path : QStringList{QStringLiteral("copia.sipk"), pasta + QStringLiteral("falta/copia.sipk"),
-                                    pasta + QStringLiteral("co?pia.sipk"), pasta + QStringLiteral("copia.zip")})
+        for (const QString &path :
+             QStringList{QStringLiteral("copia.sipk"), pasta + QStringLiteral("falta/copia.sipk"),
+                         pasta + QStringLiteral("co?pia.sipk"), pasta + QStringLiteral("copia.zip")})
             paginas << QString::number(Avancar(wizard, path));
         // The button beside the field chooses the name in a save dialog with the backup filter.
         TZNDialogSeam::SetNextFileName(pasta + QStringLiteral("escolhido.sipk"));
@@ -92,8 +95,8 @@ TEST_F(BackupWizardTest, FilePageProposesANameAndRefusesBadOnes)
     });
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_EQ(paginas, (Textos({"0", "0", "0", "0", "1"})));
-    EXPECT_EQ(Titulos(), (Textos({"Pasta Não Informada", "Pasta não existe", "Arquivo inválido",
-                                      "Extensão inválida"})));
+    EXPECT_EQ(Titulos(),
+              (Textos({"Pasta Não Informada", "Pasta não existe", "Arquivo inválido", "Extensão inválida"})));
     EXPECT_EQ(Mensagens().value(3), QStringLiteral("A extensão informada é inválida(.zip). Extensão válida(.sipk)."));
     EXPECT_FALSE(QFileInfo::exists(pasta + QStringLiteral("COPIA.SIPK")));
     ASSERT_EQ(TZNDialogSeam::FileDialogs().size(), 1);
@@ -148,14 +151,15 @@ TEST_F(BackupWizardTest, BackupThenRestoreBringsTheMovementBackAndReopensTheScre
                                                 [&](TKRFrmBackupRestaurar &wizard) {
                                                     EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Restaurar Backup"));
                                                     SaveScreen(&wizard, QStringLiteral("TKRFrmBackupRestaurar"));
-                                                    ASSERT_EQ(Avancar(wizard, backup), TKRFrmBackupAssistente::kConcluir);
+                                                    ASSERT_EQ(Avancar(wizard, backup),
+                                                              TKRFrmBackupAssistente::kConcluir);
                                                     Concluir(wizard);
                                                 }),
               QDialog::Accepted);
     EXPECT_EQ(Titulos(), QStringList{QStringLiteral("Backup Restaurado")});
-    EXPECT_EQ(Mensagens().value(0),
-              QStringLiteral("O arquivo de backup foi restaurado com sucesso.\r\n\r\nBackup: ") + backup +
-                  QStringLiteral("\r\n\r\nRestaurado: ") + TSessao::Instance().NomeBancoDados());
+    EXPECT_EQ(Mensagens().value(0), QStringLiteral("O arquivo de backup foi restaurado com sucesso.\r\n\r\nBackup: ") +
+                                        backup + QStringLiteral("\r\n\r\nRestaurado: ") +
+                                        TSessao::Instance().NomeBancoDados());
     EXPECT_TRUE(window->TrimestreAberto());
     EXPECT_EQ(Eventos(), 5);
     ASSERT_TRUE(window->TreeView()->currentItem());
@@ -167,7 +171,8 @@ TEST_F(BackupWizardTest, RestorePageRefusesMissingOrWrongFiles)
     Gravar(home.Path(QStringLiteral("copia.zip")), "x");
     QStringList paginas;
     Assistente<TKRFrmBackupRestaurar>("acBackupRestaurar", [&](TKRFrmBackupRestaurar &wizard) {
-        for (const QString &path : QStringList{QString(), home.Path(QStringLiteral("copia.zip")), home.Path(QStringLiteral("falta.sipk"))})
+        for (const QString &path :
+             QStringList{QString(), home.Path(QStringLiteral("copia.zip")), home.Path(QStringLiteral("falta.sipk"))})
             paginas << QString::number(Avancar(wizard, path));
         wizard.reject();
     });
@@ -258,12 +263,14 @@ TEST_F(BackupWizardTest, SupportMailIsRefusedForABackupOver10MB)
 {
     const QString grande = home.Path(QStringLiteral("grande.sipk"));
     Gravar(grande, QByteArray(11 * 1024 * 1024, 'x'));
-    TKRFrmBackupMensagem mensagem(TSessao::Instance().NomeBancoDados(), grande,
-                                  {kRegistroJanela, QStringLiteral("11222333000181"), QStringLiteral("Saúde Boa Ltda")});
+    TKRFrmBackupMensagem mensagem(
+        TSessao::Instance().NomeBancoDados(), grande,
+        {kRegistroJanela, QStringLiteral("11222333000181"), QStringLiteral("Saúde Boa Ltda")});
     mensagem.show();
     EXPECT_FALSE(Controle<QPushButton>(mensagem, "btnEnviarSuporte")->isEnabled());
     EXPECT_TRUE(Controle<QLabel>(mensagem, "lblAvisoAnexo")->isVisible());
-    EXPECT_EQ(Controle<QLabel>(mensagem, "lblAvisoAnexo")->text(), QStringLiteral("O tamanho máximo permitido para anexo é 10MB"));
+    EXPECT_EQ(Controle<QLabel>(mensagem, "lblAvisoAnexo")->text(),
+              QStringLiteral("O tamanho máximo permitido para anexo é 10MB"));
     EXPECT_EQ(Controle<QLineEdit>(mensagem, "edtBackup")->text(), grande + QStringLiteral(" (11,0MB)"));
     SaveScreen(&mensagem, QStringLiteral("TKRFrmBackupMensagem_Grande"));
 

@@ -65,8 +65,9 @@ TEST_F(ManutencaoTest, CompactsAndRepairsACopyWhileTheOpenFileStaysOpen)
         const QString copia = Copia(c.reparar ? QStringLiteral("reparar.sipd") : QStringLiteral("compactar.sipd"));
         TZNDialogSeam::ClearRecords();
         QString memo;
-        EXPECT_EQ(Manutencao(copia, c.reparar, &memo, c.reparar ? "TKRFrmManutencaoDB" : "TKRFrmManutencaoDB_Compactar"),
-                  QDialog::Accepted)
+        EXPECT_EQ(
+            Manutencao(copia, c.reparar, &memo, c.reparar ? "TKRFrmManutencaoDB" : "TKRFrmManutencaoDB_Compactar"),
+            QDialog::Accepted)
             << Mensagens().join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(memo.startsWith(QString::fromLatin1(c.primeira))) << memo.toStdString();
         EXPECT_TRUE(memo.endsWith(QStringLiteral("\n\nProcesso concluído..."))) << memo.toStdString();
@@ -109,11 +110,12 @@ TEST_F(ManutencaoTest, AFileInUseIsRefusedAndLeftInPlace)
     registry.DeleteConnection(QStringLiteral("em-uso"));
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_EQ(Titulos(), QStringList{QStringLiteral("Erro ao tentar compactar o banco de dados")});
-    EXPECT_TRUE(Mensagens().value(0).startsWith(QStringLiteral("Ocorreu um erro ao tentar compactar o banco de dados")));
+    EXPECT_TRUE(
+        Mensagens().value(0).startsWith(QStringLiteral("Ocorreu um erro ao tentar compactar o banco de dados")));
     EXPECT_TRUE(memo.startsWith(QStringLiteral("Compactando banco de dados..."))) << memo.toStdString();
     EXPECT_EQ(IdentidadeDe(copia), antes);
-    EXPECT_EQ(QDir(home.Path(QString())).entryList({QStringLiteral("*.bk"), QStringLiteral(".vela-*")},
-                                                   QDir::Files | QDir::Hidden),
+    EXPECT_EQ(QDir(home.Path(QString()))
+                  .entryList({QStringLiteral("*.bk"), QStringLiteral(".vela-*")}, QDir::Files | QDir::Hidden),
               QStringList());
     EXPECT_TRUE(window->TrimestreAberto());
 }
@@ -123,8 +125,9 @@ TEST_F(ManutencaoTest, RefusesAnEmptyPathAndAMissingFile)
     const QString falta = home.Path(QStringLiteral("falta.sipd"));
     for (const QString &path : QStringList{QString(), falta})
         EXPECT_EQ(Manutencao(path, false), QDialog::Rejected);
-    EXPECT_EQ(Mensagens(), (QStringList{QStringLiteral("Deve ser informado o nome do banco de dados"),
-                                        QStringLiteral("O banco de dados informado é inválido. Informado:\r\n") + falta}));
+    EXPECT_EQ(Mensagens(),
+              (QStringList{QStringLiteral("Deve ser informado o nome do banco de dados"),
+                           QStringLiteral("O banco de dados informado é inválido. Informado:\r\n") + falta}));
     EXPECT_EQ(Titulos(), (Textos({"Atenção", "Atenção"})));
 }
 

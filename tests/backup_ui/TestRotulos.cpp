@@ -23,7 +23,8 @@ TEST_F(RotulosTest, EveryFieldIsAnnouncedByItsLabel)
         QStringList expected;
     };
     const Case cases[] = {
-        {[] { return new TKRFrmBackupFazer; }, Textos({"Informe o nome do arquivo de Backup a ser gerado -> edtArquivo"})},
+        {[] { return new TKRFrmBackupFazer; },
+         Textos({"Informe o nome do arquivo de Backup a ser gerado -> edtArquivo"})},
         {[] { return new TKRFrmBackupRestaurar; }, Textos({"Nome do arquivo -> edtArquivo"})},
         {[] { return new TKRFrmBackupConfig; },
          Textos({"Data Base: -> dtpDataStart", "Data Prevista: -> dtpDataPrevista", "Data: -> edtDataUltimo",

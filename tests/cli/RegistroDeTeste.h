@@ -7,7 +7,8 @@ namespace vela::test {
 
 inline QStringList ComBanco(const QString &dataFile, const QStringList &arguments)
 {
-    return QStringList{QStringLiteral("--banco"), dataFile, QStringLiteral("--operadora"), QStringLiteral("999997"),
+    return QStringList{QStringLiteral("--banco"),     dataFile,
+                       QStringLiteral("--operadora"), QStringLiteral("999997"),
                        QStringLiteral("--trimestre"), QStringLiteral("2014/04")} +
            arguments;
 }
@@ -20,12 +21,12 @@ inline QString CriarBancoComRegistro(const TempHome &home)
         RunVela(home, {QStringLiteral("banco"), QStringLiteral("criar"), dataFile, QStringLiteral("--silencioso")});
     EXPECT_EQ(criado.status, 0) << criado.err.toStdString();
     const CliRun incluido = RunVela(
-        home, ComBanco(dataFile, {QStringLiteral("operadora"), QStringLiteral("incluir"), QStringLiteral("--registro"),
-                                  QStringLiteral("999997"), QStringLiteral("--cnpj"), QStringLiteral("11222333000181"),
-                                  QStringLiteral("--nome"), QStringLiteral("OPERADORA DE TESTE"),
-                                  QStringLiteral("--beneficiarios"), QStringLiteral("1000"),
-                                  QStringLiteral("--apontamento"), QStringLiteral("Por UF"),
-                                  QStringLiteral("--contratacao"), QStringLiteral("1=SNNN")}));
+        home,
+        ComBanco(dataFile, {QStringLiteral("operadora"), QStringLiteral("incluir"), QStringLiteral("--registro"),
+                            QStringLiteral("999997"), QStringLiteral("--cnpj"), QStringLiteral("11222333000181"),
+                            QStringLiteral("--nome"), QStringLiteral("OPERADORA DE TESTE"),
+                            QStringLiteral("--beneficiarios"), QStringLiteral("1000"), QStringLiteral("--apontamento"),
+                            QStringLiteral("Por UF"), QStringLiteral("--contratacao"), QStringLiteral("1=SNNN")}));
     EXPECT_EQ(incluido.status, 0) << incluido.err.toStdString();
     return dataFile;
 }

@@ -31,16 +31,19 @@ QStringList CommandsOfHelp(const TempHome &home)
 QString Render(const QString &page, QString *warnings)
 {
     QProcess groff;
-    groff.start(QStringLiteral("groff"), {QStringLiteral("-k"), QStringLiteral("-man"), QStringLiteral("-Tutf8"), QStringLiteral("-ww"),
-                                          QStringLiteral("-P-c"), QStringLiteral("-P-b"), QStringLiteral("-P-u")});
+    groff.start(QStringLiteral("groff"),
+                {QStringLiteral("-k"), QStringLiteral("-man"), QStringLiteral("-Tutf8"), QStringLiteral("-ww"),
+                 QStringLiteral("-P-c"), QStringLiteral("-P-b"), QStringLiteral("-P-u")});
     groff.write(page.toUtf8());
     groff.closeWriteChannel();
     EXPECT_TRUE(groff.waitForFinished(30000));
     *warnings = QString::fromUtf8(groff.readAllStandardError());
     // groff draws the minus sign and quotes with their own glyphs.
     QString text = QString::fromUtf8(groff.readAllStandardOutput());
-    return text.replace(QChar(0x2212), QLatin1Char('-')).replace(QChar(0x2010), QLatin1Char('-'))
-        .replace(QChar(0x201C), QLatin1Char('"')).replace(QChar(0x201D), QLatin1Char('"'));
+    return text.replace(QChar(0x2212), QLatin1Char('-'))
+        .replace(QChar(0x2010), QLatin1Char('-'))
+        .replace(QChar(0x201C), QLatin1Char('"'))
+        .replace(QChar(0x201D), QLatin1Char('"'));
 }
 
 }  // namespace
@@ -107,9 +110,10 @@ TEST(Ajuda, BashCompletionOffersCommandsAndTheirOptions)
         QString array;
         for (const QString &word : words)
             array += QLatin1Char('\'') + word + QStringLiteral("' ");
-        const QString command = QStringLiteral("source '%1'; COMP_WORDS=(%2); COMP_CWORD=%3; _vela; echo \"${COMPREPLY[*]}\"")
-                                    .arg(file.fileName(), array)
-                                    .arg(words.size() - 1);
+        const QString command =
+            QStringLiteral("source '%1'; COMP_WORDS=(%2); COMP_CWORD=%3; _vela; echo \"${COMPREPLY[*]}\"")
+                .arg(file.fileName(), array)
+                .arg(words.size() - 1);
         QProcess bash;
         bash.start(QStringLiteral("bash"), {QStringLiteral("-c"), command});
         ASSERT_TRUE(bash.waitForFinished(10000));

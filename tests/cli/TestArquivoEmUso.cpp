@@ -29,7 +29,10 @@ protected:
         file.write("1;1;consultasMedicasAmb;SP;201401;10;5;1.234,56\n1;1;consultasMedicasAmb;RJ;201402;7;5;10,00\n");
     }
 
-    CliRun Vela(const QStringList &arguments) { return vela::test::RunVela(home, QStringList{u"--banco"_s, dataFile} + arguments); }
+    CliRun Vela(const QStringList &arguments)
+    {
+        return vela::test::RunVela(home, QStringList{u"--banco"_s, dataFile} + arguments);
+    }
 
     qint64 LinhasDeMovimento()
     {
@@ -121,8 +124,10 @@ TEST(ArquivoEmUsoTexto, MessageAndPaths)
     const struct {
         QString path;
         bool servidor;
-    } paths[] = {{u"/home/u/vela.sipd"_s, false}, {u"localhost:/srv/vela.sipd"_s, true},
-                 {u"db.example/3051:/srv/vela.sipd"_s, true}, {u"C:/dados/vela.sipd"_s, false},
+    } paths[] = {{u"/home/u/vela.sipd"_s, false},
+                 {u"localhost:/srv/vela.sipd"_s, true},
+                 {u"db.example/3051:/srv/vela.sipd"_s, true},
+                 {u"C:/dados/vela.sipd"_s, false},
                  {u"relativo/vela.sipd"_s, false}};
     for (const auto &c : paths)
         EXPECT_EQ(vela::CaminhoEmServidor(c.path), c.servidor) << c.path.toStdString();

@@ -64,7 +64,8 @@ TEST_F(BancoCommands, CreateAsksBeforeReplacing)
     existing.close();
     const CliRun refused = Vela({QStringLiteral("banco"), QStringLiteral("criar"), path});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_TRUE(refused.err.contains(QStringLiteral("O arquivo \"") + path + QStringLiteral("\" já existe. Substitui ?")));
+    EXPECT_TRUE(
+        refused.err.contains(QStringLiteral("O arquivo \"") + path + QStringLiteral("\" já existe. Substitui ?")));
     EXPECT_EQ(FileBytes(path), QByteArray("dados antigos"));
     const CliRun replaced =
         Vela({QStringLiteral("banco"), QStringLiteral("criar"), path, QStringLiteral("--substituir")});
@@ -131,12 +132,12 @@ TEST_F(BancoCommands, SaveAsRefusesTheSameNameAndCopiesOtherwise)
     ASSERT_EQ(Vela({QStringLiteral("banco"), QStringLiteral("criar"), path}).status, 0);
     QDir().mkpath(home.Path(QStringLiteral("b")));
     const CliRun same = Vela({QStringLiteral("--banco"), path, QStringLiteral("banco"), QStringLiteral("salvar-como"),
-                           home.Path(QStringLiteral("b/Empresa.sipd"))});
+                              home.Path(QStringLiteral("b/Empresa.sipd"))});
     EXPECT_EQ(same.status, 1);
     EXPECT_TRUE(same.err.contains(
         QStringLiteral("Não é possível salvar o banco de dados pois já existe um salvo com o mesmo nome")));
     const CliRun copy = Vela({QStringLiteral("--banco"), path, QStringLiteral("banco"), QStringLiteral("salvar-como"),
-                           home.Path(QStringLiteral("b/copia"))});
+                              home.Path(QStringLiteral("b/copia"))});
     EXPECT_EQ(copy.status, 0) << copy.err.toStdString();
     EXPECT_TRUE(QFileInfo::exists(home.Path(QStringLiteral("b/copia.sipd"))));
     // The copy is now the last file used.

@@ -77,7 +77,8 @@ protected:
     // file closed while the command runs and after it.
     QStringList Retrato()
     {
-        const CliRun info = test::RunVela(home, Banco({QStringLiteral("--json"), QStringLiteral("banco"), QStringLiteral("info")}));
+        const CliRun info =
+            test::RunVela(home, Banco({QStringLiteral("--json"), QStringLiteral("banco"), QStringLiteral("info")}));
         const CliRun itens = test::RunVela(
             home, Banco({QStringLiteral("--json"), QStringLiteral("itens"), QStringLiteral("--contratacao"),
                          QStringLiteral("1"), QStringLiteral("--segmentacao"), QStringLiteral("1")}));
@@ -85,7 +86,8 @@ protected:
         EXPECT_EQ(itens.status, 0) << itens.err.toStdString();
         // The work table of the import keeps the lines it read, for the review: not movement.
         QStringList retrato{itens.out};
-        for (const QJsonValue &tabela : QJsonDocument::fromJson(info.out.toUtf8())[QStringLiteral("tabelas")].toArray()) {
+        for (const QJsonValue &tabela :
+             QJsonDocument::fromJson(info.out.toUtf8())[QStringLiteral("tabelas")].toArray()) {
             const QString nome = tabela[QStringLiteral("tabela")].toString();
             if (!nome.startsWith(QLatin1String("TMP_")))
                 retrato << nome + QLatin1Char('=') + QString::number(tabela[QStringLiteral("registros")].toInteger());
@@ -93,7 +95,10 @@ protected:
         return retrato;
     }
 
-    QStringList Banco(const QStringList &arguments) const { return QStringList{QStringLiteral("--banco"), path} + arguments; }
+    QStringList Banco(const QStringList &arguments) const
+    {
+        return QStringList{QStringLiteral("--banco"), path} + arguments;
+    }
 
     QString path;
 };
@@ -149,13 +154,13 @@ TEST_F(CommandProgress, CtrlCOrEndRequestDuringAnImportLeavesTheMovementAsItWas)
     for (const int sinal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(sinal);
         bool enviado = false;
-        const CliRun interrompido = test::RunVelaOnTerminal(
-            home, Banco({QStringLiteral("importar"), grande}), [&](pid_t pid, const QByteArray &tela) {
-                if (!enviado && tela.contains("Zerando Totais")) {
-                    enviado = true;
-                    kill(pid, sinal);
-                }
-            });
+        const CliRun interrompido = test::RunVelaOnTerminal(home, Banco({QStringLiteral("importar"), grande}),
+                                                            [&](pid_t pid, const QByteArray &tela) {
+                                                                if (!enviado && tela.contains("Zerando Totais")) {
+                                                                    enviado = true;
+                                                                    kill(pid, sinal);
+                                                                }
+                                                            });
         ASSERT_TRUE(enviado) << interrompido.err.toStdString();
         EXPECT_EQ(interrompido.status, 1) << interrompido.err.toStdString();
         EXPECT_TRUE(interrompido.err.contains(QStringLiteral("O Processo de importação foi Cancelado !")))

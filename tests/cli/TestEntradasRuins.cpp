@@ -20,7 +20,10 @@ class EntradasRuins : public ::testing::Test {
 protected:
     void SetUp() override { dataFile = vela::test::CriarBancoComRegistro(home); }
 
-    CliRun Vela(const QStringList &arguments) { return vela::test::RunVela(home, vela::test::ComBanco(dataFile, arguments)); }
+    CliRun Vela(const QStringList &arguments)
+    {
+        return vela::test::RunVela(home, vela::test::ComBanco(dataFile, arguments));
+    }
 
     CliRun Gravar(const QString &item, const QStringList &extra, const QString &contratacao = u"1"_s,
                   const QString &segmentacao = u"1"_s)
@@ -71,12 +74,16 @@ TEST_F(EntradasRuins, CountsAreCheckedAgainstTheirColumns)
         {u"alergiaImunologia"_s, {u"--eventos"_s, u"2147483648"_s}, acima},
         {u"alergiaImunologia"_s, {u"--eventos"_s, u"9223372036854775808"_s}, acima},
         {u"alergiaImunologia"_s, {u"--eventos"_s, u"99999999999999999"_s}, acima},
-        {u"alergiaImunologia"_s, {u"--eventos"_s, u"-2147483649"_s}, u"O total de Evento Ocorrido não pode ser menor que 0."_s},
+        {u"alergiaImunologia"_s,
+         {u"--eventos"_s, u"-2147483649"_s},
+         u"O total de Evento Ocorrido não pode ser menor que 0."_s},
         // One more event in a sibling would take the ancestors' totals past the column.
-        {u"angiologia"_s, {u"--eventos"_s, u"1"_s},
+        {u"angiologia"_s,
+         {u"--eventos"_s, u"1"_s},
          u"O valor 2.147.483.648 do campo Total de Eventos Ocorridos do ítem 'consultasMedicasAmb' não cabe no banco "
          "de dados (máximo 2.147.483.647)."_s},
-        {u"alergiaImunologia"_s, {u"--despesa"_s, u"55,00"_s},
+        {u"alergiaImunologia"_s,
+         {u"--despesa"_s, u"55,00"_s},
          u"O Ítem 'alergiaImunologia' não aceita lançamentos para Total de Despesa Líquida. Valor Informado: 55,00"_s},
     };
     for (const auto &c : casos) {
@@ -146,7 +153,8 @@ TEST_F(EntradasRuins, OptionsAndRegistrationsStayInTheirRanges)
         << porta.err.toStdString();
     EXPECT_EQ(Vela({u"opcoes"_s, u"SMTPPorta"_s}).out.trimmed(), QString());
 
-    const QString trimestre = u"O Trimestre Reconhecimento informado não é válido: deve estar entre 2010/01 e 2030/04."_s;
+    const QString trimestre =
+        u"O Trimestre Reconhecimento informado não é válido: deve estar entre 2010/01 e 2030/04."_s;
     const struct {
         QString trimestre;
         QStringList opcoes;
@@ -156,7 +164,8 @@ TEST_F(EntradasRuins, OptionsAndRegistrationsStayInTheirRanges)
         {u"1800/01"_s, {}, trimestre},
         {u"9999/04"_s, {}, trimestre},
         {u"abc"_s, {}, trimestre},
-        {u"2014/03"_s, {u"--apontamento"_s, u"bogus"_s},
+        {u"2014/03"_s,
+         {u"--apontamento"_s, u"bogus"_s},
          u"O Tipo de Apontamento informado não é válido. Valores válidos: Agregada-nacional, Por UF."_s},
         {u"2014/03"_s, {u"--tipo-plano"_s, u"Outro"_s}, u"O Tipo Plano Assistência informado não é válido."_s},
     };
@@ -198,7 +207,8 @@ TEST_F(EntradasRuins, SpecialFilesAndLongValuesGetClearMessages)
         {{u"restaurar"_s, restoPipe, u"--confirmar"_s}, 3, u"é um pipe nomeado"_s},
         {{u"--trimestre"_s, u"2014/04-um-texto-longo"_s, u"itens"_s, u"--contratacao"_s, u"1"_s, u"--segmentacao"_s,
           u"1"_s},
-         3, u"informado para trimestre tem 21 caracteres; o campo aceita no máximo 6."_s},
+         3,
+         u"informado para trimestre tem 21 caracteres; o campo aceita no máximo 6."_s},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());

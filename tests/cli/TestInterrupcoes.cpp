@@ -28,7 +28,10 @@ protected:
         QDir().mkpath(saida);
     }
 
-    CliRun Vela(const QStringList &arguments) { return vela::test::RunVela(home, vela::test::ComBanco(dataFile, arguments)); }
+    CliRun Vela(const QStringList &arguments)
+    {
+        return vela::test::RunVela(home, vela::test::ComBanco(dataFile, arguments));
+    }
 
     static QStringList Pasta(const QString &path)
     {
@@ -45,10 +48,7 @@ protected:
         return numeros;
     }
 
-    QStringList Gerar() const
-    {
-        return {u"gerar-xml"_s, u"--pasta"_s, saida, u"--sem-validar"_s};
-    }
+    QStringList Gerar() const { return {u"gerar-xml"_s, u"--pasta"_s, saida, u"--sem-validar"_s}; }
 
     vela::test::TempHome home;
     QString dataFile;
@@ -85,11 +85,14 @@ TEST_F(Interrupcoes, WorkFilesOfAKilledRunGoAtTheNextOpening)
         QStringList comando;
         QString sobra;  // what the killed run leaves beside the data file
     } casos[] = {
-        {u"restaurar-substituir"_s, {u"restaurar"_s, home.Path(u"copia.sipk"_s), u"--confirmar"_s},
+        {u"restaurar-substituir"_s,
+         {u"restaurar"_s, home.Path(u"copia.sipk"_s), u"--confirmar"_s},
          u"^\\.vela-restore-dados\\.sipd-\\w{6}$"_s},
-        {u"reparar-substituir"_s, {u"manutencao"_s, u"reparar"_s, dataFile, u"--confirmar"_s},
+        {u"reparar-substituir"_s,
+         {u"manutencao"_s, u"reparar"_s, dataFile, u"--confirmar"_s},
          u"^\\.vela-repair-dados\\.sipd-\\w{6}\\.sipd$"_s},
-        {u"compactar-copiado"_s, {u"manutencao"_s, u"compactar"_s, dataFile, u"--confirmar"_s},
+        {u"compactar-copiado"_s,
+         {u"manutencao"_s, u"compactar"_s, dataFile, u"--confirmar"_s},
          u"^\\.vela-compact-dados\\.sipd-\\w{6}\\.bk$"_s},
     };
     for (const auto &c : casos) {
@@ -157,8 +160,8 @@ TEST_F(Interrupcoes, ToolsDieWithTheProgram)
     environment.insert(u"VELA_HOME"_s, home.Dir().path());
     environment.insert(u"VELA_FIREBIRD_TOOLS"_s, ferramentas);
     vela.setProcessEnvironment(environment);
-    vela.start(vela::test::VelaProgram(), vela::test::ComBanco(dataFile, {u"manutencao"_s, u"compactar"_s, dataFile,
-                                                                          u"--confirmar"_s}));
+    vela.start(vela::test::VelaProgram(),
+               vela::test::ComBanco(dataFile, {u"manutencao"_s, u"compactar"_s, dataFile, u"--confirmar"_s}));
     QElapsedTimer timer;
     timer.start();
     while (!QFile::exists(pidFile) && timer.elapsed() < 60000 && !vela.waitForFinished(20)) {

@@ -114,16 +114,19 @@ TEST_F(ItensOpcoesCommands, ItensRefusesWhatTheRegistrationDoesNotReport)
     };
     const Case cases[] = {
         {"3", "1", QStringLiteral("O Tipo de Contratação \"COLETIVO POR ADESÃO\" não está disponível")},
-        {"1", "2", QStringLiteral("A Segmentação \"Hospitalar\" não está disponível para o Tipo de Contratação "
-                                  "\"Individual ou Familiar\" neste Trimestre de Reconhecimento.\nDisponíveis: "
-                                  "1-Ambulatorial")},
-        {"2", "1", QStringLiteral("A Segmentação \"Ambulatorial\" não está disponível para o Tipo de Contratação "
-                                  "\"Coletivo Empresarial\" neste Trimestre de Reconhecimento.\nDisponíveis: "
-                                  "4-Odontológica")},
+        {"1", "2",
+         QStringLiteral("A Segmentação \"Hospitalar\" não está disponível para o Tipo de Contratação "
+                        "\"Individual ou Familiar\" neste Trimestre de Reconhecimento.\nDisponíveis: "
+                        "1-Ambulatorial")},
+        {"2", "1",
+         QStringLiteral("A Segmentação \"Ambulatorial\" não está disponível para o Tipo de Contratação "
+                        "\"Coletivo Empresarial\" neste Trimestre de Reconhecimento.\nDisponíveis: "
+                        "4-Odontológica")},
     };
     for (const Case &c : cases) {
-        const CliRun run = Vela({QStringLiteral("itens"), QStringLiteral("--contratacao"), QString::fromLatin1(c.contratacao),
-                                 QStringLiteral("--segmentacao"), QString::fromLatin1(c.segmentacao)});
+        const CliRun run =
+            Vela({QStringLiteral("itens"), QStringLiteral("--contratacao"), QString::fromLatin1(c.contratacao),
+                  QStringLiteral("--segmentacao"), QString::fromLatin1(c.segmentacao)});
         EXPECT_EQ(run.status, 1) << c.contratacao << c.segmentacao;
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
         EXPECT_TRUE(run.err.contains(c.mensagem)) << run.err.toStdString();
@@ -133,8 +136,8 @@ TEST_F(ItensOpcoesCommands, ItensRefusesWhatTheRegistrationDoesNotReport)
 TEST_F(ItensOpcoesCommands, OpcoesSetsAPasswordWithoutShowingIt)
 {
     const QString secret = QStringLiteral("Segredo-123");
-    const CliRun set = Vela({QStringLiteral("opcoes"), QStringLiteral("SMTPSENHA"), QStringLiteral("-")},
-                            secret.toUtf8() + '\n');
+    const CliRun set =
+        Vela({QStringLiteral("opcoes"), QStringLiteral("SMTPSENHA"), QStringLiteral("-")}, secret.toUtf8() + '\n');
     ASSERT_EQ(set.status, 0) << set.err.toStdString();
     EXPECT_EQ(set.out.trimmed(), QStringLiteral("********"));
 
@@ -158,10 +161,12 @@ TEST_F(ItensOpcoesCommands, OpcoesSetsValuesByTheirTypeAndRunsTheChecks)
 
     const CliRun refused = Vela({QStringLiteral("opcoes"), QStringLiteral("UTILIZARPROXY"), QStringLiteral("SIM")});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_TRUE(refused.err.contains(QStringLiteral("O servidor Proxy não foi informado."))) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("O servidor Proxy não foi informado.")))
+        << refused.err.toStdString();
     EXPECT_EQ(Coluna(QStringLiteral("utilizarproxy")).toString(), QStringLiteral("N"));
 
-    EXPECT_EQ(Vela({QStringLiteral("opcoes"), QStringLiteral("ProxyServidor"), QStringLiteral("proxy.local")}).status, 0);
+    EXPECT_EQ(Vela({QStringLiteral("opcoes"), QStringLiteral("ProxyServidor"), QStringLiteral("proxy.local")}).status,
+              0);
     EXPECT_EQ(Vela({QStringLiteral("opcoes"), QStringLiteral("UTILIZARPROXY"), QStringLiteral("SIM")}).status, 0);
     EXPECT_EQ(Coluna(QStringLiteral("utilizarproxy")).toString(), QStringLiteral("S"));
 

@@ -70,15 +70,17 @@ protected:
 
     static QStringList Item(const QString &comando, const QString &item, int segmentacao = 1)
     {
-        return {QStringLiteral("lancamento"),    comando, QStringLiteral("--contratacao"), QStringLiteral("1"),
-                QStringLiteral("--segmentacao"), QString::number(segmentacao), QStringLiteral("--item"), item};
+        return {QStringLiteral("lancamento"),    comando,
+                QStringLiteral("--contratacao"), QStringLiteral("1"),
+                QStringLiteral("--segmentacao"), QString::number(segmentacao),
+                QStringLiteral("--item"),        item};
     }
 
     static QStringList Gravar(const QString &item, const QString &uf, const QString &ocorrencia, const QString &eventos)
     {
-        return Item(QStringLiteral("gravar"), item) + QStringList{QStringLiteral("--uf"), uf,
+        return Item(QStringLiteral("gravar"), item) + QStringList{QStringLiteral("--uf"),         uf,
                                                                   QStringLiteral("--ocorrencia"), ocorrencia,
-                                                                  QStringLiteral("--eventos"), eventos};
+                                                                  QStringLiteral("--eventos"),    eventos};
     }
 
     static QStringList Excluir(const QString &item, const QString &uf, const QString &ocorrencia)
@@ -118,7 +120,8 @@ const QString kConsultas = QStringLiteral("consultasMedicas");
 // Entered events reach the item totals of every ancestor; an edit and a delete take them back.
 TEST_F(LancamentoRecalcularCommands, EntriesRollUpThroughTheAncestors)
 {
-    const CliRun saved = Vela(Gravar(kAngiologia, QStringLiteral("SP"), QStringLiteral("2014/01"), QStringLiteral("10")));
+    const CliRun saved =
+        Vela(Gravar(kAngiologia, QStringLiteral("SP"), QStringLiteral("2014/01"), QStringLiteral("10")));
     ASSERT_EQ(saved.status, 0) << saved.err.toStdString();
     EXPECT_TRUE(saved.out.contains(QStringLiteral("1.2 Angiologia"))) << saved.out.toStdString();
     EXPECT_TRUE(saved.out.contains(QStringLiteral("Total do ítem: eventos 10"))) << saved.out.toStdString();
@@ -142,7 +145,8 @@ TEST_F(LancamentoRecalcularCommands, EntriesRollUpThroughTheAncestors)
 // usage exits 2.
 TEST_F(LancamentoRecalcularCommands, RefusalsPrintTheEditorTextsAndChangeNothing)
 {
-    ASSERT_EQ(Vela(Gravar(kAngiologia, QStringLiteral("SP"), QStringLiteral("201401"), QStringLiteral("10"))).status, 0);
+    ASSERT_EQ(Vela(Gravar(kAngiologia, QStringLiteral("SP"), QStringLiteral("201401"), QStringLiteral("10"))).status,
+              0);
     const QString erros = QStringLiteral("Atenção: Foram encontradados Erros, por favor corrija !");
     struct Case {
         QStringList arguments;
@@ -192,11 +196,12 @@ TEST_F(LancamentoRecalcularCommands, RefusalsPrintTheEditorTextsAndChangeNothing
 // figures of a totalising item that include its sub-items become its own figures.
 TEST_F(LancamentoRecalcularCommands, RecalcularRestoresBrokenTotals)
 {
-    ASSERT_EQ(Vela(Gravar(kAngiologia, QStringLiteral("SP"), QStringLiteral("201401"), QStringLiteral("10"))).status, 0);
-    ASSERT_EQ(Vela(Gravar(QStringLiteral("cardiologia"), QStringLiteral("SP"), QStringLiteral("201401"),
-                          QStringLiteral("5")))
-                  .status,
+    ASSERT_EQ(Vela(Gravar(kAngiologia, QStringLiteral("SP"), QStringLiteral("201401"), QStringLiteral("10"))).status,
               0);
+    ASSERT_EQ(
+        Vela(Gravar(QStringLiteral("cardiologia"), QStringLiteral("SP"), QStringLiteral("201401"), QStringLiteral("5")))
+            .status,
+        0);
     Abrir();
     ZNData::Execute(QStringLiteral("update assistencial_uf set sitotal_evento_ocorrido = 99, tttotal_evento_ocorrido "
                                    "= null where id_item = \"consultasMedicasAmb\""));

@@ -31,14 +31,18 @@ protected:
         connection->Connect();
     }
 
-    CliRun Vela(const QStringList &arguments) { return RunVela(home, QStringList{QStringLiteral("--banco"), path} + arguments); }
+    CliRun Vela(const QStringList &arguments)
+    {
+        return RunVela(home, QStringList{QStringLiteral("--banco"), path} + arguments);
+    }
 
     CliRun Incluir(const QString &trimestre, const QStringList &contratacoes = {QStringLiteral("1=SNNN")})
     {
-        QStringList arguments{QStringLiteral("--trimestre"), trimestre,         QStringLiteral("operadora"),
-                              QStringLiteral("incluir"),     QStringLiteral("--registro"), QStringLiteral("999997"),
-                              QStringLiteral("--cnpj"),      QStringLiteral("11222333000181"),
-                              QStringLiteral("--nome"),      QStringLiteral("OPERADORA DE TESTE"),
+        QStringList arguments{QStringLiteral("--trimestre"),     trimestre,
+                              QStringLiteral("operadora"),       QStringLiteral("incluir"),
+                              QStringLiteral("--registro"),      QStringLiteral("999997"),
+                              QStringLiteral("--cnpj"),          QStringLiteral("11222333000181"),
+                              QStringLiteral("--nome"),          QStringLiteral("OPERADORA DE TESTE"),
                               QStringLiteral("--beneficiarios"), QStringLiteral("1000")};
         for (const QString &contratacao : contratacoes)
             arguments << QStringLiteral("--contratacao") << contratacao;
@@ -87,11 +91,11 @@ TEST_F(OperadoraCommands, IncluirSelectsTheFirstRegistrationAndTellsHowToSelectT
     Abrir();
     ZNData::Execute(QStringLiteral("delete from opcao"));
     Fechar();
-    const CliRun quieto = Vela({QStringLiteral("--silencioso"), QStringLiteral("--trimestre"), QStringLiteral("2014/02"),
-                                QStringLiteral("operadora"), QStringLiteral("incluir"), QStringLiteral("--registro"),
-                                QStringLiteral("999997"), QStringLiteral("--cnpj"), QStringLiteral("11222333000181"),
-                                QStringLiteral("--nome"), QStringLiteral("OPERADORA DE TESTE"),
-                                QStringLiteral("--beneficiarios"), QStringLiteral("1000")});
+    const CliRun quieto = Vela(
+        {QStringLiteral("--silencioso"), QStringLiteral("--trimestre"), QStringLiteral("2014/02"),
+         QStringLiteral("operadora"), QStringLiteral("incluir"), QStringLiteral("--registro"), QStringLiteral("999997"),
+         QStringLiteral("--cnpj"), QStringLiteral("11222333000181"), QStringLiteral("--nome"),
+         QStringLiteral("OPERADORA DE TESTE"), QStringLiteral("--beneficiarios"), QStringLiteral("1000")});
     EXPECT_EQ(quieto.status, 0) << quieto.err.toStdString();
     EXPECT_EQ(quieto.out, QString());
     EXPECT_EQ(Aberto(), QStringLiteral("201402"));

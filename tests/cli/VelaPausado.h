@@ -66,7 +66,8 @@ public:
     CliRun Resultado()
     {
         return {FProcess.exitStatus() == QProcess::NormalExit ? FProcess.exitCode() : -1,
-                QString::fromUtf8(FProcess.readAllStandardOutput()), QString::fromUtf8(FProcess.readAllStandardError())};
+                QString::fromUtf8(FProcess.readAllStandardOutput()),
+                QString::fromUtf8(FProcess.readAllStandardError())};
     }
 
 private:

@@ -29,8 +29,7 @@ inline const QString kRegistroJanela = QStringLiteral("000019");
 inline const QString kTrimestreJanela = QStringLiteral("201404");
 
 // A control of a screen by its object name (the names of its Designer form).
-template <class T>
-T *Controle(QWidget &form, const char *name)
+template <class T> T *Controle(QWidget &form, const char *name)
 {
     T *child = form.findChild<T *>(QString::fromLatin1(name));
     EXPECT_TRUE(child) << name;

@@ -36,16 +36,17 @@ public:
             return;
         }
         FPorta = PortaLivre();
-        const QString python =
-            QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
+        const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
+                                   ? QStringLiteral("/usr/bin/python3")
+                                   : QStringLiteral("python3");
         FProcesso.setProcessChannelMode(QProcess::MergedChannels);
         // The server must not keep the test's data file locked.
         ArquivosHerdados::NaoHerdar();
-        FProcesso.start(python, {QStringLiteral("-m"), QStringLiteral("aiosmtpd"), QStringLiteral("-n"),
-                                 QStringLiteral("-l"), QStringLiteral("127.0.0.1:") + QString::number(FPorta),
-                                 QStringLiteral("--smtpscert"), cert, QStringLiteral("--smtpskey"), key,
-                                 QStringLiteral("-c"), QStringLiteral("aiosmtpd.handlers.Mailbox"),
-                                 Caminho(QStringLiteral("maildir"))});
+        FProcesso.start(python,
+                        {QStringLiteral("-m"), QStringLiteral("aiosmtpd"), QStringLiteral("-n"), QStringLiteral("-l"),
+                         QStringLiteral("127.0.0.1:") + QString::number(FPorta), QStringLiteral("--smtpscert"), cert,
+                         QStringLiteral("--smtpskey"), key, QStringLiteral("-c"),
+                         QStringLiteral("aiosmtpd.handlers.Mailbox"), Caminho(QStringLiteral("maildir"))});
         if (!Esperar()) {
             FProcesso.kill();
             FProcesso.waitForFinished();

@@ -14,10 +14,7 @@
 
 namespace vela::test {
 
-TempHome::TempHome() : FPrevious(qgetenv("VELA_HOME"))
-{
-    qputenv("VELA_HOME", QFile::encodeName(FDir.path()));
-}
+TempHome::TempHome() : FPrevious(qgetenv("VELA_HOME")) { qputenv("VELA_HOME", QFile::encodeName(FDir.path())); }
 
 TempHome::~TempHome()
 {

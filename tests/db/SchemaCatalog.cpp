@@ -12,11 +12,16 @@ QString TypeText(int type, int subType, int length, int precision, int scale)
         return scale < 0 ? QStringLiteral("DECIMAL(%1,%2)").arg(precision).arg(-scale) : QStringLiteral("INTEGER");
     case 16:
         return scale < 0 ? QStringLiteral("DECIMAL(%1,%2)").arg(precision).arg(-scale) : QStringLiteral("BIGINT");
-    case 37: return QStringLiteral("VARCHAR(%1)").arg(length);
-    case 12: return QStringLiteral("DATE");
-    case 35: return QStringLiteral("TIMESTAMP");
-    case 261: return QStringLiteral("BLOB SUB_TYPE %1").arg(subType);
-    default: return QStringLiteral("TYPE%1").arg(type);
+    case 37:
+        return QStringLiteral("VARCHAR(%1)").arg(length);
+    case 12:
+        return QStringLiteral("DATE");
+    case 35:
+        return QStringLiteral("TIMESTAMP");
+    case 261:
+        return QStringLiteral("BLOB SUB_TYPE %1").arg(subType);
+    default:
+        return QStringLiteral("TYPE%1").arg(type);
     }
 }
 
@@ -39,10 +44,11 @@ QStringList DescribeColumns(TZNConnection &connection, const QString &table)
 {
     QStringList columns;
     auto query = ZNData::CreateQuery(
-        QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, F.RDB$FIELD_SUB_TYPE, F.RDB$CHARACTER_LENGTH, "
-                       "F.RDB$FIELD_PRECISION, F.RDB$FIELD_SCALE, RF.RDB$NULL_FLAG "
-                       "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-                       "WHERE RF.RDB$RELATION_NAME = :ptable ORDER BY RF.RDB$FIELD_POSITION"),
+        QStringLiteral(
+            "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, F.RDB$FIELD_SUB_TYPE, F.RDB$CHARACTER_LENGTH, "
+            "F.RDB$FIELD_PRECISION, F.RDB$FIELD_SCALE, RF.RDB$NULL_FLAG "
+            "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+            "WHERE RF.RDB$RELATION_NAME = :ptable ORDER BY RF.RDB$FIELD_POSITION"),
         &connection);
     query->Bind(QStringLiteral("ptable"), table);
     query->Open();
@@ -59,10 +65,10 @@ QStringList DescribeColumns(TZNConnection &connection, const QString &table)
 
 QStringList PrimaryKeyColumns(TZNConnection &connection, const QString &table)
 {
-    const QVariant index = ZNData::Scalar(
-        QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$RELATION_CONSTRAINTS "
-                       "WHERE RDB$RELATION_NAME = :ptable AND RDB$CONSTRAINT_TYPE = \"PRIMARY KEY\""),
-        {{QStringLiteral("ptable"), table}}, &connection);
+    const QVariant index =
+        ZNData::Scalar(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$RELATION_CONSTRAINTS "
+                                      "WHERE RDB$RELATION_NAME = :ptable AND RDB$CONSTRAINT_TYPE = \"PRIMARY KEY\""),
+                       {{QStringLiteral("ptable"), table}}, &connection);
     return index.isValid() ? IndexColumns(connection, index.toString()) : QStringList();
 }
 
@@ -91,8 +97,9 @@ QMap<QString, QStringList> NamedIndexes(TZNConnection &connection, const QString
 {
     QMap<QString, QStringList> indexes;
     auto query = ZNData::CreateQuery(
-        QStringLiteral("SELECT TRIM(I.RDB$INDEX_NAME) FROM RDB$INDICES I WHERE I.RDB$RELATION_NAME = :ptable AND "
-                       "NOT EXISTS (SELECT 1 FROM RDB$RELATION_CONSTRAINTS C WHERE C.RDB$INDEX_NAME = I.RDB$INDEX_NAME)"),
+        QStringLiteral(
+            "SELECT TRIM(I.RDB$INDEX_NAME) FROM RDB$INDICES I WHERE I.RDB$RELATION_NAME = :ptable AND "
+            "NOT EXISTS (SELECT 1 FROM RDB$RELATION_CONSTRAINTS C WHERE C.RDB$INDEX_NAME = I.RDB$INDEX_NAME)"),
         &connection);
     query->Bind(QStringLiteral("ptable"), table);
     query->Open();

@@ -83,17 +83,17 @@ TEST_F(DatabaseUpdateTest, StoredVersionChoosesTheSteps)
         bool keyWritten;      // step 1.2.2.0 runs
         const char *final;
     } cases[] = {
-        {"1.2", true, true, "1.2.5.0"},        // fewer than three dots: "1.2.0", below "1.2.0.0"
-        {"1.2.1", false, true, "1.2.5.0"},     // "1.2.1.0": only 1.2.2.0 and the later steps
-        {"1.1.9.0", true, true, "1.2.5.0"},
-        {"1.2.2.0", false, false, "1.2.5.0"},
+        {"1.2", true, true, "1.2.5.0"},     // fewer than three dots: "1.2.0", below "1.2.0.0"
+        {"1.2.1", false, true, "1.2.5.0"},  // "1.2.1.0": only 1.2.2.0 and the later steps
+        {"1.1.9.0", true, true, "1.2.5.0"},   {"1.2.2.0", false, false, "1.2.5.0"},
         {"1.2.4.0", false, false, "1.2.5.0"},  // only the step of the change marker
         {"1.3.0.0", false, false, "1.3.0.0"},  // newer than this program: opened as it is
     };
     int serial = 0;
     for (const auto &c : cases) {
         const QString path = WriteTemplateFile(QStringLiteral("versao-%1.sipd").arg(++serial));
-        Prepare(path, {QStringLiteral("UPDATE DBINFO SET VERSION = '%1'").arg(QString::fromUtf8(c.stored)), kStagedRow});
+        Prepare(path,
+                {QStringLiteral("UPDATE DBINFO SET VERSION = '%1'").arg(QString::fromUtf8(c.stored)), kStagedRow});
         ASSERT_TRUE(Open(path)) << c.stored;
         EXPECT_EQ(StagedRows(), c.stagingEmptied ? 0 : 1) << c.stored;
         EXPECT_EQ(ZNData::Scalar(QStringLiteral("SELECT APPKEY FROM DBINFO")).toString(),
@@ -142,8 +142,9 @@ TEST_F(DatabaseUpdateTest, OlderFilesAreRefusedAndLeftAsTheyWere)
         EXPECT_FALSE(ZNData::ExistTable(Db(), QStringLiteral("VERSAO"))) << c.name;
         EXPECT_EQ(StagedRows(), 1) << c.name;
         EXPECT_TRUE(ZNData::Scalar(QStringLiteral("SELECT APPKEY FROM DBINFO")).isNull()) << c.name;
-        EXPECT_FALSE(DescribeColumns(Db(), QStringLiteral("OPCAO")).join(QLatin1Char(' ')).contains(
-            QLatin1String("GERAREXPOSTOS")))
+        EXPECT_FALSE(DescribeColumns(Db(), QStringLiteral("OPCAO"))
+                         .join(QLatin1Char(' '))
+                         .contains(QLatin1String("GERAREXPOSTOS")))
             << c.name;
         Db().Disconnect();
     }

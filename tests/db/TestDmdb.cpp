@@ -26,7 +26,8 @@ TEST(Dmdb, CalculatedFieldsOfAnItemRow)
     };
     for (const Case &c : cases) {
         QSqlRecord row;
-        for (const char *name : {"ID_SEQUENCIA", "DESCRICAO", "TOTAL_BENEFICIARIO_FORA_PERIODO", "TOTAL_DESPESA_LIQUIDA"})
+        for (const char *name :
+             {"ID_SEQUENCIA", "DESCRICAO", "TOTAL_BENEFICIARIO_FORA_PERIODO", "TOTAL_DESPESA_LIQUIDA"})
             row.append(QSqlField(QString::fromLatin1(name), QMetaType(QMetaType::QString)));
         row.setValue(QStringLiteral("ID_SEQUENCIA"), c.sequencia);
         row.setValue(QStringLiteral("DESCRICAO"), QStringLiteral("Item"));
@@ -48,9 +49,10 @@ TEST(Dmdb, ContractTypeOfANavigationCaption)
         const char *caption;
         int code;
     };
-    const Case cases[] = {{"Coletivo por adesão", 3}, {"COLETIVO POR ADESÃO", 3}, {"Coletivo empresarial", 2},
-                          {"Individual ou familiar", 1}, {"Familiar por adesão", 3}, {"Coletivo por adesao", 0},
-                          {"Ambulatorial", 0}, {"", 0}};
+    const Case cases[] = {{"Coletivo por adesão", 3},  {"COLETIVO POR ADESÃO", 3},
+                          {"Coletivo empresarial", 2}, {"Individual ou familiar", 1},
+                          {"Familiar por adesão", 3},  {"Coletivo por adesao", 0},
+                          {"Ambulatorial", 0},         {"", 0}};
     for (const Case &c : cases)
         EXPECT_EQ(Tdmdb::GetIDSegmentacao(QString::fromUtf8(c.caption)), c.code) << c.caption;
 }
@@ -104,7 +106,8 @@ TEST_F(DmdbSearchTest, OperatorSearchListsEachNameOnce)
     query.Open();
     QStringList rows;
     while (query.Next())
-        rows << query.AsString(QStringLiteral("id_operadora")) + QLatin1Char(' ') + query.AsString(QStringLiteral("nome"));
+        rows << query.AsString(QStringLiteral("id_operadora")) + QLatin1Char(' ') +
+                    query.AsString(QStringLiteral("nome"));
     EXPECT_EQ(rows, (QStringList{QStringLiteral("222222 ALFA"), QStringLiteral("222222 ALFA NOVA"),
                                  QStringLiteral("111111 BETA")}));
 

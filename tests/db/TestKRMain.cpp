@@ -51,7 +51,9 @@ TEST_F(KRMainTest, CommandLineDataFileMustHaveTheDataExtension)
     const struct {
         const char *argument;
         bool accepted;
-    } cases[] = {{"/dados/empresa.sipd", true}, {"/dados/EMPRESA.SIPD", true}, {"/dados/empresa.txt", false},
+    } cases[] = {{"/dados/empresa.sipd", true},
+                 {"/dados/EMPRESA.SIPD", true},
+                 {"/dados/empresa.txt", false},
                  {"/dados/empresa", false}};
     for (const auto &c : cases) {
         TKRMain main;
@@ -137,9 +139,10 @@ TEST_F(KRMainTest, AFileOfAnotherApplicationIsRefusedAndGainsAnEmptyIdentityTabl
     TKRMain main;
     EXPECT_FALSE(main.AbrirBancoDados());
     EXPECT_EQ(main.RefusalTitle, QStringLiteral("Banco inválido"));
-    EXPECT_EQ(main.RefusalText, QStringLiteral("O banco de dados não pertence ao aplicativo.\r\nVerifique se o banco foi "
-                                               "selecionado corretamente ou crie um novo banco de dados.\r\n\r\nBanco: ") +
-                                    path);
+    EXPECT_EQ(main.RefusalText,
+              QStringLiteral("O banco de dados não pertence ao aplicativo.\r\nVerifique se o banco foi "
+                             "selecionado corretamente ou crie um novo banco de dados.\r\n\r\nBanco: ") +
+                  path);
     EXPECT_TRUE(Db().Connected());
     EXPECT_TRUE(ZNData::ExistTable(Db(), QStringLiteral("DBINFO")));
     EXPECT_EQ(ZNData::Scalar(QStringLiteral("SELECT COUNT(*) FROM DBINFO")).toInt(), 0);
@@ -171,8 +174,9 @@ TEST_F(KRMainTest, SaveAsWorksInTheCopy)
             main.SalvarComo(target);
             ADD_FAILURE() << "saved as " << target.toStdString();
         } catch (const Error &error) {
-            EXPECT_EQ(error.message(),
-                      QStringLiteral("Não é possível salvar o banco de dados pois já existe um salvo com o mesmo nome"));
+            EXPECT_EQ(
+                error.message(),
+                QStringLiteral("Não é possível salvar o banco de dados pois já existe um salvo com o mesmo nome"));
         }
         EXPECT_FALSE(QFileInfo::exists(target));
         EXPECT_EQ(OpenPath(), original);
@@ -184,7 +188,8 @@ TEST_F(KRMainTest, SaveAsWorksInTheCopy)
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.write("antigo");
     existing.close();
-    ZNData::Execute(QStringLiteral("INSERT INTO OPERADORA (ID_OPERADORA, ID_TRIMESTRE) VALUES (\"123456\", \"201404\")"));
+    ZNData::Execute(
+        QStringLiteral("INSERT INTO OPERADORA (ID_OPERADORA, ID_TRIMESTRE) VALUES (\"123456\", \"201404\")"));
     main.SalvarComo(copy);
     EXPECT_EQ(OpenPath(), copy + QStringLiteral(".sipd"));
     EXPECT_TRUE(Db().Connected());

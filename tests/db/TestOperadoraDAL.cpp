@@ -36,8 +36,8 @@ protected:
 
 TEST_F(OperadoraDALTest, InsertThenGetGivesBackEveryColumn)
 {
-    const TOperadoraModel saved = Registro(QStringLiteral("123456"), QStringLiteral("201404"),
-                                           QStringLiteral("11222333000181"));
+    const TOperadoraModel saved =
+        Registro(QStringLiteral("123456"), QStringLiteral("201404"), QStringLiteral("11222333000181"));
     dal.Insert(saved);
     const auto read = dal.Get(QStringLiteral("123456"), QStringLiteral("201404"));
     ASSERT_TRUE(read.has_value());
@@ -54,7 +54,8 @@ TEST_F(OperadoraDALTest, EmptyTextIsStoredAsEmptyNotNull)
     TOperadoraModel model = Registro(QStringLiteral("000019"), QStringLiteral("201401"), QString());
     model.Tipo_Plano.clear();
     dal.Insert(model);
-    EXPECT_EQ(ZNData::Scalar(QStringLiteral("select count(*) from operadora where tipo_plano = \"\" and cnpj = \"\"")).toInt(),
+    EXPECT_EQ(ZNData::Scalar(QStringLiteral("select count(*) from operadora where tipo_plano = \"\" and cnpj = \"\""))
+                  .toInt(),
               1);
     EXPECT_EQ(ZNData::Scalar(QStringLiteral("select count(*) from operadora where tipo_plano is null")).toInt(), 0);
 }

@@ -51,10 +51,9 @@ QSqlRecord Row(const QStringList &columns)
     return record;
 }
 
-const QStringList kSampleColumns = {QStringLiteral("TEXTO"),    QStringLiteral("ATIVO"),
-                                    QStringLiteral("QUANTIDADE"), QStringLiteral("VALOR"),
-                                    QStringLiteral("DATA"),     QStringLiteral("OPCIONAL"),
-                                    QStringLiteral("TEXTOOPCIONAL")};
+const QStringList kSampleColumns = {
+    QStringLiteral("TEXTO"), QStringLiteral("ATIVO"),    QStringLiteral("QUANTIDADE"),   QStringLiteral("VALOR"),
+    QStringLiteral("DATA"),  QStringLiteral("OPCIONAL"), QStringLiteral("TEXTOOPCIONAL")};
 
 }  // namespace
 
@@ -114,9 +113,10 @@ TEST(EntityCopy, ReadsBooleansFromTheirTextForms)
         QString text;
         bool expected;
     };
-    const Case cases[] = {{QStringLiteral("S"), true},     {QStringLiteral("s"), true},  {QStringLiteral("SIM"), true},
-                          {QStringLiteral("true"), true},  {QStringLiteral("N"), false}, {QStringLiteral("NAO"), false},
-                          {QStringLiteral("1"), false},    {QString(), false}};
+    const Case cases[] = {{QStringLiteral("S"), true},   {QStringLiteral("s"), true},
+                          {QStringLiteral("SIM"), true}, {QStringLiteral("true"), true},
+                          {QStringLiteral("N"), false},  {QStringLiteral("NAO"), false},
+                          {QStringLiteral("1"), false},  {QString(), false}};
     for (const Case &c : cases) {
         QSqlRecord row = Row({QStringLiteral("ATIVO")});
         row.setValue(0, c.text);

@@ -54,10 +54,10 @@ TEST(ChaveRegistroTest, ReadsTheShownFormsAndChecksBothParts)
         const char *trimestre;
         bool valida;
     };
-    for (const Caso &caso : {Caso{"000019", "201402", true}, Caso{"000019", "201404", true},
-                             Caso{"000019", "201405", false}, Caso{"000019", "201400", false},
-                             Caso{"00019", "201402", false}, Caso{"00001A", "201402", false},
-                             Caso{"000019", "", false}, Caso{"", "201402", false}, Caso{"000019", "2014/2", false}}) {
+    for (const Caso &caso :
+         {Caso{"000019", "201402", true}, Caso{"000019", "201404", true}, Caso{"000019", "201405", false},
+          Caso{"000019", "201400", false}, Caso{"00019", "201402", false}, Caso{"00001A", "201402", false},
+          Caso{"000019", "", false}, Caso{"", "201402", false}, Caso{"000019", "2014/2", false}}) {
         const TChaveRegistro chaveCaso{QString::fromLatin1(caso.operadora), QString::fromLatin1(caso.trimestre)};
         EXPECT_EQ(chaveCaso.Valida(), caso.valida) << caso.operadora << ' ' << caso.trimestre;
     }

@@ -72,19 +72,37 @@ const std::vector<TableShape> &Shapes()
                "HORA VARCHAR(6)", "NOME_ARQUIVO VARCHAR(255)", "CONTEUDO_XML BLOB SUB_TYPE 0"}),
          "ID_OPERADORA,ID_TRIMESTRE,SEQUENCIAL"},
         {"OPCAO",
-         Cols({"ID_TRIMESTRE VARCHAR(6)", "ID_OPERADORA VARCHAR(6)", "SMTPSERVIDOR VARCHAR(255)", "SMTPPORTA INTEGER",
-               "SMTPUSUARIO VARCHAR(50)", "SMTPSENHA VARCHAR(50)", "UTILIZARPROXY VARCHAR(1)",
-               "PROXYSERVIDOR VARCHAR(60)", "PROXYPORTA INTEGER", "PROXYUSUARIO VARCHAR(60)", "PROXYSENHA VARCHAR(60)",
-               "PASTA_XML VARCHAR(255)", "SENHA_ANS VARCHAR(60)", "CABECALHO_ARQUIVO_IMPORTACAO INTEGER",
-               "ENVIAR_XML_SEM_VALIDAR VARCHAR(1)", "PASTA_DIOPS_CONFRONTO_DADOS VARCHAR(255)", "TEMA VARCHAR(20)",
-               "HABILITARSMTP VARCHAR(1)", "SMTPTIPOCONEXAO VARCHAR(3)", "SMTPNOME VARCHAR(60)",
-               "SMTPEMAIL VARCHAR(255)", "SUBTRAIRTOTAL VARCHAR(1)", "OPCAOID INTEGER NN", "GERAREXPOSTOS VARCHAR(1)",
-               "VALIDAXMLGERACAO VARCHAR(1)", "LIMITE_VARIACAO_RESUMO INTEGER"}),
+         Cols({"ID_TRIMESTRE VARCHAR(6)",
+               "ID_OPERADORA VARCHAR(6)",
+               "SMTPSERVIDOR VARCHAR(255)",
+               "SMTPPORTA INTEGER",
+               "SMTPUSUARIO VARCHAR(50)",
+               "SMTPSENHA VARCHAR(50)",
+               "UTILIZARPROXY VARCHAR(1)",
+               "PROXYSERVIDOR VARCHAR(60)",
+               "PROXYPORTA INTEGER",
+               "PROXYUSUARIO VARCHAR(60)",
+               "PROXYSENHA VARCHAR(60)",
+               "PASTA_XML VARCHAR(255)",
+               "SENHA_ANS VARCHAR(60)",
+               "CABECALHO_ARQUIVO_IMPORTACAO INTEGER",
+               "ENVIAR_XML_SEM_VALIDAR VARCHAR(1)",
+               "PASTA_DIOPS_CONFRONTO_DADOS VARCHAR(255)",
+               "TEMA VARCHAR(20)",
+               "HABILITARSMTP VARCHAR(1)",
+               "SMTPTIPOCONEXAO VARCHAR(3)",
+               "SMTPNOME VARCHAR(60)",
+               "SMTPEMAIL VARCHAR(255)",
+               "SUBTRAIRTOTAL VARCHAR(1)",
+               "OPCAOID INTEGER NN",
+               "GERAREXPOSTOS VARCHAR(1)",
+               "VALIDAXMLGERACAO VARCHAR(1)",
+               "LIMITE_VARIACAO_RESUMO INTEGER"}),
          "OPCAOID"},
         {"SITUACAO_MOVIMENTO",
          Cols({"ID_OPERADORA VARCHAR(6) NN", "ID_TRIMESTRE VARCHAR(6) NN", "ALTERACAO BIGINT NN",
-               "ALTERADO_EM TIMESTAMP", "VALIDADO_ALTERACAO BIGINT", "VALIDADO_EM TIMESTAMP",
-               "VALIDACAO_ERROS INTEGER", "VALIDACAO_AVISOS INTEGER"}),
+               "ALTERADO_EM TIMESTAMP", "VALIDADO_ALTERACAO BIGINT", "VALIDADO_EM TIMESTAMP", "VALIDACAO_ERROS INTEGER",
+               "VALIDACAO_AVISOS INTEGER"}),
          "ID_OPERADORA,ID_TRIMESTRE"},
         {"BACKUPCONFIG",
          Cols({"OPERADORAID VARCHAR(6) NN", "BACKUPAUTOMATICO VARCHAR(1)", "DIASBACKUP INTEGER", "DATASTART DATE",
@@ -100,7 +118,8 @@ const std::vector<TableShape> &Shapes()
                "TOTAL_DESPESA_LIQUIDA DECIMAL(15,2)", "ID_ITEM_CLIENTE VARCHAR(60)"}),
          "ID_OPERADORA,ID_TRIMESTRE,ID_TIPO_CONTRATACAO,ID_SEGMENTACAO,ID_ITEM"},
         {"TB_ITEM",
-         Cols({"ID_ITEM VARCHAR(30) NN", "DESCRICAO VARCHAR(120)", "ID_SEQUENCIA VARCHAR(20)", "TOTALIZADOR VARCHAR(1)"}),
+         Cols({"ID_ITEM VARCHAR(30) NN", "DESCRICAO VARCHAR(120)", "ID_SEQUENCIA VARCHAR(20)",
+               "TOTALIZADOR VARCHAR(1)"}),
          "ID_ITEM"},
         {"TB_ASSISTENCIAL",
          Cols({"ID_SEGMENTACAO INTEGER NN", "ID_ITEM VARCHAR(30) NN", "ID_SEQUENCIA VARCHAR(20)",
@@ -109,7 +128,8 @@ const std::vector<TableShape> &Shapes()
                "ID_AJUDA VARCHAR(35)"}),
          "ID_SEGMENTACAO,ID_ITEM"},
         {"TB_GRUPO", Cols({"ID_GRUPO VARCHAR(25) NN", "ID_LETRA VARCHAR(1)"}), "ID_GRUPO"},
-        {"TB_SEGMENTACAO", Cols({"ID_SEGMENTACAO INTEGER NN", "DESCRICAO VARCHAR(30)", "IDENTIFICACAO_XML VARCHAR(30)"}),
+        {"TB_SEGMENTACAO",
+         Cols({"ID_SEGMENTACAO INTEGER NN", "DESCRICAO VARCHAR(30)", "IDENTIFICACAO_XML VARCHAR(30)"}),
          "ID_SEGMENTACAO"},
         {"TB_TIPO_CONTRATACAO",
          Cols({"ID_TIPO_CONTRATACAO INTEGER NN", "DESCRICAO VARCHAR(25)", "IDENTIFICADOR_XML VARCHAR(20)"}),
@@ -195,7 +215,8 @@ TEST_F(TemplateSchema, NamedIndexes)
         {"ASSISTENCIAL", "ASSISTENCIAL_IDX0", K5},
         {"ASSISTENCIAL", "ASSISTENCIAL_IDX1", ufKey},
         {"ASSISTENCIAL", "ASSISTENCIAL_IDX2", QStringLiteral("ID_OPERADORA,ID_TRIMESTRE")},
-        {"ASSISTENCIAL_UF", "ASSISTENCIAL_UF_IDX0", ufKey + QStringLiteral(",ID_TRIMESTRE_OCORRENCIA,ID_UF,ID_SEQUENCIA")},
+        {"ASSISTENCIAL_UF", "ASSISTENCIAL_UF_IDX0",
+         ufKey + QStringLiteral(",ID_TRIMESTRE_OCORRENCIA,ID_UF,ID_SEQUENCIA")},
         {"ASSISTENCIAL_UF", "ASSISTENCIAL_UF_IDX1",
          QStringLiteral("ID_OPERADORA,ID_TIPO_CONTRATACAO,ID_SEGMENTACAO,ID_TRIMESTRE_OCORRENCIA,ID_UF")},
         {"ASSISTENCIAL_UF", "ASSISTENCIAL_UF_IDX2", K5},
@@ -218,9 +239,18 @@ TEST_F(TemplateSchema, ReferenceRowCounts)
     const struct {
         const char *table;
         qint64 rows;
-    } cases[] = {{"TB_ITEM", 124},       {"TB_ASSISTENCIAL", 124}, {"TB_GRUPO", 11},     {"TB_SEGMENTACAO", 4},
-                 {"TB_TIPO_CONTRATACAO", 3}, {"TB_UF", 28},        {"DBINFO", 1},        {"OPERADORA", 0},
-                 {"ASSISTENCIAL", 0},    {"ASSISTENCIAL_UF", 0},   {"OPCAO", 0},         {"VERSAO", 0}};
+    } cases[] = {{"TB_ITEM", 124},
+                 {"TB_ASSISTENCIAL", 124},
+                 {"TB_GRUPO", 11},
+                 {"TB_SEGMENTACAO", 4},
+                 {"TB_TIPO_CONTRATACAO", 3},
+                 {"TB_UF", 28},
+                 {"DBINFO", 1},
+                 {"OPERADORA", 0},
+                 {"ASSISTENCIAL", 0},
+                 {"ASSISTENCIAL_UF", 0},
+                 {"OPCAO", 0},
+                 {"VERSAO", 0}};
     for (const auto &c : cases)
         EXPECT_EQ(RowCount(Db(), QString::fromUtf8(c.table)), c.rows) << c.table;
 
@@ -252,10 +282,12 @@ TEST_F(TemplateSchema, ReferenceTextsAreStoredExactly)
         {"SELECT DESCRICAO FROM TB_TIPO_CONTRATACAO WHERE ID_TIPO_CONTRATACAO = 3", "Coletivo por adesão"},
         {"SELECT ID_LETRA FROM TB_GRUPO WHERE ID_GRUPO = \"grupoParto\"", "E"},
         // The five items whose catalogue text differs from the per-segmentation text.
-        {"SELECT DESCRICAO FROM TB_ITEM WHERE ID_ITEM = \"pesqSangueOculto\"", "14. Pesquisa de sangue oculto nas fezes"},
+        {"SELECT DESCRICAO FROM TB_ITEM WHERE ID_ITEM = \"pesqSangueOculto\"",
+         "14. Pesquisa de sangue oculto nas fezes"},
         {"SELECT DESCRICAO FROM TB_ITEM WHERE ID_ITEM = \"cancerColonReto\"", "1.1.3 Câncer de cólon e reto"},
         {"SELECT DESCRICAO FROM TB_ITEM WHERE ID_ITEM = \"consultasOdontoInic\"", "1 Consultas odontológicas iniciais"},
-        {"SELECT DESCRICAO FROM TB_ITEM WHERE ID_ITEM = \"protesesOdontologicas\"", "10 Próteses odontológicas proteses"},
+        {"SELECT DESCRICAO FROM TB_ITEM WHERE ID_ITEM = \"protesesOdontologicas\"",
+         "10 Próteses odontológicas proteses"},
         {"SELECT DESCRICAO FROM TB_ITEM WHERE ID_ITEM = \"protesesOdontoUnitarias\"",
          "11 Próteses odontológicas unitárias (Coroa Total e Restauração Metálica Fundida)"},
         {"SELECT DESCRICAO FROM TB_ASSISTENCIAL WHERE ID_ITEM = \"cancerColonReto\"", "1.3 Câncer de cólon e reto"},
@@ -303,11 +335,13 @@ TEST_F(TemplateSchema, CatalogueFlagsSample)
         EXPECT_EQ(row.join(QLatin1Char('|')), QString::fromUtf8(c.row)) << c.item;
     }
     // 25 totalling items; help keys empty in 58 ambulatorial rows and equal to the item elsewhere.
-    EXPECT_EQ(ZNData::Scalar(QStringLiteral("SELECT COUNT(*) FROM TB_ITEM WHERE TOTALIZADOR = \"S\"")).toLongLong(), 25);
+    EXPECT_EQ(ZNData::Scalar(QStringLiteral("SELECT COUNT(*) FROM TB_ITEM WHERE TOTALIZADOR = \"S\"")).toLongLong(),
+              25);
     EXPECT_EQ(ZNData::Scalar(QStringLiteral("SELECT COUNT(*) FROM TB_ASSISTENCIAL WHERE ID_AJUDA = \"\"")).toLongLong(),
               58);
-    EXPECT_EQ(ZNData::Scalar(QStringLiteral("SELECT COUNT(*) FROM TB_ASSISTENCIAL WHERE ID_AJUDA = ID_ITEM")).toLongLong(),
-              66);
+    EXPECT_EQ(
+        ZNData::Scalar(QStringLiteral("SELECT COUNT(*) FROM TB_ASSISTENCIAL WHERE ID_AJUDA = ID_ITEM")).toLongLong(),
+        66);
 }
 
 // The shipped template itself, before its first open.

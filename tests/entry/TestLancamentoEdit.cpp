@@ -62,7 +62,8 @@ protected:
 
     std::optional<TLancamentoLinha> Linha(const QString &item, const char *uf, int segmentacao = 1)
     {
-        return TLancamentoEdit(Registro(), 1, segmentacao, item).Linha(QStringLiteral("201401"), QString::fromLatin1(uf));
+        return TLancamentoEdit(Registro(), 1, segmentacao, item)
+            .Linha(QStringLiteral("201401"), QString::fromLatin1(uf));
     }
 };
 
@@ -91,7 +92,8 @@ TEST_F(LancamentoEditTest, SaveChecksInOrderWithTheirTexts)
         {Nova("201401", "SP", 2), QStringLiteral("Já existe lançamento para este Trimestre + UF + Ítem !\r\n")},
         {Nova("200101", "NC", -2),
          QStringLiteral("O trimestre de ocorrência '2001/01' informado, não é válido.\r\n") + interval +
-             QStringLiteral("A UF 'NC' informada, não é válida.\r\nO total de Evento Ocorrido não pode ser menor que 0.")},
+             QStringLiteral(
+                 "A UF 'NC' informada, não é válida.\r\nO total de Evento Ocorrido não pode ser menor que 0.")},
     };
     for (const Case &c : cases) {
         TLancamentoEdit edit(Registro(), 1, 1, QStringLiteral("angiologia"));
@@ -139,8 +141,8 @@ TEST_F(LancamentoEditTest, SaveCompletesAndRollsUp)
 {
     const std::optional<TRecusa> refused = Gravar(QStringLiteral("angiologia"), Nova("201401", "SP", 10, 99, 5000));
     ASSERT_TRUE(refused.has_value());
-    EXPECT_TRUE(refused->texto.contains(
-        QStringLiteral("O Ítem 'angiologia' não aceita lançamentos para Total de Beneficiários fora do Período de Carência.")))
+    EXPECT_TRUE(refused->texto.contains(QStringLiteral(
+        "O Ítem 'angiologia' não aceita lançamentos para Total de Beneficiários fora do Período de Carência.")))
         << refused->texto.toStdString();
     EXPECT_TRUE(refused->texto.contains(QStringLiteral(
         "O Ítem 'angiologia' não aceita lançamentos para Total de Despesa Líquida. Valor Informado: 50,00")))
@@ -186,7 +188,8 @@ TEST_F(LancamentoEditTest, MovingRows)
     TLancamentoLinha parent = *amb.Linha(QStringLiteral("201401"), QStringLiteral("RJ"));
     parent.uf = QStringLiteral("MG");
     parent.eventos = 1;
-    const std::optional<TRecusa> moveRefusal = amb.Gravar(amb.Linha(QStringLiteral("201401"), QStringLiteral("RJ")), parent);
+    const std::optional<TRecusa> moveRefusal =
+        amb.Gravar(amb.Linha(QStringLiteral("201401"), QStringLiteral("RJ")), parent);
     EXPECT_EQ(Texto(moveRefusal),
               QStringLiteral("Você não pode alterar o Trimestre ou UF desta Ocorrência, pois existem ocorrências "
                              "vinculadas em subítens."));
@@ -194,7 +197,8 @@ TEST_F(LancamentoEditTest, MovingRows)
     EXPECT_TRUE(moveRefusal && moveRefusal->cancelaEdicao);
     TLancamentoLinha negative = *amb.Linha(QStringLiteral("201401"), QStringLiteral("RJ"));
     negative.eventos = -1;
-    const std::optional<TRecusa> listed = amb.Gravar(amb.Linha(QStringLiteral("201401"), QStringLiteral("RJ")), negative);
+    const std::optional<TRecusa> listed =
+        amb.Gravar(amb.Linha(QStringLiteral("201401"), QStringLiteral("RJ")), negative);
     EXPECT_TRUE(listed && !listed->cancelaEdicao);
 }
 
@@ -229,15 +233,15 @@ TEST_F(LancamentoEditTest, ItemWithoutEntriesIsReadOnly)
 
 TEST_F(LancamentoEditTest, EditableColumnsFollowTheItemFlags)
 {
-    TLancamentoEdit angiologia(Registro(), 1, 1, QStringLiteral("angiologia"));  // events only
+    TLancamentoEdit angiologia(Registro(), 1, 1, QStringLiteral("angiologia"));   // events only
     TLancamentoEdit ps(Registro(), 1, 1, QStringLiteral("consultaMedProntSoc"));  // all three
     struct Case {
         const char *field;
         bool angiologia;
         bool ps;
     };
-    const Case cases[] = {{"Total_Evento_Ocorrido", true, true},   {"total_beneficiario_fora_perio", false, true},
-                          {"TOTAL_DESPESA_LIQUIDA", false, true},  {"siTotal_Evento_Ocorrido", false, false},
+    const Case cases[] = {{"Total_Evento_Ocorrido", true, true},     {"total_beneficiario_fora_perio", false, true},
+                          {"TOTAL_DESPESA_LIQUIDA", false, true},    {"siTotal_Evento_Ocorrido", false, false},
                           {"ttTotal_Despesa_Liquida", false, false}, {"ID_UF", true, true},
                           {"ID_TRIMESTRE_OCORRENCIA", true, true}};
     for (const Case &c : cases) {
@@ -251,12 +255,19 @@ TEST_F(LancamentoEditTest, EditableColumnsFollowTheItemFlags)
 TEST_F(LancamentoEditTest, BeneficiaryPrefill)
 {
     ASSERT_FALSE(Gravar(QStringLiteral("hospitalar"), Nova("201401", "SP", 2, 50), 2));
-    EXPECT_EQ(TLancamentoEdit(Registro(), 1, 2, QStringLiteral("hospitalar")).BeneficiarioSugerido(QStringLiteral("201401")), 50);
-    EXPECT_EQ(TLancamentoEdit(Registro(), 1, 2, QStringLiteral("hospitalar")).BeneficiarioSugerido(QStringLiteral("201304")), 0);
+    EXPECT_EQ(
+        TLancamentoEdit(Registro(), 1, 2, QStringLiteral("hospitalar")).BeneficiarioSugerido(QStringLiteral("201401")),
+        50);
+    EXPECT_EQ(
+        TLancamentoEdit(Registro(), 1, 2, QStringLiteral("hospitalar")).BeneficiarioSugerido(QStringLiteral("201304")),
+        0);
     ASSERT_FALSE(Gravar(QStringLiteral("consultaMedProntSoc"), Nova("201401", "SP", 2, 20)));
-    EXPECT_EQ(TLancamentoEdit(Registro(), 1, 1, QStringLiteral("consultasMedicasAmb")).BeneficiarioSugerido(QStringLiteral("201401")),
+    EXPECT_EQ(TLancamentoEdit(Registro(), 1, 1, QStringLiteral("consultasMedicasAmb"))
+                  .BeneficiarioSugerido(QStringLiteral("201401")),
               20);
-    EXPECT_EQ(TLancamentoEdit(Registro(), 1, 1, QStringLiteral("angiologia")).BeneficiarioSugerido(QStringLiteral("201401")), 0);
+    EXPECT_EQ(
+        TLancamentoEdit(Registro(), 1, 1, QStringLiteral("angiologia")).BeneficiarioSugerido(QStringLiteral("201401")),
+        0);
 }
 
 TEST(DespesaEmCentavos, RoundsHalvesToEven)
@@ -265,9 +276,9 @@ TEST(DespesaEmCentavos, RoundsHalvesToEven)
         const char *text;
         std::optional<Cents> expected;
     };
-    const Case cases[] = {{"1,005", 100},     {"1,015", 102},   {"1.234,565", 123456}, {"1234.575", 123458},
-                          {"0,1251", 13},     {"2.5", 250},     {"-1,005", -100},      {"7", 700},
-                          {",5", 50},         {"abc", std::nullopt}, {"", std::nullopt}, {"1,2,3", std::nullopt}};
+    const Case cases[] = {{"1,005", 100}, {"1,015", 102},        {"1.234,565", 123456}, {"1234.575", 123458},
+                          {"0,1251", 13}, {"2.5", 250},          {"-1,005", -100},      {"7", 700},
+                          {",5", 50},     {"abc", std::nullopt}, {"", std::nullopt},    {"1,2,3", std::nullopt}};
     for (const Case &c : cases)
         EXPECT_EQ(DespesaEmCentavos(QString::fromLatin1(c.text)), c.expected) << c.text;
 }
@@ -283,7 +294,8 @@ TEST_F(LancamentoEditTest, MissingItemRowIsReportedAndNothingIsWritten)
     ZNData::Execute(QStringLiteral("delete from assistencial where id_item = \"consultasMedicasAmb\""));
     const QString aviso =
         QStringLiteral("Erro crítico, o ítem 'consultasMedicasAmb' não foi encontrado na tabela Assistencial.");
-    const std::vector<TLancamentoLinha> before = TLancamentoEdit(Registro(), 1, 1, QStringLiteral("angiologia")).Linhas();
+    const std::vector<TLancamentoLinha> before =
+        TLancamentoEdit(Registro(), 1, 1, QStringLiteral("angiologia")).Linhas();
 
     const std::optional<TRecusa> save = amb.Gravar(std::nullopt, Nova("201401", "MG", 4));
     ASSERT_TRUE(save.has_value());

@@ -67,13 +67,14 @@ TEST_F(LancamentoListaDados, ContractTypesAndSegmentationsOfTheRegistration)
     EXPECT_EQ(LancamentoLista::Recusa(chave, 1, 1), QString());
     EXPECT_EQ(LancamentoLista::Recusa(chave, 1, 3), QString());
     EXPECT_TRUE(LancamentoLista::Recusa(chave, 1, 2).startsWith(QStringLiteral("A Segmentação \"Hospitalar\"")));
-    EXPECT_TRUE(LancamentoLista::Recusa(chave, 1, 2).endsWith(
-        QStringLiteral("Disponíveis: 1-Ambulatorial, 3-Hospitalar com Obstetrícia")));
-    EXPECT_TRUE(LancamentoLista::Recusa(chave, 2, 1).startsWith(
-        QStringLiteral("O Tipo de Contratação \"COLETIVO EMPRESARIAL\" não está disponível")));
+    EXPECT_TRUE(LancamentoLista::Recusa(chave, 1, 2)
+                    .endsWith(QStringLiteral("Disponíveis: 1-Ambulatorial, 3-Hospitalar com Obstetrícia")));
+    EXPECT_TRUE(LancamentoLista::Recusa(chave, 2, 1)
+                    .startsWith(QStringLiteral("O Tipo de Contratação \"COLETIVO EMPRESARIAL\" não está disponível")));
     EXPECT_TRUE(LancamentoLista::Recusa(chave, 3, 4).endsWith(QStringLiteral("Nenhuma segmentação está disponível.")));
     // Another registration's flags are not these.
-    EXPECT_EQ(LancamentoLista::FlagsSegmentacao(TChaveRegistro{chave.operadora, QStringLiteral("201403")}, 1), QString());
+    EXPECT_EQ(LancamentoLista::FlagsSegmentacao(TChaveRegistro{chave.operadora, QStringLiteral("201403")}, 1),
+              QString());
 }
 
 TEST_F(LancamentoListaDados, ItemsOfOneSegmentationInTreeOrderWithTheirTotals)
@@ -89,8 +90,9 @@ TEST_F(LancamentoListaDados, ItemsOfOneSegmentationInTreeOrderWithTheirTotals)
     EXPECT_FALSE(ambulatorial.front().eventos.has_value());
     for (size_t i = 1; i < ambulatorial.size(); ++i)
         EXPECT_LT(ambulatorial[i - 1].idSequencia, ambulatorial[i].idSequencia);
-    const auto angiologia = std::find_if(ambulatorial.begin(), ambulatorial.end(),
-                                         [](const TItemLista &row) { return row.idItem == QLatin1String("angiologia"); });
+    const auto angiologia = std::find_if(ambulatorial.begin(), ambulatorial.end(), [](const TItemLista &row) {
+        return row.idItem == QLatin1String("angiologia");
+    });
     ASSERT_NE(angiologia, ambulatorial.end());
     EXPECT_EQ(angiologia->eventos, 12);
     EXPECT_EQ(angiologia->despesa, 123456750);

@@ -221,7 +221,8 @@ TEST_F(EntryEditorTest, RefusalsOfAPerUFOperator)
         view.Grid()->setCurrentIndex(view.Model().index(0, TLancamentoEditModel::Eventos));
         Digitar(QStringLiteral("-3"));
         Tecla(Qt::Key_Return);
-        EXPECT_EQ(Mensagens(), QStringList{kErros + QStringLiteral("O total de Evento Ocorrido não pode ser menor que 0.")});
+        EXPECT_EQ(Mensagens(),
+                  QStringList{kErros + QStringLiteral("O total de Evento Ocorrido não pode ser menor que 0.")});
         EXPECT_TRUE(view.Model().Editando());
         // Nothing above 0 is pending: closing gives the row up without asking.
         TZNDialogSeam::ClearRecords();
@@ -286,7 +287,8 @@ TEST_F(EntryEditorTest, CloseQuestionWithUnsavedChanges)
             EXPECT_FALSE(view.isVisible());
         });
         const QString esperada = resposta == QMessageBox::Yes ? QStringLiteral("RJ") : QStringLiteral("SP");
-        EXPECT_EQ(ZNData::Scalar(QStringLiteral("select id_uf from assistencial_uf where id_item = \"angiologia\"")).toString(),
+        EXPECT_EQ(ZNData::Scalar(QStringLiteral("select id_uf from assistencial_uf where id_item = \"angiologia\""))
+                      .toString(),
                   esperada);
     }
     // Moved with its figures: the ancestors follow.
@@ -360,7 +362,8 @@ TEST_F(EntryEditorTest, CellButtonsBeneficiaryPrefillAndRounding)
         Tecla(Qt::Key_Return);
         Digitar(QStringLiteral("0,015"));
         Tecla(Qt::Key_Return);
-        EXPECT_EQ(view.Model().Linha(view.Model().LinhaDaChave(QStringLiteral("201302"), QStringLiteral("SP"))).despesa, 2);
+        EXPECT_EQ(view.Model().Linha(view.Model().LinhaDaChave(QStringLiteral("201302"), QStringLiteral("SP"))).despesa,
+                  2);
         view.Botao(QStringLiteral("btnFechar"))->click();
     });
     EXPECT_EQ(TotalItem(QStringLiteral("consultaMedProntSoc"), "total_despesa_liquida"), 10);

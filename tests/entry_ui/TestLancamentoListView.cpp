@@ -64,8 +64,10 @@ TEST_F(EntryUiTest, ListOffersTheSegmentationsOfTheContractType)
             EXPECT_EQ(lista->Radio(s)->isEnabled(), on) << c.no.toStdString() << s;
             for (QAction *action : lista->AcoesGrupo(s))
                 EXPECT_EQ(action->isEnabled(), on) << action->text().toStdString();
-            const QString letras = s == 1 ? QStringLiteral("ABCDH") : s == 2 ? QStringLiteral("EFH")
-                                                               : s == 3 ? QStringLiteral("EFGH") : QStringLiteral("I");
+            const QString letras = s == 1   ? QStringLiteral("ABCDH")
+                                   : s == 2 ? QStringLiteral("EFH")
+                                   : s == 3 ? QStringLiteral("EFGH")
+                                            : QStringLiteral("I");
             for (QChar letra : letras)
                 EXPECT_EQ(lista->BotaoGrupo(s, letra)->isEnabled(), on);
         }
@@ -90,7 +92,8 @@ TEST_F(EntryUiTest, ListColumnsFormatsAndDrawing)
     EXPECT_EQ(grid->horizontalHeader()->height(), 85);
     const QStringList headers{
         QStringLiteral("I. Item Assistencial"), QStringLiteral("II. Enventos\nOcorridos\n(por UF)"),
-        QStringLiteral("III. Beneficiários  \nda operadora\nfora do período\nde carência\n(Informação\nagregada-nacional)"),
+        QStringLiteral(
+            "III. Beneficiários  \nda operadora\nfora do período\nde carência\n(Informação\nagregada-nacional)"),
         QStringLiteral("IV. Total de\ndespesa líquida\n(por UF)"), QStringLiteral("Item XML")};
     for (int column = 0; column < headers.size(); ++column)
         EXPECT_EQ(lista->Model().headerData(column, Qt::Horizontal).toString(), headers[column]);

@@ -151,7 +151,8 @@ TEST_F(EntryUiTest, DeletionCommandEmptiesTheQuarterOnlyWhenConfirmed)
     });
     window->Action(QStringLiteral("acExcluiMovimento"))->trigger();
     EXPECT_EQ(LinhasMovimento(), 0);
-    EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("Todos os apontamentos para o trimestre 2014/04 foram excluídos.")});
+    EXPECT_EQ(Mensagens(),
+              QStringList{QStringLiteral("Todos os apontamentos para o trimestre 2014/04 foram excluídos.")});
     EXPECT_EQ(Titulos(), QStringList{QStringLiteral("Concluído")});
     // The list shows every item without figures.
     auto *view = qobject_cast<TLancamentoListView *>(lista);

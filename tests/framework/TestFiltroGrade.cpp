@@ -9,8 +9,8 @@ namespace {
 TEST(FiltroGradeTest, LikeValueLosesQuotesAndBlanksAndGetsPercents)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"abc", "%abc%"},     {"'abc'", "%abc%"}, {"  São Paulo ", "%São Paulo%"}, {"\"ab%\"", "ab%"},
-        {"%rio", "%rio"},     {"", "%%"},         {"a_c", "%a_c%"},
+        {"abc", "%abc%"}, {"'abc'", "%abc%"}, {"  São Paulo ", "%São Paulo%"}, {"\"ab%\"", "ab%"}, {"%rio", "%rio"},
+        {"", "%%"},       {"a_c", "%a_c%"},
     };
     for (const auto &[valor, padrao] : cases)
         EXPECT_EQ(FiltroGrade::PadraoLike(QString::fromUtf8(valor)), QString::fromUtf8(padrao)) << valor;
@@ -24,9 +24,15 @@ TEST(FiltroGradeTest, LikeMatchesIgnoringCaseWithItsTwoWildcards)
         bool casa;
     };
     const Case cases[] = {
-        {"São Paulo", "%paulo%", true}, {"São Paulo", "sÃO%", true}, {"São Paulo", "%rio%", false},
-        {"RJ", "r_", true},             {"RJ", "r__", false},        {"a.b", "a.b", true},
-        {"axb", "a.b", false},          {"(x)", "%(x)%", true},      {"", "%%", true},
+        {"São Paulo", "%paulo%", true},
+        {"São Paulo", "sÃO%", true},
+        {"São Paulo", "%rio%", false},
+        {"RJ", "r_", true},
+        {"RJ", "r__", false},
+        {"a.b", "a.b", true},
+        {"axb", "a.b", false},
+        {"(x)", "%(x)%", true},
+        {"", "%%", true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(FiltroGrade::Like(QString::fromUtf8(c.texto), QString::fromUtf8(c.padrao)), c.casa)
@@ -66,8 +72,9 @@ TEST(FiltroGradeTest, ConditionsOnTextAndNumbers)
             << FiltroGrade::Descricao(condicao, QStringLiteral("campo")).toStdString() << " / "
             << c.celula.toString().toStdString();
     }
-    EXPECT_EQ(FiltroGrade::Descricao({QStringLiteral("nome"), O::Como, QStringLiteral("'boa'")}, QStringLiteral("Nome")),
-              QStringLiteral("Nome como '%boa%'"));
+    EXPECT_EQ(
+        FiltroGrade::Descricao({QStringLiteral("nome"), O::Como, QStringLiteral("'boa'")}, QStringLiteral("Nome")),
+        QStringLiteral("Nome como '%boa%'"));
     EXPECT_EQ(FiltroGrade::Descricao({QStringLiteral("nome"), O::Vazio, QString()}, QStringLiteral("Nome")),
               QStringLiteral("Nome está vazio"));
     EXPECT_EQ(FiltroGrade::Operadores().size(), 10);

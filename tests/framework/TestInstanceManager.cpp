@@ -11,8 +11,8 @@ using namespace vela;
 
 TEST(InstanceManager, SecondInstanceSeesTheFirstAndAsksItToRaise)
 {
-    const QString exe = QStringLiteral("/opt/VelaTeste-") + QUuid::createUuid().toString(QUuid::Id128) +
-                        QStringLiteral(".EXE");
+    const QString exe =
+        QStringLiteral("/opt/VelaTeste-") + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".EXE");
     TZNInstanceManager first(exe);
     EXPECT_EQ(first.ExeName(), exe.section(QLatin1Char('/'), -1).toLower());
     EXPECT_FALSE(first.InstanceAlredyActive());

@@ -141,7 +141,8 @@ TEST(ZNDelimitedTextFileLayout, FillTextFieldDefTakesTheMetadataInOrder)
     EXPECT_EQ(fields[4]->FFieldType, TTextFieldType::ftInteger);
 
     // The declared layout drives Validate.
-    QStringList values{QStringLiteral("1.5"), QStringLiteral("SPX"), QStringLiteral("12a"), QString(), QStringLiteral("7")};
+    QStringList values{QStringLiteral("1.5"), QStringLiteral("SPX"), QStringLiteral("12a"), QString(),
+                       QStringLiteral("7")};
     EXPECT_FALSE(file.Validate(values, file.fieldDefs()));
     EXPECT_EQ(values[0], QStringLiteral("1,5"));
     EXPECT_EQ(values[1], QStringLiteral("SP"));

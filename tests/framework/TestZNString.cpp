@@ -62,7 +62,8 @@ TEST(ZNString, EveryEditMask)
 
 TEST(ZNString, MaskWithOtherBlankAndWithoutOptions)
 {
-    EXPECT_EQ(ZNString::FormatMaskText(QStringLiteral("2014"), QStringLiteral("####/##;0;_")), QStringLiteral("2014/__"));
+    EXPECT_EQ(ZNString::FormatMaskText(QStringLiteral("2014"), QStringLiteral("####/##;0;_")),
+              QStringLiteral("2014/__"));
     EXPECT_EQ(ZNString::FormatMaskText(QStringLiteral("000019"), QStringLiteral("#####-#")), QStringLiteral("00001-9"));
     EXPECT_EQ(ZNString::FormatMaskText(QStringLiteral("11222333000181"), QStringLiteral("##.###.###.####/##;0")),
               QStringLiteral("11.222.333.0001/81"));

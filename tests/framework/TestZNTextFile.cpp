@@ -40,12 +40,19 @@ TEST_F(ZNTextFileTest, EncodingAndLineEndsAreDetected)
         QStringList lines;
         TTextEncoding encoding;
     } cases[] = {
-        {QByteArrayLiteral("\xEF\xBB\xBF" "A\xC3\xA7\xC3\xA3o\r\nb"), {QStringLiteral("Ação"), QStringLiteral("b")},
+        {QByteArrayLiteral("\xEF\xBB\xBF"
+                           "A\xC3\xA7\xC3\xA3o\r\nb"),
+         {QStringLiteral("Ação"), QStringLiteral("b")},
          TTextEncoding::teUtf8},
-        {QByteArrayLiteral("A\xC3\xA7\xC3\xA3o\nb\n"), {QStringLiteral("Ação"), QStringLiteral("b")}, TTextEncoding::teUtf8},
-        {QByteArrayLiteral("A\xE7\xE3o\r\n\x80 5"), {QStringLiteral("Ação"), QStringLiteral("€ 5")}, TTextEncoding::teAnsi},
+        {QByteArrayLiteral("A\xC3\xA7\xC3\xA3o\nb\n"),
+         {QStringLiteral("Ação"), QStringLiteral("b")},
+         TTextEncoding::teUtf8},
+        {QByteArrayLiteral("A\xE7\xE3o\r\n\x80 5"),
+         {QStringLiteral("Ação"), QStringLiteral("€ 5")},
+         TTextEncoding::teAnsi},
         {QByteArrayLiteral("ok\r\nA\xC3"), {QStringLiteral("ok"), QStringLiteral("AÃ")}, TTextEncoding::teAnsi},
-        {QByteArrayLiteral("a\r\nb\nc\r\n"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+        {QByteArrayLiteral("a\r\nb\nc\r\n"),
+         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
          TTextEncoding::teAnsi},
         {QByteArray(), {}, TTextEncoding::teAnsi},
     };
@@ -142,7 +149,8 @@ TEST_F(ZNTextFileTest, WritingReplacesTheFileWithCrLfLines)
         ASSERT_TRUE(file.Open());
         file.WriteLine(QStringLiteral("Ação"));
     }
-    EXPECT_EQ(test::FileBytes(utf8), QByteArrayLiteral("\xEF\xBB\xBF" "A\xC3\xA7\xC3\xA3o\r\n"));
+    EXPECT_EQ(test::FileBytes(utf8), QByteArrayLiteral("\xEF\xBB\xBF"
+                                                       "A\xC3\xA7\xC3\xA3o\r\n"));
 }
 
 TEST_F(ZNTextFileTest, WritingAClosedFileRaises)
@@ -168,8 +176,8 @@ TEST(ZNTextFileCodec, WindowsCodePageRoundTrip)
 TEST(ZNTextFileDecimal, CorrectDecimalNormalises)
 {
     const QPair<const char *, const char *> cases[] = {
-        {"1.234,567", "1234,56"}, {"1,234.5", "1234,5"}, {"12", "12,00"},     {"-5", "-5,00"},
-        {"12 345,6", "12345,6"},  {"0,5", "0,5"},        {"1.2.3", "0"}, {"abc", "0"}};
+        {"1.234,567", "1234,56"}, {"1,234.5", "1234,5"}, {"12", "12,00"}, {"-5", "-5,00"},
+        {"12 345,6", "12345,6"},  {"0,5", "0,5"},        {"1.2.3", "0"},  {"abc", "0"}};
     for (const auto &[input, output] : cases)
         EXPECT_EQ(TZNTextFile::CorrectDecimal(QString::fromUtf8(input)), QString::fromUtf8(output)) << input;
 }
@@ -193,28 +201,60 @@ TEST(ZNTextFileValidate, EachColumnRule)
     const ValidateCase cases[] = {
         {TTextFieldType::ftInteger, 0, false, false, false, QStringLiteral("  "), true, QStringLiteral("  "), {}},
         {TTextFieldType::ftInteger, 0, false, true, false, QString(), false, QString(),
-         QStringLiteral("O campo  col deve conter somente números de 0 a 9.") + lb + QStringLiteral("Valor informado: ")},
+         QStringLiteral("O campo  col deve conter somente números de 0 a 9.") + lb +
+             QStringLiteral("Valor informado: ")},
         {TTextFieldType::ftInteger, 0, false, true, false, QStringLiteral(" 12 "), true, QStringLiteral("12"), {}},
         {TTextFieldType::ftInteger, 0, false, true, false, QStringLiteral("1a"), false, QStringLiteral("1a"),
-         QStringLiteral("O campo  col deve conter somente números de 0 a 9.") + lb + QStringLiteral("Valor informado: 1a")},
-        {TTextFieldType::ftDecimal, 0, false, true, false, QStringLiteral("1.234,567"), true, QStringLiteral("1234,56"), {}},
+         QStringLiteral("O campo  col deve conter somente números de 0 a 9.") + lb +
+             QStringLiteral("Valor informado: 1a")},
+        {TTextFieldType::ftDecimal,
+         0,
+         false,
+         true,
+         false,
+         QStringLiteral("1.234,567"),
+         true,
+         QStringLiteral("1234,56"),
+         {}},
         {TTextFieldType::ftDecimal, 0, false, true, false, QStringLiteral("R$ 1"), false, QStringLiteral("R$ 1"),
-         QStringLiteral("O campo  col deve conter somente números de 0 a 9") + lb + QStringLiteral("Valor informado:  R$ 1")},
+         QStringLiteral("O campo  col deve conter somente números de 0 a 9") + lb +
+             QStringLiteral("Valor informado:  R$ 1")},
         {TTextFieldType::ftDate, 0, false, true, false, QString(), true, QString(), {}},
-        {TTextFieldType::ftDate, 0, false, true, false, QStringLiteral("15/10/2014"), true, QStringLiteral("15/10/2014"), {}},
-        {TTextFieldType::ftDate, 0, false, true, false, QStringLiteral("31/02/2014"), false, QStringLiteral("31/02/2014"),
-         QStringLiteral("O campo  col não contém uma data válida.") + lb + QStringLiteral("Valor informado: 31/02/2014")},
-        {TTextFieldType::ftDate, 0, false, true, false, QStringLiteral("01/01/1899"), false, QStringLiteral("01/01/1899"),
-         QStringLiteral("O campo  col não contém uma data válida.") + lb + QStringLiteral("Valor informado: 01/01/1899")},
+        {TTextFieldType::ftDate,
+         0,
+         false,
+         true,
+         false,
+         QStringLiteral("15/10/2014"),
+         true,
+         QStringLiteral("15/10/2014"),
+         {}},
+        {TTextFieldType::ftDate, 0, false, true, false, QStringLiteral("31/02/2014"), false,
+         QStringLiteral("31/02/2014"),
+         QStringLiteral("O campo  col não contém uma data válida.") + lb +
+             QStringLiteral("Valor informado: 31/02/2014")},
+        {TTextFieldType::ftDate, 0, false, true, false, QStringLiteral("01/01/1899"), false,
+         QStringLiteral("01/01/1899"),
+         QStringLiteral("O campo  col não contém uma data válida.") + lb +
+             QStringLiteral("Valor informado: 01/01/1899")},
         {TTextFieldType::ftString, 10, true, true, false, QStringLiteral("12a"), false, QStringLiteral("12a"),
-         QStringLiteral("O campo  col deve conter apenas caracteres alfanuméricos.") + lb + QStringLiteral("Informado: 12a")},
-        {TTextFieldType::ftString, 10, false, true, true, QStringLiteral("abcdefghijKL"), false, QStringLiteral("abcdefghij"),
+         QStringLiteral("O campo  col deve conter apenas caracteres alfanuméricos.") + lb +
+             QStringLiteral("Informado: 12a")},
+        {TTextFieldType::ftString, 10, false, true, true, QStringLiteral("abcdefghijKL"), false,
+         QStringLiteral("abcdefghij"),
          QStringLiteral("O valor informado para o campo  col contém um tamanho maior que o permitido. Portanto será "
                         "considerado somente até o tamanho máximo permitido.") +
              lb + QStringLiteral("Informado: abcdefghijKL    considerado: abcdefghij"),
          TAlertType::atWarning},
-        {TTextFieldType::ftString, 10, false, true, false, QStringLiteral("abcdefghijKL"), true,
-         QStringLiteral("abcdefghijKL"), {}},
+        {TTextFieldType::ftString,
+         10,
+         false,
+         true,
+         false,
+         QStringLiteral("abcdefghijKL"),
+         true,
+         QStringLiteral("abcdefghijKL"),
+         {}},
     };
     for (const ValidateCase &c : cases) {
         TTextFieldDef layout;

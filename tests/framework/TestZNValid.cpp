@@ -72,7 +72,8 @@ TEST(ZNValid, CompanyName)
 TEST(ZNValid, NameRuleNamesTheField)
 {
     EXPECT_FALSE(ZNValid::ValidNameStNome60(QStringLiteral("Operadora"), QStringLiteral("Nome Fantasia")));
-    EXPECT_EQ(ZNValid::GetErrors(), QStringLiteral("Nome Fantasia deve ter mais de uma palavra.\r\nInformado: Operadora"));
+    EXPECT_EQ(ZNValid::GetErrors(),
+              QStringLiteral("Nome Fantasia deve ter mais de uma palavra.\r\nInformado: Operadora"));
     EXPECT_FALSE(ZNValid::ValidNameStNome60(QStringLiteral("Operadora "), QStringLiteral("Nome")));
     EXPECT_TRUE(ZNValid::ValidNameStNome60(QStringLiteral("A B"), QStringLiteral("Nome")));
     EXPECT_TRUE(ZNValid::GetErrors().isEmpty());
@@ -87,9 +88,15 @@ TEST(ZNValid, Dates)
         bool valid;
     };
     const Case cases[] = {
-        {"31/12/1899", false, false}, {"01/01/1900", false, true}, {"29/02/2012", false, true},
-        {"29/02/2013", false, false}, {"1/2/2012", false, true},   {"2012-02-01", false, false},
-        {"", true, true},             {"", false, false},          {"  ", true, true},
+        {"31/12/1899", false, false},
+        {"01/01/1900", false, true},
+        {"29/02/2012", false, true},
+        {"29/02/2013", false, false},
+        {"1/2/2012", false, true},
+        {"2012-02-01", false, false},
+        {"", true, true},
+        {"", false, false},
+        {"  ", true, true},
         {"abc", true, false},
     };
     for (const auto &c : cases) {

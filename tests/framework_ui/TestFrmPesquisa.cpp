@@ -96,8 +96,8 @@ TEST_F(FrmPesquisaTest, TabOrderAndCaptionsOfTheWindowAndTheLocateDialog)
 
     TZNFrmDBLocate locate(window->Grid(), QStringLiteral("nome"), QString());
     locate.show();
-    EXPECT_EQ(test::Rotulos(locate), QStringList({QStringLiteral("E&xaminar: -> lstCampos"),
-                                                  QStringLiteral("L&ocalizar: -> edtLocalizar")}));
+    EXPECT_EQ(test::Rotulos(locate),
+              QStringList({QStringLiteral("E&xaminar: -> lstCampos"), QStringLiteral("L&ocalizar: -> edtLocalizar")}));
 }
 
 TEST_F(FrmPesquisaTest, TypingInTheGridOpensTheLocateDialogOnTheNameWithThatCharacter)

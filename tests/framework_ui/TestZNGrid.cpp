@@ -27,11 +27,21 @@ TEST(ZNGridTest, ColumnListGivesLabelsWidthsMasksAndHidesTheRest)
     EXPECT_EQ(view.horizontalHeader()->height(), 22);
 
     TZNFieldList fields(3);
-    fields[0] = {QStringLiteral("id_operadora"), QMetaType::QString, 6, QStringLiteral("Registro ANS"), 13,
-                 QStringLiteral("#####-#;0; "), true};
+    fields[0] = {QStringLiteral("id_operadora"),
+                 QMetaType::QString,
+                 6,
+                 QStringLiteral("Registro ANS"),
+                 13,
+                 QStringLiteral("#####-#;0; "),
+                 true};
     fields[1] = {QStringLiteral("NOME"), QMetaType::QString, 60, QStringLiteral("Razão|Social"), 40, QString(), true};
-    fields[2] = {QStringLiteral("Total_Despesa"), QMetaType::Double, 0, QStringLiteral("Despesa"), 18,
-                 QStringLiteral("###,###,##0.00;0"), true};
+    fields[2] = {QStringLiteral("Total_Despesa"),
+                 QMetaType::Double,
+                 0,
+                 QStringLiteral("Despesa"),
+                 18,
+                 QStringLiteral("###,###,##0.00;0"),
+                 true};
     ZNGrid::ConfGridFromFieldList(&view, fields);
 
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Registro ANS"));
@@ -40,8 +50,11 @@ TEST(ZNGridTest, ColumnListGivesLabelsWidthsMasksAndHidesTheRest)
     EXPECT_FALSE(view.isColumnHidden(2));
     EXPECT_GT(view.columnWidth(1), view.columnWidth(0));
     const QLocale locale;
-    EXPECT_EQ(static_cast<QStyledItemDelegate *>(view.itemDelegateForColumn(0))->displayText(model.index(0, 0).data(), locale), QStringLiteral("00001-9"));
-    EXPECT_EQ(static_cast<QStyledItemDelegate *>(view.itemDelegateForColumn(2))->displayText(model.index(0, 2).data(), locale),
+    EXPECT_EQ(static_cast<QStyledItemDelegate *>(view.itemDelegateForColumn(0))
+                  ->displayText(model.index(0, 0).data(), locale),
+              QStringLiteral("00001-9"));
+    EXPECT_EQ(static_cast<QStyledItemDelegate *>(view.itemDelegateForColumn(2))
+                  ->displayText(model.index(0, 2).data(), locale),
               QStringLiteral("1.234.567,50"));
     EXPECT_EQ(ZNGrid::FormatField(fields[2], 0.5), QStringLiteral("0,50"));
 

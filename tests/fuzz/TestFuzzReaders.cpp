@@ -69,13 +69,14 @@ TEST(FuzzReaders, DelimitedReaderSurvivesMutatedInput)
 TEST(FuzzReaders, SubmissionConverterSurvivesMutatedInput)
 {
     const std::vector<QByteArray> seeds = {
-        QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><mensagemSIP><cabecalho><identificacaoTransacao>"
-                          "<tipoTransacao>ENVIO_SIP</tipoTransacao></identificacaoTransacao></cabecalho><mensagem>"
-                          "<formaContratacao><individualFamiliar><ambulatorial><quadro><trimestreOcorrencia>2014-04"
-                          "</trimestreOcorrencia><uf>SP</uf><exames><eventos>3</eventos><beneficiarios>2"
-                          "</beneficiarios><despesas>10,50</despesas></exames></quadro></ambulatorial>"
-                          "</individualFamiliar></formaContratacao></mensagem></mensagemSIP>\r\n"
-                          "<epilogo><hash>0</hash></epilogo>\r\n"),
+        QByteArrayLiteral(
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><mensagemSIP><cabecalho><identificacaoTransacao>"
+            "<tipoTransacao>ENVIO_SIP</tipoTransacao></identificacaoTransacao></cabecalho><mensagem>"
+            "<formaContratacao><individualFamiliar><ambulatorial><quadro><trimestreOcorrencia>2014-04"
+            "</trimestreOcorrencia><uf>SP</uf><exames><eventos>3</eventos><beneficiarios>2"
+            "</beneficiarios><despesas>10,50</despesas></exames></quadro></ambulatorial>"
+            "</individualFamiliar></formaContratacao></mensagem></mensagemSIP>\r\n"
+            "<epilogo><hash>0</hash></epilogo>\r\n"),
         QByteArrayLiteral("<mensagemSIP>\n<quadro>\n<uf>NC</uf>\n<hospitalar>\n<eventos>1</eventos>\n</hospitalar>\n"
                           "</quadro>\n</mensagemSIP>\n"),
         QByteArrayLiteral("nao e xml"),

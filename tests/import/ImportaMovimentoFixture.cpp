@@ -14,13 +14,11 @@ namespace {
 
 QVariantMap Parametros(const TChave &chave)
 {
-    return {{QStringLiteral("pop"), kOperadora},
-            {QStringLiteral("ptri"), TSessao::Instance().Chave().trimestre},
-            {QStringLiteral("ptipo"), chave.tipo},
-            {QStringLiteral("pseg"), chave.segmentacao},
-            {QStringLiteral("pocor"), chave.ocorrencia},
-            {QStringLiteral("puf"), chave.uf},
-            {QStringLiteral("pitem"), chave.item}};
+    return {
+        {QStringLiteral("pop"), kOperadora},         {QStringLiteral("ptri"), TSessao::Instance().Chave().trimestre},
+        {QStringLiteral("ptipo"), chave.tipo},       {QStringLiteral("pseg"), chave.segmentacao},
+        {QStringLiteral("pocor"), chave.ocorrencia}, {QStringLiteral("puf"), chave.uf},
+        {QStringLiteral("pitem"), chave.item}};
 }
 
 std::optional<qint64> Inteiro(const QVariant &v)
@@ -52,10 +50,7 @@ void ImportaMovimentoTest::SetUp()
                     {{QStringLiteral("pop"), kOperadora}, {QStringLiteral("ptri"), kTrimestre}});
 }
 
-void ImportaMovimentoTest::Abrir(const QString &trimestre)
-{
-    TSessao::Instance().Abrir({kOperadora, trimestre});
-}
+void ImportaMovimentoTest::Abrir(const QString &trimestre) { TSessao::Instance().Abrir({kOperadora, trimestre}); }
 
 void ImportaMovimentoTest::CriarTrimestre(const QString &trimestre)
 {
@@ -70,7 +65,8 @@ void ImportaMovimentoTest::CriarTrimestre(const QString &trimestre)
 
 void ImportaMovimentoTest::DefinirApontamento(const QString &tipo)
 {
-    ZNData::Execute(QStringLiteral("update operadora set tipo_apontamento = :ptipo"), {{QStringLiteral("ptipo"), tipo}});
+    ZNData::Execute(QStringLiteral("update operadora set tipo_apontamento = :ptipo"),
+                    {{QStringLiteral("ptipo"), tipo}});
 }
 
 QString ImportaMovimentoTest::Arquivo(const QStringList &linhas, const QString &fim, bool ansi, const QString &nome)

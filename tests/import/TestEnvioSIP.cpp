@@ -73,12 +73,13 @@ protected:
     {
         std::map<QString, QString> rows;
         auto query = ZNData::CreateQuery(
-            QStringLiteral("select id_tipo_contratacao, id_segmentacao, id_trimestre_ocorrencia, id_uf, id_item, "
-                           "coalesce(total_evento_ocorrido, 0), coalesce(total_beneficiario_fora_perio, 0), "
-                           "coalesce(total_despesa_liquida, 0) from assistencial_uf where upper(id_item) not in "
-                           "(\"CONSULTASMEDICAS\", \"TIPOINTERNACAO\", \"REGIMEINTERNACAO\") and "
-                           "(coalesce(total_evento_ocorrido, 0) <> 0 or coalesce(total_beneficiario_fora_perio, 0) <> 0 "
-                           "or coalesce(total_despesa_liquida, 0) <> 0)"),
+            QStringLiteral(
+                "select id_tipo_contratacao, id_segmentacao, id_trimestre_ocorrencia, id_uf, id_item, "
+                "coalesce(total_evento_ocorrido, 0), coalesce(total_beneficiario_fora_perio, 0), "
+                "coalesce(total_despesa_liquida, 0) from assistencial_uf where upper(id_item) not in "
+                "(\"CONSULTASMEDICAS\", \"TIPOINTERNACAO\", \"REGIMEINTERNACAO\") and "
+                "(coalesce(total_evento_ocorrido, 0) <> 0 or coalesce(total_beneficiario_fora_perio, 0) <> 0 "
+                "or coalesce(total_despesa_liquida, 0) <> 0)"),
             nullptr, true);
         while (query->Next()) {
             QStringList chave;
@@ -194,8 +195,8 @@ TEST_F(EnvioSIPTest, BrokenFilesReportTheElementWithLineAndColumn)
             }
         }
 
-        const Execucao cli = Vela(home.Dir().path(), {QStringLiteral("validar-xml"), arquivo, QStringLiteral("--schema"),
-                                                      EsquemaSIP()});
+        const Execucao cli =
+            Vela(home.Dir().path(), {QStringLiteral("validar-xml"), arquivo, QStringLiteral("--schema"), EsquemaSIP()});
         EXPECT_EQ(cli.status, 1) << cli.err.toStdString();
         EXPECT_TRUE(cli.out.contains(QStringLiteral("Ao validar o XML foram encontrados erros")));
         EXPECT_TRUE(cli.out.contains(caso.elemento)) << cli.out.toStdString();
@@ -203,9 +204,9 @@ TEST_F(EnvioSIPTest, BrokenFilesReportTheElementWithLineAndColumn)
         EXPECT_TRUE(cli.out.contains(QStringLiteral("Posição:"))) << cli.out.toStdString();
     }
 
-    const Execucao bom = Vela(home.Dir().path(), {QStringLiteral("validar-xml"), QDir(pasta).filePath(
-                                                      QStringLiteral("123456_1.xsip")), QStringLiteral("--schema"),
-                                                  EsquemaSIP()});
+    const Execucao bom =
+        Vela(home.Dir().path(), {QStringLiteral("validar-xml"), QDir(pasta).filePath(QStringLiteral("123456_1.xsip")),
+                                 QStringLiteral("--schema"), EsquemaSIP()});
     EXPECT_EQ(bom.status, 0) << bom.out.toStdString() << bom.err.toStdString();
     EXPECT_EQ(bom.out.trimmed(), QStringLiteral("O XML foi validado com sucesso!"));
 }
@@ -224,7 +225,8 @@ TEST_F(EnvioSIPTest, GeneratedFileImportsBackIntoTheSameOwnFigures)
     execucao.FNomeArquivo = arquivo;
     execucao.FXML = true;
     execucao.FSubtrair = true;
-    ASSERT_EQ(execucao.Executar(), TResultadoImportacao::Concluida) << execucao.Mensagens().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(execucao.Executar(), TResultadoImportacao::Concluida)
+        << execucao.Mensagens().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Proprios(), proprios);
     // The converted file sits beside its source, which is left as it was.
     EXPECT_TRUE(QFile::exists(QDir(pasta).filePath(QStringLiteral("123456_1.csv"))));
@@ -243,21 +245,23 @@ TEST_F(EnvioSIPTest, CommandLineGeneratesAndImportsIntoAFreshCopy)
     const auto proprios = Proprios();
     connection->Disconnect();
 
-    const Execucao gerado = Vela(home.Dir().path(), {QStringLiteral("--banco"), banco, QStringLiteral("--operadora"), kOperadora,
-                                                     QStringLiteral("--trimestre"), kTrimestre, QStringLiteral("gerar-xml"),
-                                                     QStringLiteral("--pasta"), pasta, QStringLiteral("--sem-validar")});
+    const Execucao gerado =
+        Vela(home.Dir().path(), {QStringLiteral("--banco"), banco, QStringLiteral("--operadora"), kOperadora,
+                                 QStringLiteral("--trimestre"), kTrimestre, QStringLiteral("gerar-xml"),
+                                 QStringLiteral("--pasta"), pasta, QStringLiteral("--sem-validar")});
     ASSERT_EQ(gerado.status, 0) << gerado.err.toStdString();
     const QStringList arquivos = QDir(pasta).entryList({QStringLiteral("*.xsip")}, QDir::Files);
     ASSERT_EQ(arquivos.size(), 1);
     const QString arquivo = QDir(pasta).filePath(arquivos.first());
 
-    const Execucao valido = Vela(home.Dir().path(), {QStringLiteral("validar-xml"), arquivo, QStringLiteral("--schema"),
-                                                     EsquemaSIP()});
+    const Execucao valido =
+        Vela(home.Dir().path(), {QStringLiteral("validar-xml"), arquivo, QStringLiteral("--schema"), EsquemaSIP()});
     EXPECT_EQ(valido.status, 0) << valido.out.toStdString();
 
-    const Execucao importado = Vela(home.Dir().path(), {QStringLiteral("--banco"), copia, QStringLiteral("--operadora"), kOperadora,
-                                                        QStringLiteral("--trimestre"), kTrimestre, QStringLiteral("importar"),
-                                                        arquivo, QStringLiteral("--xml"), QStringLiteral("--subtrair")});
+    const Execucao importado =
+        Vela(home.Dir().path(), {QStringLiteral("--banco"), copia, QStringLiteral("--operadora"), kOperadora,
+                                 QStringLiteral("--trimestre"), kTrimestre, QStringLiteral("importar"), arquivo,
+                                 QStringLiteral("--xml"), QStringLiteral("--subtrair")});
     ASSERT_EQ(importado.status, 0) << importado.out.toStdString() << importado.err.toStdString();
     EXPECT_EQ(importado.out.trimmed(), TImportacaoExecucao::MensagemSucesso());
 

@@ -51,9 +51,10 @@ TEST_F(ImportaMovimentoTest, DeletionEmptiesTheQuarterAndKeepsTheRest)
     EXPECT_EQ(Contar(uf, kTrimestre), 0);
     EXPECT_EQ(Contar(comValores, kTrimestre), 0);
     EXPECT_EQ(Contar(estrutura, kTrimestre), itens);
-    EXPECT_EQ(Contar(QStringLiteral("select count(*) from operadora where id_operadora = :pop and id_trimestre = :ptri"),
-                     kTrimestre),
-              1);
+    EXPECT_EQ(
+        Contar(QStringLiteral("select count(*) from operadora where id_operadora = :pop and id_trimestre = :ptri"),
+               kTrimestre),
+        1);
     EXPECT_EQ(Contar(uf, QStringLiteral("201401")), 1);
     EXPECT_EQ(DoTrimestre(Retrato(), QStringLiteral("201401")), outroTrimestre);
 }

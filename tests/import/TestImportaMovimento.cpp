@@ -55,7 +55,8 @@ TEST_F(ImportaMovimentoTest, GoodFileReplacesTheMovementWithExactCents)
     EXPECT_EQ(sp->beneficiarios, 5);
     EXPECT_EQ(sp->despesa, 123456);
     EXPECT_EQ(Linha(Em(QStringLiteral("consultasMedicasAmb"), QStringLiteral("RJ")))->despesa, 7);
-    const auto somada = Linha(Em(QStringLiteral("consultasMedicasAmb"), QStringLiteral("SP"), QStringLiteral("201304"), 1, 2));
+    const auto somada =
+        Linha(Em(QStringLiteral("consultasMedicasAmb"), QStringLiteral("SP"), QStringLiteral("201304"), 1, 2));
     ASSERT_TRUE(somada.has_value());
     EXPECT_EQ(somada->eventos, 3);
     EXPECT_EQ(somada->beneficiarios, 8);
@@ -83,7 +84,8 @@ TEST_F(ImportaMovimentoTest, ImportingTwiceReplacesAndContinuationAdds)
     EXPECT_EQ(sp->eventos, 20);
     EXPECT_EQ(sp->beneficiarios, 5);
     EXPECT_EQ(sp->despesa, 246912);
-    const auto somada = Linha(Em(QStringLiteral("consultasMedicasAmb"), QStringLiteral("SP"), QStringLiteral("201304"), 1, 2));
+    const auto somada =
+        Linha(Em(QStringLiteral("consultasMedicasAmb"), QStringLiteral("SP"), QStringLiteral("201304"), 1, 2));
     EXPECT_EQ(somada->eventos, 6);
     EXPECT_EQ(somada->beneficiarios, 8);
     EXPECT_EQ(somada->despesa, 20200);

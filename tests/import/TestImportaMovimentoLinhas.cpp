@@ -35,37 +35,43 @@ TEST_P(ColunasTest, StoresTheMessagesOfTheLine)
 INSTANTIATE_TEST_SUITE_P(
     Mensagens, ColunasTest,
     ::testing::Values(
-        CasoLinha{"x;1;consultasMedicasAmb;SP;201401;1;0;0",
-                  {QStringLiteral("O Tipo de Contratação 'x' não é um número válido."),
-                   QStringLiteral("A Forma de Contratação + Segmentação informada para o ítem 'consultasMedicasAmb' não "
-                                  "enquadra-se na estrutura definida para o SIP.")}},
-        CasoLinha{"01;1;consultasMedicasAmb;SP;201401;1;0;0",
-                  {QStringLiteral("O Tipo de Contratação '01' não é válido."),
-                   QStringLiteral("Valores válidos são: 1-Individual Familiar, 2-Coletivo Empresarial, 3-Coletivo por "
-                                  "Adesão"),
-                   QStringLiteral("A Forma de Contratação + Segmentação informada para o ítem 'consultasMedicasAmb' não "
-                                  "enquadra-se na estrutura definida para o SIP.")}},
+        CasoLinha{
+            "x;1;consultasMedicasAmb;SP;201401;1;0;0",
+            {QStringLiteral("O Tipo de Contratação 'x' não é um número válido."),
+             QStringLiteral("A Forma de Contratação + Segmentação informada para o ítem 'consultasMedicasAmb' não "
+                            "enquadra-se na estrutura definida para o SIP.")}},
+        CasoLinha{
+            "01;1;consultasMedicasAmb;SP;201401;1;0;0",
+            {QStringLiteral("O Tipo de Contratação '01' não é válido."),
+             QStringLiteral("Valores válidos são: 1-Individual Familiar, 2-Coletivo Empresarial, 3-Coletivo por "
+                            "Adesão"),
+             QStringLiteral("A Forma de Contratação + Segmentação informada para o ítem 'consultasMedicasAmb' não "
+                            "enquadra-se na estrutura definida para o SIP.")}},
         CasoLinha{"3;1;consultasMedicasAmb;SP;201401;1;0;0",
                   {QStringLiteral("A Forma de Contratação \"Coletivo por Adesão\" não foi parametrizada para receber "
                                   "lançamentos neste trimestre.")}},
-        CasoLinha{"1;a'b;consultasMedicasAmb;SP;201401;1;0;0",
-                  {QStringLiteral("O código da Segmentação 'a''b' não é um número válido."),
-                   QStringLiteral("A Forma de Contratação + Segmentação informada para o ítem 'consultasMedicasAmb' não "
-                                  "enquadra-se na estrutura definida para o SIP.")}},
-        CasoLinha{"1;5;consultasMedicasAmb;SP;201401;1;0;0",
-                  {QStringLiteral("A Segmentação '5' não é válida."),
-                   QStringLiteral("Valores válidos são: 1-Ambulatorial, 2-Hospitalar, 3-Hospitalar c/obstetricia, "
-                                  "4-Odontológico"),
-                   QStringLiteral("A Forma de Contratação + Segmentação informada para o ítem 'consultasMedicasAmb' não "
-                                  "enquadra-se na estrutura definida para o SIP.")}},
-        CasoLinha{"1;2;consultasMedicasAmb;SP;201401;1;0;0",
-                  {QStringLiteral("A Forma de Contratação + Segmentação informada para o ítem 'consultasMedicasAmb' não "
-                                  "enquadra-se na estrutura definida para o SIP.")}},
-        CasoLinha{"1;1;semItem;SP;201401;1;2;3,00",
-                  {QStringLiteral("O ítem informado 'semItem' não existe para o SIP XML."), kNaoAceita,
-                   QStringLiteral("Não pode validar Total de Beneficiários fora do Período de Carência, pois o código do "
-                                  "Ítem não é válido."),
-                   QStringLiteral("Não pode validar Total de Despesa Líquida, pois o código do Ítem não é válido.")}},
+        CasoLinha{
+            "1;a'b;consultasMedicasAmb;SP;201401;1;0;0",
+            {QStringLiteral("O código da Segmentação 'a''b' não é um número válido."),
+             QStringLiteral("A Forma de Contratação + Segmentação informada para o ítem 'consultasMedicasAmb' não "
+                            "enquadra-se na estrutura definida para o SIP.")}},
+        CasoLinha{
+            "1;5;consultasMedicasAmb;SP;201401;1;0;0",
+            {QStringLiteral("A Segmentação '5' não é válida."),
+             QStringLiteral("Valores válidos são: 1-Ambulatorial, 2-Hospitalar, 3-Hospitalar c/obstetricia, "
+                            "4-Odontológico"),
+             QStringLiteral("A Forma de Contratação + Segmentação informada para o ítem 'consultasMedicasAmb' não "
+                            "enquadra-se na estrutura definida para o SIP.")}},
+        CasoLinha{
+            "1;2;consultasMedicasAmb;SP;201401;1;0;0",
+            {QStringLiteral("A Forma de Contratação + Segmentação informada para o ítem 'consultasMedicasAmb' não "
+                            "enquadra-se na estrutura definida para o SIP.")}},
+        CasoLinha{
+            "1;1;semItem;SP;201401;1;2;3,00",
+            {QStringLiteral("O ítem informado 'semItem' não existe para o SIP XML."), kNaoAceita,
+             QStringLiteral("Não pode validar Total de Beneficiários fora do Período de Carência, pois o código do "
+                            "Ítem não é válido."),
+             QStringLiteral("Não pode validar Total de Despesa Líquida, pois o código do Ítem não é válido.")}},
         CasoLinha{"1;1;consultasMedicasAmb;sp;201401;1;0;0", {QStringLiteral("A UF informada 'sp' não existe.")}},
         CasoLinha{"1;1;consultasMedicasAmb;NC;201401;1;0;0",
                   {QStringLiteral("A UF informada 'NC' não é válida, pois o apontamento deve ser por UF (não pode usar "
@@ -99,8 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoLinha{"1;1;alergiaImunologia;SP;201401;1;2;0",
                   {QStringLiteral("O Ítem 'alergiaImunologia' não aceita lançamentos para Total de Beneficiários fora "
                                   "do Período de Carência.")}},
-        CasoLinha{"1;1;consultasMedicasAmb;SP;201401;1;0;(10,00)",
-                  {QStringLiteral("O valor informado para o Total de Despesa Líquida '(10,00)' não pode ser negativo.")}},
+        CasoLinha{
+            "1;1;consultasMedicasAmb;SP;201401;1;0;(10,00)",
+            {QStringLiteral("O valor informado para o Total de Despesa Líquida '(10,00)' não pode ser negativo.")}},
         CasoLinha{"1;1;alergiaImunologia;SP;201401;1;0;1.234,5",
                   {QStringLiteral("O Ítem 'alergiaImunologia' não aceita lançamentos para Total de Despesa Líquida. "
                                   "Valor Informado: 1.234,50")}}));
@@ -141,10 +148,12 @@ TEST_F(ImportaMovimentoTest, ReportingKindDecidesBetweenNationalAndPerUF)
     };
     const Caso casos[] = {
         {QStringLiteral("Agregada-nacional"), nacional, {}},
-        {QStringLiteral("Agregada-nacional"), porUF,
+        {QStringLiteral("Agregada-nacional"),
+         porUF,
          {QStringLiteral("A UF informada 'SP' não é válida, pois o apontamento deve ser Agregado-Nacional (NC).")}},
         {QStringLiteral("Por UF"), porUF, {}},
-        {QStringLiteral("POR UF"), nacional,
+        {QStringLiteral("POR UF"),
+         nacional,
          {QStringLiteral("A UF informada 'NC' não é válida, pois o apontamento deve ser por UF (não pode usar sigla "
                          "NC).")}},
     };
@@ -201,7 +210,8 @@ TEST_F(ImportaMovimentoTest, UnprocessableLinesStopTheImportWithTheirLineNumber)
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.linha.toStdString());
         TImportaMovimento importador(Registro());
-        const QString arquivo = Arquivo({QStringLiteral("1;1;consultasMedicasAmb;SP;201401;1;0;0"), QString(), caso.linha});
+        const QString arquivo =
+            Arquivo({QStringLiteral("1;1;consultasMedicasAmb;SP;201401;1;0;0"), QString(), caso.linha});
         try {
             importador.Ler(arquivo);
             ADD_FAILURE() << "no error";

@@ -12,9 +12,13 @@ namespace {
 QByteArray Cabecalho(const QByteArray &registro, const QByteArray &tipo)
 {
     return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<mensagemSIP><cabecalho><identificacaoTransacao>"
-           "<tipoTransacao>" + tipo + "</tipoTransacao><sequencialTransacao>1</sequencialTransacao>"
+           "<tipoTransacao>" +
+           tipo +
+           "</tipoTransacao><sequencialTransacao>1</sequencialTransacao>"
            "<dataHoraRegistroTransacao>2014-07-15T09:05:30</dataHoraRegistroTransacao></identificacaoTransacao>"
-           "<origem><registroANS>" + registro + "</registroANS></origem><destino><cnpj>03589068000146</cnpj>"
+           "<origem><registroANS>" +
+           registro +
+           "</registroANS></origem><destino><cnpj>03589068000146</cnpj>"
            "</destino><versaoPadrao>1.02</versaoPadrao><identificacaoSoftwareGerador><nomeAplicativo>X"
            "</nomeAplicativo><versaoAplicativo>1</versaoAplicativo><fabricanteAplicativo>Y</fabricanteAplicativo>"
            "</identificacaoSoftwareGerador></cabecalho><mensagem/></mensagemSIP>\r\n";

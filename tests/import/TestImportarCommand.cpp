@@ -31,8 +31,9 @@ protected:
 
 TEST_F(ImportarCommand, ImportsRefusesAndReportsWithTheirExitStatus)
 {
-    const QString bom = Arquivo({QStringLiteral("Cabeçalho"), QStringLiteral("1;1;consultasMedicasAmb;SP;201401;10;5;1.234,56")},
-                                QStringLiteral("\r\n"), false, QStringLiteral("bom.csv"));
+    const QString bom =
+        Arquivo({QStringLiteral("Cabeçalho"), QStringLiteral("1;1;consultasMedicasAmb;SP;201401;10;5;1.234,56")},
+                QStringLiteral("\r\n"), false, QStringLiteral("bom.csv"));
     CliRun run = Vela({QStringLiteral("importar"), bom, QStringLiteral("--cabecalho"), QStringLiteral("--subtrair")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.trimmed(), QStringLiteral("Importação do movimento concluída com sucesso"));

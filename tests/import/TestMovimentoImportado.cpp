@@ -24,8 +24,8 @@ QStringList MuitasLinhas(int quantidade, qint64 eventos)
     for (int i = 0; i < quantidade; ++i) {
         const int porTrimestre = static_cast<int>(itens.size() * ufs.size());
         const int trimestre = i / porTrimestre;
-        const QString codigo = QStringLiteral("%1%2").arg(2002 + trimestre / 4).arg(1 + trimestre % 4, 2, 10,
-                                                                                      QLatin1Char('0'));
+        const QString codigo =
+            QStringLiteral("%1%2").arg(2002 + trimestre / 4).arg(1 + trimestre % 4, 2, 10, QLatin1Char('0'));
         linhas << QStringLiteral("1;1;%1;%2;%3;%4;0;%5,25")
                       .arg(itens.at(i % itens.size()), ufs.at((i / itens.size()) % ufs.size()), codigo)
                       .arg(eventos)
@@ -74,15 +74,17 @@ TEST_F(ImportaMovimentoTest, ManyRowsGoInBlocksWithExactFigures)
         EXPECT_EQ(ZNData::Scalar(QStringLiteral("select count(*) from assistencial_uf")).toInt(), quantidade);
         EXPECT_EQ(ZNData::Scalar(QStringLiteral("select sum(total_evento_ocorrido) from assistencial_uf")).toLongLong(),
                   7 * quantidade);
-        EXPECT_EQ(CentsFromVariant(ZNData::Scalar(QStringLiteral("select sum(total_despesa_liquida) from assistencial_uf"))),
-                  SomaDespesa(quantidade));
+        EXPECT_EQ(
+            CentsFromVariant(ZNData::Scalar(QStringLiteral("select sum(total_despesa_liquida) from assistencial_uf"))),
+            SomaDespesa(quantidade));
         EXPECT_EQ(ZNData::Scalar(QStringLiteral("select count(*) from assistencial_uf where id_sequencia is null or "
                                                 "id_operadora <> :pop or id_trimestre <> :ptri"),
                                  {{QStringLiteral("pop"), kOperadora}, {QStringLiteral("ptri"), kTrimestre}})
                       .toInt(),
                   0);
     }
-    const auto ultima = Linha(Em(QStringLiteral("consultaMedProntSoc"), QStringLiteral("AC"), QStringLiteral("200201")));
+    const auto ultima =
+        Linha(Em(QStringLiteral("consultaMedProntSoc"), QStringLiteral("AC"), QStringLiteral("200201")));
     ASSERT_TRUE(ultima.has_value());
     EXPECT_EQ(ultima->despesa, 125);
 }

@@ -10,13 +10,15 @@ namespace {
 
 // A header as the generation writes it, then a body whose elements reuse header names.
 const QByteArray kMessage =
-    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><mensagemSIP xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\r\n"
+    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><mensagemSIP "
+    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\r\n"
     "<cabecalho><identificacaoTransacao><tipoTransacao>ENVIO_SIP</tipoTransacao>"
     "<sequencialTransacao>12</sequencialTransacao><dataHoraRegistroTransacao>2014-07-15T09:05:30"
     "</dataHoraRegistroTransacao></identificacaoTransacao><origem><registroANS>123456</registroANS></origem>"
     "<destino><cnpj>03589068000146</cnpj></destino><versaoPadrao>1.02</versaoPadrao>"
     "<identificacaoSoftwareGerador><nomeAplicativo>VELA_DESK</nomeAplicativo><versaoAplicativo>1.0.0.0"
-    "</versaoAplicativo><fabricanteAplicativo>F\xC1" "BRICA</fabricanteAplicativo></identificacaoSoftwareGerador>"
+    "</versaoAplicativo><fabricanteAplicativo>F\xC1"
+    "BRICA</fabricanteAplicativo></identificacaoSoftwareGerador>"
     "</cabecalho><mensagem><operadoraParaANS><sipOperadoraParaAns><envioSip><dataTrimestreReconhecimento>"
     "<dia>01</dia><mes>07</mes><ano>2014</ano></dataTrimestreReconhecimento>"
     "<registroANS>999999</registroANS></envioSip></sipOperadoraParaAns></operadoraParaANS></mensagem>"
@@ -88,8 +90,8 @@ TEST_F(XMLCabecalhoTest, BrokenOrMissingFiles)
 {
     TLeCabecalhoArquivoConferencia header;
     // The problem lies well after the value, past what the parser reads at once.
-    const QByteArray broken = "<mensagemSIP><cabecalho><registroANS>111111</registroANS><longo>" +
-                              QByteArray(20000, 'a') + "</longo><x></y>";
+    const QByteArray broken =
+        "<mensagemSIP><cabecalho><registroANS>111111</registroANS><longo>" + QByteArray(20000, 'a') + "</longo><x></y>";
     EXPECT_FALSE(header.LerCabecalhoXML(Write(broken), 15));
     EXPECT_EQ(header.RegistroANS(), QStringLiteral("111111"));
     EXPECT_FALSE(header.ErrorText().isEmpty());

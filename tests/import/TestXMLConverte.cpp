@@ -76,7 +76,8 @@ void WriteMessage(const QString &path)
     xml.AddNode(QStringLiteral("ambulatorial"));
     AddQuadro(xml, QStringLiteral("ambulatorial"), QStringLiteral("01"), QStringLiteral("SP"),
               QStringLiteral("itensConsultasMedicas"),
-              {{"consultasMedicas", "5", "3", "100,50"}, {"examesSimples", "0", "0", "0,00"},
+              {{"consultasMedicas", "5", "3", "100,50"},
+               {"examesSimples", "0", "0", "0,00"},
                {"terapiaX", "2", nullptr, "10,00"}});
     AddQuadro(xml, QStringLiteral("ambulatorial"), QStringLiteral("04"), QStringLiteral("RJ"),
               QStringLiteral("itensConsultasMedicas"), {{"consultasMedicas", "0", "0", "0,00"}});
@@ -154,7 +155,8 @@ TEST_F(XMLConverteTest, ItemsAreMatchedIgnoringCaseAndPrefix)
     TImportaMovimentoConverte converter(kItems);
     converter.FNomeArquivo = xsip;
     ASSERT_TRUE(converter.ConverterXML());
-    EXPECT_EQ(test::FileBytes(converter.FNomeArquivo), QByteArrayLiteral("1;4;CONSULTASMEDICAS;BA;01/10/2014;9;0;-1,5\r\n"));
+    EXPECT_EQ(test::FileBytes(converter.FNomeArquivo),
+              QByteArrayLiteral("1;4;CONSULTASMEDICAS;BA;01/10/2014;9;0;-1,5\r\n"));
 }
 
 TEST_F(XMLConverteTest, OutputNameKeepsTheFolderAndNeverTheSource)
@@ -190,7 +192,8 @@ TEST_F(XMLConverteTest, FailuresWriteNothing)
         QString message;
     } cases[] = {
         {QByteArray(), QStringLiteral("Não foi possível abrir o arquivo, verifique se o mesmo não está em uso !")},
-        {"<?xml?>\n<terapiaX>\n<eventos>1x</eventos>\n</quadro>\n", QStringLiteral("'1X' não é um valor inteiro válido")},
+        {"<?xml?>\n<terapiaX>\n<eventos>1x</eventos>\n</quadro>\n",
+         QStringLiteral("'1X' não é um valor inteiro válido")},
         {"<?xml?>\n<terapiaX>\n<despesas>1.234,5</despesas>\n</quadro>\n",
          QStringLiteral("'1.234,5' não é um valor de ponto flutuante válido")},
     };

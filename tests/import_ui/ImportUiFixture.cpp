@@ -138,8 +138,8 @@ bool ImportUiTest::Esperar(const std::function<bool()> &condicao, int timeoutMs)
 bool ImportUiTest::Concluir(TImportaMovimentoView &wizard, int timeoutMs)
 {
     bool terminou = false;
-    const auto conexao = QObject::connect(&wizard, &TImportaMovimentoView::ExecucaoTerminada, &wizard,
-                                          [&terminou] { terminou = true; });
+    const auto conexao =
+        QObject::connect(&wizard, &TImportaMovimentoView::ExecucaoTerminada, &wizard, [&terminou] { terminou = true; });
     wizard.button(QWizard::FinishButton)->click();
     const bool ok = Esperar([&terminou] { return terminou; }, timeoutMs);
     QObject::disconnect(conexao);

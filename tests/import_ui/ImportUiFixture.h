@@ -20,8 +20,7 @@ class TImportaMovimentoView;
 namespace vela::test {
 
 // A control of a screen by its object name (the names of its Designer form).
-template <class T>
-T *Filho(QWidget &form, const char *name)
+template <class T> T *Filho(QWidget &form, const char *name)
 {
     T *child = form.findChild<T *>(QString::fromLatin1(name));
     EXPECT_TRUE(child) << name;

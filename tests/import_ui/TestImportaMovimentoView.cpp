@@ -36,9 +36,9 @@ namespace {
 // Events and expense (in cents, as text) of an item row of the open quarter.
 QString TotalItem(const QString &item)
 {
-    auto query = ZNData::CreateQuery(
-        QStringLiteral("select total_evento_ocorrido, total_despesa_liquida from assistencial where id_operadora = "
-                       ":po and id_trimestre = :pt and id_tipo_contratacao = 1 and id_segmentacao = 1 and id_item = :pi"));
+    auto query = ZNData::CreateQuery(QStringLiteral(
+        "select total_evento_ocorrido, total_despesa_liquida from assistencial where id_operadora = "
+        ":po and id_trimestre = :pt and id_tipo_contratacao = 1 and id_segmentacao = 1 and id_item = :pi"));
     query->Bind(QStringLiteral("po"), kRegistro);
     query->Bind(QStringLiteral("pt"), kTrimestre);
     query->Bind(QStringLiteral("pi"), item);
@@ -53,10 +53,11 @@ QByteArray Linhas(const QStringList &linhas) { return linhas.join(QStringLiteral
 
 TEST_F(ImportUiTest, GoodFileThroughEveryPageEndsWithTheSuccessMessageAndTheTotals)
 {
-    const QString arquivo = Arquivo(QStringLiteral("movimento.csv"),
-                                    Linhas({QStringLiteral("tipo;seg;item;uf;trimestre;eventos;benef;despesa"),
-                                            QStringLiteral("1;1;consultasmedicasamb;%1;201401;10;5;1.234,56").arg(UF()),
-                                            QStringLiteral("1;1;consultasMedicasAmb;%1;15/05/2014;4;5;0,44").arg(UF())}));
+    const QString arquivo =
+        Arquivo(QStringLiteral("movimento.csv"),
+                Linhas({QStringLiteral("tipo;seg;item;uf;trimestre;eventos;benef;despesa"),
+                        QStringLiteral("1;1;consultasmedicasamb;%1;201401;10;5;1.234,56").arg(UF()),
+                        QStringLiteral("1;1;consultasMedicasAmb;%1;15/05/2014;4;5;0,44").arg(UF())}));
     TOpcaoDAL().SetSubtrairTotal(TSessao::Instance().Chave(), true);
     // The entry list of the contract type is open behind the wizard.
     ASSERT_TRUE(window->SelecionarNo(QStringLiteral("Individual ou Familiar")));
@@ -115,10 +116,10 @@ TEST_F(ImportUiTest, GoodFileThroughEveryPageEndsWithTheSuccessMessageAndTheTota
 TEST_F(ImportUiTest, RefusedLinesOpenTheErrorViewWithTheirCountsAndTexts)
 {
     const auto antes = Retrato();
-    const QString arquivo =
-        Arquivo(QStringLiteral("erros.csv"), Linhas({QStringLiteral("1;1;consultasMedicasAmb;%1;201401;10;5;0").arg(UF()),
-                                                     QStringLiteral("10;1;consultasMedicasAmb;%1;201401;1;5;0").arg(UF()),
-                                                     QStringLiteral("1;1;naoExiste;%1;201405;1;5;0").arg(UF())}));
+    const QString arquivo = Arquivo(QStringLiteral("erros.csv"),
+                                    Linhas({QStringLiteral("1;1;consultasMedicasAmb;%1;201401;10;5;0").arg(UF()),
+                                            QStringLiteral("10;1;consultasMedicasAmb;%1;201401;1;5;0").arg(UF()),
+                                            QStringLiteral("1;1;naoExiste;%1;201405;1;5;0").arg(UF())}));
     QStringList visto;
     int erros = -1;
     QStringList status;
@@ -141,8 +142,11 @@ TEST_F(ImportUiTest, RefusedLinesOpenTheErrorViewWithTheirCountsAndTexts)
         for (int row = 0; row < view.Modelo().rowCount(); ++row)
             visto << QString::number(view.Modelo().Linha(row).Linha) + QLatin1Char(':') + view.Modelo().Linha(row).Erro;
         Filho<QTableView>(view, "grdErros")->setCurrentIndex(view.Modelo().index(1, TRevisaoModel::kLinha));
-        EXPECT_EQ(Filho<QLineEdit>(view, "edtConteudo")->text(), QStringLiteral("1;1;naoExiste;%1;201405;1;5;0").arg(UF()));
-        EXPECT_TRUE(Filho<QPlainTextEdit>(view, "edtErro")->toPlainText().contains(QStringLiteral("O ítem informado 'naoExiste' não existe")));
+        EXPECT_EQ(Filho<QLineEdit>(view, "edtConteudo")->text(),
+                  QStringLiteral("1;1;naoExiste;%1;201405;1;5;0").arg(UF()));
+        EXPECT_TRUE(Filho<QPlainTextEdit>(view, "edtErro")
+                        ->toPlainText()
+                        .contains(QStringLiteral("O ítem informado 'naoExiste' não existe")));
         Filho<QRadioButton>(view, "rbtSomenteAvisos")->click();
         EXPECT_EQ(view.Modelo().rowCount(), 0);
         Filho<QAbstractButton>(view, "btnImprimir")->click();

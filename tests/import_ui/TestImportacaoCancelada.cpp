@@ -40,8 +40,8 @@ TEST_F(ImportUiTest, CancelDuringTheTransferLeavesTheMovementAsItWas)
 {
     // A movement already stored.
     TImportacaoExecucao anterior(TSessao::Instance().Chave());
-    anterior.FNomeArquivo =
-        Arquivo(QStringLiteral("anterior.csv"), QStringLiteral("1;1;angiologia;%1;201402;7;0;0\r\n").arg(UF()).toUtf8());
+    anterior.FNomeArquivo = Arquivo(QStringLiteral("anterior.csv"),
+                                    QStringLiteral("1;1;angiologia;%1;201402;7;0;0\r\n").arg(UF()).toUtf8());
     ASSERT_EQ(anterior.Executar(), TResultadoImportacao::Concluida)
         << TImportacaoExecucao::Revisao().front().Erro.toStdString();
     const auto antes = Retrato();
@@ -81,8 +81,8 @@ TEST_F(ImportUiTest, CancelDuringTheTransferLeavesTheMovementAsItWas)
 TEST_F(ImportUiTest, BadFilesEndWithTheirMessageAndKeepTheMovement)
 {
     TImportacaoExecucao anterior(TSessao::Instance().Chave());
-    anterior.FNomeArquivo =
-        Arquivo(QStringLiteral("anterior.csv"), QStringLiteral("1;1;angiologia;%1;201402;7;0;0\r\n").arg(UF()).toUtf8());
+    anterior.FNomeArquivo = Arquivo(QStringLiteral("anterior.csv"),
+                                    QStringLiteral("1;1;angiologia;%1;201402;7;0;0\r\n").arg(UF()).toUtf8());
     ASSERT_EQ(anterior.Executar(), TResultadoImportacao::Concluida);
     const auto antes = Retrato();
     const QString pasta = home.Path(QStringLiteral("uma_pasta.csv"));
@@ -102,12 +102,21 @@ TEST_F(ImportUiTest, BadFilesEndWithTheirMessageAndKeepTheMovement)
     const Caso casos[] = {
         {"vazio", "", {}, QStringLiteral("Atenção"), QStringLiteral("O arquivo não contém nenhuma linha de movimento")},
         {"binário", binario, {}, QStringLiteral("Erro"), QStringLiteral("Erro na Linha: 1")},
-        {"cortado no meio de um caractere", (linha + QStringLiteral(";0\n") + linha).toUtf8() + ";\xC3", {},
-         QStringLiteral("Erro"), QStringLiteral("Erro na Linha: 2")},
-        {"sete colunas", (linha + QStringLiteral("\n")).toUtf8(), {}, QStringLiteral("Erro"),
+        {"cortado no meio de um caractere",
+         (linha + QStringLiteral(";0\n") + linha).toUtf8() + ";\xC3",
+         {},
+         QStringLiteral("Erro"),
+         QStringLiteral("Erro na Linha: 2")},
+        {"sete colunas",
+         (linha + QStringLiteral("\n")).toUtf8(),
+         {},
+         QStringLiteral("Erro"),
          QStringLiteral("Erro na Linha: 1\r\nConteúdo:") + linha},
         {"doze colunas", (linha + QStringLiteral(";0;1;2;3;4\n")).toUtf8(), {}, QString(), QString()},
-        {"pasta no lugar do arquivo", {}, pasta, QStringLiteral("Não foi possível abrir o arquivo"),
+        {"pasta no lugar do arquivo",
+         {},
+         pasta,
+         QStringLiteral("Não foi possível abrir o arquivo"),
          QStringLiteral("Não foi possível abrir o arquivo. Verifique se ele não está aberto.")},
     };
     for (const Caso &caso : casos) {

@@ -65,7 +65,8 @@ TEST_F(ImportUiTest, SubmissionOfAnotherOperatorIsShownAndRefusedOnTheHeaderPage
         EXPECT_EQ(Filho<QLineEdit>(wizard, "edtCNPJ")->text(), QStringLiteral("03.589.068/0001-46"));
         EXPECT_EQ(Filho<QLineEdit>(wizard, "edtNomeAplicativo")->text(), QStringLiteral("Gerador"));
         EXPECT_EQ(Filho<QLineEdit>(wizard, "edtVersao")->text(), QStringLiteral("2.1"));
-        EXPECT_EQ(Filho<QLabel>(wizard, "cxlblAviso")->text(), QStringLiteral("Este arquivo não pertence a operadora ativa"));
+        EXPECT_EQ(Filho<QLabel>(wizard, "cxlblAviso")->text(),
+                  QStringLiteral("Este arquivo não pertence a operadora ativa"));
         EXPECT_FALSE(Filho<QLabel>(wizard, "cxlblAviso")->isHidden());
         EXPECT_FALSE(wizard.button(QWizard::NextButton)->isEnabled()) << "only back or cancel";
         SaveScreen(&wizard, QStringLiteral("TImportaMovimentoView_OutraOperadora"));
@@ -181,7 +182,8 @@ TEST_F(ImportUiTest, LayoutPagesShowTheReadersColumnsAndTheConvertersElements)
     const QString xml = ler(abertos.at(1));
     for (const auto *tabela : {&TLayoutImportacao::ElementosContratacao(), &TLayoutImportacao::ElementosSegmentacao()})
         for (const TElementoLayout &e : *tabela)
-            EXPECT_TRUE(xml.contains(QStringLiteral("&lt;") + e.elemento + QStringLiteral("&gt;"))) << e.elemento.toStdString();
+            EXPECT_TRUE(xml.contains(QStringLiteral("&lt;") + e.elemento + QStringLiteral("&gt;")))
+                << e.elemento.toStdString();
 }
 
 }  // namespace

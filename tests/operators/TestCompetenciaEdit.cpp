@@ -15,15 +15,9 @@ namespace {
 const QString kRegistro = QStringLiteral("000019");  // check digit 9
 const QString kCNPJ = QStringLiteral("11222333000181");
 
-void Abrir(const QString &operadora, const QString &trimestre)
-{
-    TSessao::Instance().Abrir({operadora, trimestre});
-}
+void Abrir(const QString &operadora, const QString &trimestre) { TSessao::Instance().Abrir({operadora, trimestre}); }
 
-qint64 Contar(const QString &sql, const QVariantMap &params = {})
-{
-    return ZNData::Scalar(sql, params).toLongLong();
-}
+qint64 Contar(const QString &sql, const QVariantMap &params = {}) { return ZNData::Scalar(sql, params).toLongLong(); }
 
 QVariantMap Chave(const QString &operadora, const QString &trimestre)
 {
@@ -77,24 +71,26 @@ protected:
     static void Lancar(const QString &trimestre, int tipo, int segmentacao)
     {
         const QString item =
-            ZNData::Scalar(QStringLiteral("select first 1 id_item from assistencial where id_operadora = :pid_operadora "
-                                          "and id_trimestre = :pid_trimestre and id_tipo_contratacao = :ptipo and "
-                                          "id_segmentacao = :pseg order by id_sequencia"),
-                           {{QStringLiteral("pid_operadora"), kRegistro},
-                            {QStringLiteral("pid_trimestre"), trimestre},
-                            {QStringLiteral("ptipo"), tipo},
-                            {QStringLiteral("pseg"), segmentacao}})
+            ZNData::Scalar(
+                QStringLiteral("select first 1 id_item from assistencial where id_operadora = :pid_operadora "
+                               "and id_trimestre = :pid_trimestre and id_tipo_contratacao = :ptipo and "
+                               "id_segmentacao = :pseg order by id_sequencia"),
+                {{QStringLiteral("pid_operadora"), kRegistro},
+                 {QStringLiteral("pid_trimestre"), trimestre},
+                 {QStringLiteral("ptipo"), tipo},
+                 {QStringLiteral("pseg"), segmentacao}})
                 .toString();
         ASSERT_FALSE(item.isEmpty());
-        ZNData::Execute(QStringLiteral("insert into assistencial_uf (id_operadora, id_trimestre, id_tipo_contratacao, "
-                                       "id_segmentacao, id_trimestre_ocorrencia, id_uf, id_item, total_evento_ocorrido) "
-                                       "values (:pid_operadora, :pid_trimestre, :ptipo, :pseg, :pid_trimestre, \"SP\", "
-                                       ":pitem, 3)"),
-                        {{QStringLiteral("pid_operadora"), kRegistro},
-                         {QStringLiteral("pid_trimestre"), trimestre},
-                         {QStringLiteral("ptipo"), tipo},
-                         {QStringLiteral("pseg"), segmentacao},
-                         {QStringLiteral("pitem"), item}});
+        ZNData::Execute(
+            QStringLiteral("insert into assistencial_uf (id_operadora, id_trimestre, id_tipo_contratacao, "
+                           "id_segmentacao, id_trimestre_ocorrencia, id_uf, id_item, total_evento_ocorrido) "
+                           "values (:pid_operadora, :pid_trimestre, :ptipo, :pseg, :pid_trimestre, \"SP\", "
+                           ":pitem, 3)"),
+            {{QStringLiteral("pid_operadora"), kRegistro},
+             {QStringLiteral("pid_trimestre"), trimestre},
+             {QStringLiteral("ptipo"), tipo},
+             {QStringLiteral("pseg"), segmentacao},
+             {QStringLiteral("pitem"), item}});
     }
 
     static qint64 Movimento(const QString &trimestre, const QString &extra = QString())
@@ -127,15 +123,16 @@ TEST_F(CompetenciaEditTest, EveryFailedCheckAddsItsAlertInOrder)
     model.Quantidade_Beneficiarios = -1;
     model.Tipo_Apontamento.clear();
     EXPECT_FALSE(edit.Verificar());
-    EXPECT_EQ(Textos(edit.Alertas()),
-              QStringList({QStringLiteral("O Razão Social da Operadora não foi informada.\r\nRazão Social: "),
-                           QStringLiteral("O Registro ANS informado não é válido\r\nRegistro ANS: 00001-0"),
-                           QStringLiteral("O CNPJ informado não é válido.\r\nCNPJ: 11.222.333/0001-82"),
-                           QStringLiteral("Quantidade de Beneficiários tem que ser maior ou igual a zero.\r\n"
-                                          "Quantidade Beneficiários: -1"),
-                           QStringLiteral("Você deve marcar ao menos uma forma de contratação.\r\nForma de contratação: "
-                                          "Individual e Familiar, Coletivo Empresarial, Coletivo por Adesão"),
-                           QStringLiteral("Informe o tipo de Apontamento.\r\nTipo Apontamento: ")}));
+    EXPECT_EQ(
+        Textos(edit.Alertas()),
+        QStringList({QStringLiteral("O Razão Social da Operadora não foi informada.\r\nRazão Social: "),
+                     QStringLiteral("O Registro ANS informado não é válido\r\nRegistro ANS: 00001-0"),
+                     QStringLiteral("O CNPJ informado não é válido.\r\nCNPJ: 11.222.333/0001-82"),
+                     QStringLiteral("Quantidade de Beneficiários tem que ser maior ou igual a zero.\r\n"
+                                    "Quantidade Beneficiários: -1"),
+                     QStringLiteral("Você deve marcar ao menos uma forma de contratação.\r\nForma de contratação: "
+                                    "Individual e Familiar, Coletivo Empresarial, Coletivo por Adesão"),
+                     QStringLiteral("Informe o tipo de Apontamento.\r\nTipo Apontamento: ")}));
 }
 
 TEST_F(CompetenciaEditTest, ContractTypesWithoutSegmentationsAndOneWordNames)
@@ -198,8 +195,9 @@ TEST_F(CompetenciaEditTest, DuplicateRegistrationAndDuplicateCNPJAreRefusedWithM
         edit.Carregar(TSessao::Instance().Chave(), QDate(2014, 12, 10));
         Preencher(edit, QStringLiteral("2014/04"));
         EXPECT_FALSE(edit.Verificar());
-        EXPECT_EQ(Textos(edit.Alertas()), QStringList({QStringLiteral("A Operadora e o Trimestre informados já existem."
-                                                                      "\r\nOperadora: 00001-9      Trimestre: 2014/04")}));
+        EXPECT_EQ(Textos(edit.Alertas()),
+                  QStringList({QStringLiteral("A Operadora e o Trimestre informados já existem."
+                                              "\r\nOperadora: 00001-9      Trimestre: 2014/04")}));
     }
     {
         TCompetenciaEdit edit;
@@ -323,9 +321,10 @@ TEST_F(CompetenciaEditTest, UncheckingColetivoEmpresarialDeletesOnlyThatMovement
     EXPECT_EQ(alteracao.totalLancamentos, 3);
     ASSERT_TRUE(alteracao.PrecisaConfirmar());
     EXPECT_EQ(alteracao.Titulo(), QStringLiteral("Atenção"));
-    EXPECT_EQ(alteracao.Pergunta(), QStringLiteral("Foram feitas alterações que podem causar a exclusão de Apontamentos."
-                                                   "\r\n\r\nDesmarcou forma de Contratação Coletivo Empresarial.\r\n"
-                                                   "\r\nConfirma ?"));
+    EXPECT_EQ(alteracao.Pergunta(),
+              QStringLiteral("Foram feitas alterações que podem causar a exclusão de Apontamentos."
+                             "\r\n\r\nDesmarcou forma de Contratação Coletivo Empresarial.\r\n"
+                             "\r\nConfirma ?"));
     int recalculos = 0;
     ASSERT_TRUE(edit.SalvarAlteracao(alteracao, [&] {
         // The recalculation already sees the movement without the removed contract type.
@@ -358,8 +357,9 @@ TEST_F(CompetenciaEditTest, TheRealRecalculationRebuildsTheTotalsOfWhatIsLeft)
     ASSERT_TRUE(edit.Verificar());
     ASSERT_TRUE(edit.SalvarAlteracao(edit.AnalisarAlteracao(),
                                      [] { return TRecalculaTotais(TSessao::Instance().Chave()).Recalcular(); }));
-    const QString somaItens = QStringLiteral("select sum(total_evento_ocorrido) from assistencial where id_operadora = "
-                                             ":pid_operadora and id_trimestre = :pid_trimestre and id_tipo_contratacao = ");
+    const QString somaItens =
+        QStringLiteral("select sum(total_evento_ocorrido) from assistencial where id_operadora = "
+                       ":pid_operadora and id_trimestre = :pid_trimestre and id_tipo_contratacao = ");
     EXPECT_GT(Contar(somaItens + QLatin1Char('1'), Chave(kRegistro, QStringLiteral("201404"))), 0);
     EXPECT_EQ(Contar(somaItens + QLatin1Char('2'), Chave(kRegistro, QStringLiteral("201404"))), 0);
     EXPECT_EQ(Movimento(QStringLiteral("201404"), QStringLiteral(" and id_tipo_contratacao = 2")), 0);
@@ -390,10 +390,10 @@ TEST_F(CompetenciaEditTest, RemovedSegmentationsAreListedAndOnlyTheirMovementGoe
                                                             "Ambulatorial.")}));
     ASSERT_TRUE(edit.SalvarAlteracao(alteracao, [] { return true; }));
     EXPECT_EQ(Movimento(QStringLiteral("201404")), 2);
-    EXPECT_EQ(Movimento(QStringLiteral("201404"), QStringLiteral(" and id_tipo_contratacao = 1 and id_segmentacao = 1")),
-              1);
-    EXPECT_EQ(Movimento(QStringLiteral("201404"), QStringLiteral(" and id_tipo_contratacao = 3 and id_segmentacao = 4")),
-              1);
+    EXPECT_EQ(
+        Movimento(QStringLiteral("201404"), QStringLiteral(" and id_tipo_contratacao = 1 and id_segmentacao = 1")), 1);
+    EXPECT_EQ(
+        Movimento(QStringLiteral("201404"), QStringLiteral(" and id_tipo_contratacao = 3 and id_segmentacao = 4")), 1);
 }
 
 TEST_F(CompetenciaEditTest, ACancelledRecalculationLeavesEverythingAsItWas)

@@ -69,8 +69,8 @@ TEST_F(SelOperadoraCompetenciaTest, TheListIsOrderedByOperatorThenLatestQuarterF
     RegistrarVarios();
     const TSelOperadoraCompetencia selecao;
     const std::vector<TRegistroOperadora> lista = selecao.Listar();
-    EXPECT_EQ(Chaves(lista), Lista({"000019/201402", "000019/201401", "000019/201304", "000019/201303",
-                                          "000019/201302", "000019/201301", "100005/201402", "100005/201304"}));
+    EXPECT_EQ(Chaves(lista), Lista({"000019/201402", "000019/201401", "000019/201304", "000019/201303", "000019/201302",
+                                    "000019/201301", "100005/201402", "100005/201304"}));
     EXPECT_EQ(lista.front().Nome, QStringLiteral("Saude Boa"));
     EXPECT_EQ(lista.front().CNPJ, QStringLiteral("11222333000181"));
 
@@ -102,7 +102,8 @@ TEST_F(SelOperadoraCompetenciaTest, FiltersAndLimits)
     };
     const Case cases[] = {
         {"", TLimiteLista::Ultimos4, "", Lista({"000019/201402", "000019/201401", "000019/201304", "000019/201303"})},
-        {"000019", TLimiteLista::Ultimos4, "", Lista({"000019/201402", "000019/201401", "000019/201304", "000019/201303"})},
+        {"000019", TLimiteLista::Ultimos4, "",
+         Lista({"000019/201402", "000019/201401", "000019/201304", "000019/201303"})},
         {"100005", TLimiteLista::Ultimos4, "", Lista({"100005/201402", "100005/201304"})},
         {"", TLimiteLista::Ultimos8, "", Chaves(lista)},
         {"000019", TLimiteLista::Ultimos8, "", Chaves(lista).mid(0, 6)},
@@ -169,13 +170,15 @@ TEST_F(SelOperadoraCompetenciaTest, MessagesAndTexts)
 {
     const TSelOperadoraCompetencia selecao;
     EXPECT_EQ(selecao.Titulo(), QStringLiteral("Selecionar Operadora e Trimestre"));
-    EXPECT_EQ(selecao.Cabecalho().value(1), QStringLiteral("Para excluir um Trimestre, selecione-o e clique em Excluir.<br>"));
+    EXPECT_EQ(selecao.Cabecalho().value(1),
+              QStringLiteral("Para excluir um Trimestre, selecione-o e clique em Excluir.<br>"));
     EXPECT_EQ(selecao.TextoBotaoNovo(), QStringLiteral("&Novo"));
     EXPECT_EQ(TSelOperadoraCompetencia::AvisoSelecionarVazio(),
               QStringLiteral("Selecione a Operadora e o trimestre. com os quais deseja Trabalhar !"));
-    EXPECT_EQ(TSelOperadoraCompetencia::PerguntaExcluir({QStringLiteral("000019"), QStringLiteral("Saude Boa"),
-                                                         QStringLiteral("201401"), {}}),
-              QStringLiteral("Deseja excluir a Operadora / Trimestre. ? \r\n\r\nNome: Saude Boa\r\nTrimestre: 2014/01"));
+    EXPECT_EQ(
+        TSelOperadoraCompetencia::PerguntaExcluir(
+            {QStringLiteral("000019"), QStringLiteral("Saude Boa"), QStringLiteral("201401"), {}}),
+        QStringLiteral("Deseja excluir a Operadora / Trimestre. ? \r\n\r\nNome: Saude Boa\r\nTrimestre: 2014/01"));
     EXPECT_TRUE(selecao.Listar().empty());
 }
 

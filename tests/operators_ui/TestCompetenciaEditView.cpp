@@ -63,13 +63,14 @@ protected:
 
     static void Lancar(int tipo)
     {
-        ZNData::Execute(QStringLiteral("insert into assistencial_uf (id_operadora, id_trimestre, id_tipo_contratacao, "
-                                       "id_segmentacao, id_trimestre_ocorrencia, id_uf, id_item, total_evento_ocorrido) "
-                                       "select first 1 id_operadora, id_trimestre, id_tipo_contratacao, id_segmentacao, "
-                                       "id_trimestre, \"SP\", id_item, 3 from assistencial where id_operadora = "
-                                       "\"000019\" and id_trimestre = \"201404\" and id_tipo_contratacao = :ptipo and "
-                                       "id_segmentacao = 1 and aceita_apontamento = 1"),
-                        {{QStringLiteral("ptipo"), tipo}});
+        ZNData::Execute(
+            QStringLiteral("insert into assistencial_uf (id_operadora, id_trimestre, id_tipo_contratacao, "
+                           "id_segmentacao, id_trimestre_ocorrencia, id_uf, id_item, total_evento_ocorrido) "
+                           "select first 1 id_operadora, id_trimestre, id_tipo_contratacao, id_segmentacao, "
+                           "id_trimestre, \"SP\", id_item, 3 from assistencial where id_operadora = "
+                           "\"000019\" and id_trimestre = \"201404\" and id_tipo_contratacao = :ptipo and "
+                           "id_segmentacao = 1 and aceita_apontamento = 1"),
+            {{QStringLiteral("ptipo"), tipo}});
         ASSERT_EQ(Movimento(tipo), 1);
     }
 };
@@ -94,9 +95,10 @@ TEST_F(CompetenciaEditViewTest, ANewRegistrationStartsEmptyWithItsControlsAndHin
               QStringLiteral("chk_coletivo_adesao_hospitalar_obstetricia"));
     EXPECT_EQ(view.Dica(0)->property("hintTitle").toString(), QStringLiteral("Tipo Apontamento"));
     EXPECT_EQ(view.Dica(1)->property("hintTitle").toString(), QStringLiteral("Ativa, porém não comercializando Plano"));
-    EXPECT_EQ(view.Dica(2)->property("hintText").toString(),
-              QStringLiteral("Indica quando a prestação do serviço foi reconhecida,  pode ser igual ou  <br>diferente do "
-                             "Trimestre de Ocorrência que é quando ocorreu o fato"));
+    EXPECT_EQ(
+        view.Dica(2)->property("hintText").toString(),
+        QStringLiteral("Indica quando a prestação do serviço foi reconhecida,  pode ser igual ou  <br>diferente do "
+                       "Trimestre de Ocorrência que é quando ocorreu o fato"));
     view.Contratacao(1)->click();
     view.Segmentacao(1, Hospitalar)->click();
     test::SalvarTela(view, QStringLiteral("TCompetenciaEditView"));
@@ -118,14 +120,13 @@ TEST_F(CompetenciaEditViewTest, TabOrderAndCaptionsOfTheFields)
             contratos << QStringLiteral("chk_") + QString::fromLatin1(prefixo) + QLatin1Char('_') +
                              QString::fromLatin1(seg);
     }
-    const QStringList rotulos = {
-        QStringLiteral("Registro na ANS: -> dbeId_Operadora"),
-        QStringLiteral("CNPJ: -> dbeCNPJ"),
-        QStringLiteral("Razão Social: -> dbeNome"),
-        QStringLiteral("Quantidade Beneficiários: -> dbeQuantidade_Beneficiarios"),
-        QStringLiteral("Tipo Plano Assistência: -> dbcTipoPlanoAssistencia"),
-        QStringLiteral("Tipo Apontamento: -> cbTipoApontamento"),
-        QStringLiteral("Trimestre Reconhecimento: -> cbTrimestre")};
+    const QStringList rotulos = {QStringLiteral("Registro na ANS: -> dbeId_Operadora"),
+                                 QStringLiteral("CNPJ: -> dbeCNPJ"),
+                                 QStringLiteral("Razão Social: -> dbeNome"),
+                                 QStringLiteral("Quantidade Beneficiários: -> dbeQuantidade_Beneficiarios"),
+                                 QStringLiteral("Tipo Plano Assistência: -> dbcTipoPlanoAssistencia"),
+                                 QStringLiteral("Tipo Apontamento: -> cbTipoApontamento"),
+                                 QStringLiteral("Trimestre Reconhecimento: -> cbTrimestre")};
     for (const bool editar : {false, true}) {
         TCompetenciaEditView view;
         if (editar)
@@ -143,7 +144,8 @@ TEST_F(CompetenciaEditViewTest, TabOrderAndCaptionsOfTheFields)
         EXPECT_EQ(test::CadeiaFoco(view), esperado) << "editar=" << editar;
         EXPECT_EQ(test::Rotulos(view), rotulos);
         EXPECT_EQ(view.BotaoPesquisa()->accessibleName(), QStringLiteral("Pesquisar"));
-        EXPECT_EQ(view.Segmentacao(2, Hospitalar)->accessibleName(), QStringLiteral("Coletivo Empresarial - Hospitalar"));
+        EXPECT_EQ(view.Segmentacao(2, Hospitalar)->accessibleName(),
+                  QStringLiteral("Coletivo Empresarial - Hospitalar"));
     }
 }
 

@@ -86,9 +86,11 @@ TEST_F(SelOperadoraCompetenciaViewTest, OpensOnTheRememberedOperatorWithItsFourL
     QTableView *grid = dialog.Grid();
     EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Operadora"));
     EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Trimestre"));
-    EXPECT_EQ(qobject_cast<QStyledItemDelegate *>(grid->itemDelegateForColumn(0))->displayText(grid->model()->index(0, 0).data(), QLocale()),
+    EXPECT_EQ(qobject_cast<QStyledItemDelegate *>(grid->itemDelegateForColumn(0))
+                  ->displayText(grid->model()->index(0, 0).data(), QLocale()),
               QStringLiteral("00001-9"));
-    EXPECT_EQ(qobject_cast<QStyledItemDelegate *>(grid->itemDelegateForColumn(1))->displayText(grid->model()->index(0, 1).data(), QLocale()),
+    EXPECT_EQ(qobject_cast<QStyledItemDelegate *>(grid->itemDelegateForColumn(1))
+                  ->displayText(grid->model()->index(0, 1).data(), QLocale()),
               QStringLiteral("2014/02"));
     test::SalvarTela(dialog, QStringLiteral("TKRFrmSelOperadoraCompetencia"));
 }
@@ -99,12 +101,12 @@ TEST_F(SelOperadoraCompetenciaViewTest, TabOrderCaptionsAndOneChoiceOfLimit)
     TKRFrmSelOperadoraCompetencia dialog;
     dialog.Preparar();
     dialog.show();
-    EXPECT_EQ(test::CadeiaFoco(dialog),
-              QStringList({QStringLiteral("btnOK"), QStringLiteral("btnNovo"), QStringLiteral("btnDelete"),
-                           QStringLiteral("btnCancelar"), QStringLiteral("cbxOperadora"),
-                           QStringLiteral("cbxTrimestre"), QStringLiteral("rbn4Ultimos"),
-                           QStringLiteral("rbn8Ultimos"), QStringLiteral("rbnTodos"),
-                           QStringLiteral("rbnEspecificar"), QStringLiteral("cxGridSelecionarTrimestre")}));
+    EXPECT_EQ(
+        test::CadeiaFoco(dialog),
+        QStringList({QStringLiteral("btnOK"), QStringLiteral("btnNovo"), QStringLiteral("btnDelete"),
+                     QStringLiteral("btnCancelar"), QStringLiteral("cbxOperadora"), QStringLiteral("cbxTrimestre"),
+                     QStringLiteral("rbn4Ultimos"), QStringLiteral("rbn8Ultimos"), QStringLiteral("rbnTodos"),
+                     QStringLiteral("rbnEspecificar"), QStringLiteral("cxGridSelecionarTrimestre")}));
     EXPECT_EQ(test::Rotulos(dialog), QStringList({QStringLiteral("Operadora: -> cbxOperadora"),
                                                   QStringLiteral("Trimestre: -> cbxTrimestre")}));
     // The limits exclude each other; only "Especificar" opens the quarter combo.

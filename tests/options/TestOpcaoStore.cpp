@@ -72,9 +72,12 @@ TEST_F(OpcaoStoreTest, FlagsAcceptTheirTextForms)
         bool subtrairTotal;  // exactly "S"
     };
     const Case cases[] = {
-        {QStringLiteral("S"), true, true},       {QStringLiteral("s"), true, false},
-        {QStringLiteral("N"), false, false},     {QStringLiteral(""), false, false},
-        {QVariant(QMetaType(QMetaType::QString)), false, false}, {QStringLiteral("X"), false, false},
+        {QStringLiteral("S"), true, true},
+        {QStringLiteral("s"), true, false},
+        {QStringLiteral("N"), false, false},
+        {QStringLiteral(""), false, false},
+        {QVariant(QMetaType(QMetaType::QString)), false, false},
+        {QStringLiteral("X"), false, false},
     };
     for (const Case &c : cases) {
         Gravar(QStringLiteral("GerarExpostos"), c.stored);
@@ -180,10 +183,14 @@ TEST_F(OpcaoStoreTest, MailSettingsAreUsableOnlyWhenComplete)
     const QString u = QStringLiteral("envio");
     const QString p = QStringLiteral("senha");
     const Case cases[] = {
-        {s, 465, u, p, QStringLiteral("SSL"), true, true},  {s, 587, u, p, QStringLiteral("TLS"), true, false},
-        {s, 25, u, p, QString(), true, false},              {s, 0, u, p, QStringLiteral("SSL"), false, true},
-        {s, std::nullopt, u, p, QString(), false, false},   {QString(), 25, u, p, QString(), false, false},
-        {s, 25, QString(), p, QString(), false, false},     {s, 25, u, QString(), QString(), false, false},
+        {s, 465, u, p, QStringLiteral("SSL"), true, true},
+        {s, 587, u, p, QStringLiteral("TLS"), true, false},
+        {s, 25, u, p, QString(), true, false},
+        {s, 0, u, p, QStringLiteral("SSL"), false, true},
+        {s, std::nullopt, u, p, QString(), false, false},
+        {QString(), 25, u, p, QString(), false, false},
+        {s, 25, QString(), p, QString(), false, false},
+        {s, 25, u, QString(), QString(), false, false},
     };
     for (const Case &c : cases) {
         TOpcaoModel model = dal.GetOrCreate(chave);

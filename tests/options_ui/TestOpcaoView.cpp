@@ -81,7 +81,8 @@ TEST_F(OpcaoViewTest, OpensFromTheCommandWithEveryPageInOrder)
         QWidget &f = view;
         for (int i = 0; i < Controle<QListWidget>(f, "lstNavegacao")->count(); ++i)
             navegacao << Controle<QListWidget>(f, "lstNavegacao")->item(i)->text();
-        EXPECT_EQ(Controle<QStackedWidget>(f, "pgcOpcoes")->currentWidget()->objectName(), QStringLiteral("pagImportacao"));
+        EXPECT_EQ(Controle<QStackedWidget>(f, "pgcOpcoes")->currentWidget()->objectName(),
+                  QStringLiteral("pagImportacao"));
         SaveScreen(&view, QStringLiteral("TOpcaoView"));
         rotulos = Rotulos(view);
         for (const QString &caption : TOpcaoView::Paginas()) {
@@ -99,7 +100,7 @@ TEST_F(OpcaoViewTest, OpensFromTheCommandWithEveryPageInOrder)
     });
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_EQ(navegacao, (Textos({"Importação", "Geral", "Validação", "Tema Visual", "", "Servidor Proxy",
-                                      "Servidor SMTP", "Geração XML"})));
+                                  "Servidor SMTP", "Geração XML"})));
     // Every field is announced by its label.
     rotulos.sort();
     EXPECT_EQ(rotulos, (Textos({"Banco de Dados do CorvelDesk (Para Conferência de Informações) -> edtDiops",
@@ -110,7 +111,7 @@ TEST_F(OpcaoViewTest, OpensFromTheCommandWithEveryPageInOrder)
                                 "Usar o seguinte tipo de conexão criptografada: -> cbxTipoConexao",
                                 "Usuário -> edtProxyUsuario", "Usuário -> edtSMTPUsuario"})));
     EXPECT_EQ(paginas, (Textos({"pagImportacao", "pagGeral", "pagValidacao", "pagTema", "pagProxy", "pagSMTP",
-                                    "pagGeracaoXML"})));
+                                "pagGeracaoXML"})));
 }
 
 TEST_F(OpcaoViewTest, OptionsSavedAreReadBackAfterReopeningTheDataFile)
@@ -296,7 +297,7 @@ TEST_F(OpcaoViewTest, MailTestNeedsEverySettingAndAnEncryptedConnection)
         view.reject();
     });
     EXPECT_EQ(alertas, (Textos({"Informe o servidor", "Informe a porta", "Informe o usuário", "Informe a senha",
-                                    "Informe o tipo de conexão"})));
+                                "Informe o tipo de conexão"})));
     EXPECT_TRUE(Mensagens().isEmpty());
 }
 

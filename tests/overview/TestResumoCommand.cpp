@@ -42,10 +42,10 @@ TEST_F(ResumoCommand, TopItemsEqualTheItemTotalsOfItens)
     int comparados = 0;
     for (const QJsonValue &value : quadros) {
         const QJsonObject quadro = value.toObject();
-        const CliRun itens = Vela({QStringLiteral("--json"), QStringLiteral("itens"), QStringLiteral("--contratacao"),
-                                   QString::number(quadro[QStringLiteral("contratacao")].toInt()),
-                                   QStringLiteral("--segmentacao"),
-                                   QString::number(quadro[QStringLiteral("segmentacao")].toInt())});
+        const CliRun itens =
+            Vela({QStringLiteral("--json"), QStringLiteral("itens"), QStringLiteral("--contratacao"),
+                  QString::number(quadro[QStringLiteral("contratacao")].toInt()), QStringLiteral("--segmentacao"),
+                  QString::number(quadro[QStringLiteral("segmentacao")].toInt())});
         ASSERT_EQ(itens.status, 0) << itens.err.toStdString();
         QJsonArray topo;
         for (const QJsonValue &row : QJsonDocument::fromJson(itens.out.toUtf8()).array())
@@ -130,6 +130,7 @@ TEST_F(ResumoCommand, RefusesWhatItCannotShow)
 {
     const CliRun ausente = Vela({QStringLiteral("--trimestre"), QStringLiteral("2013/01"), QStringLiteral("resumo")});
     EXPECT_EQ(ausente.status, 1);
-    EXPECT_TRUE(ausente.err.contains(QStringLiteral("Operadora/trimestre não encontrado"))) << ausente.err.toStdString();
+    EXPECT_TRUE(ausente.err.contains(QStringLiteral("Operadora/trimestre não encontrado")))
+        << ausente.err.toStdString();
     EXPECT_EQ(Vela({QStringLiteral("resumo"), QStringLiteral("demais")}).status, 2);
 }

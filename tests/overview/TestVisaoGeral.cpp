@@ -120,7 +120,8 @@ TEST_F(OverviewTest, MarkerFollowsEveryChangeOfMovementAndTheValidation)
         TVisaoGeral visao = VisaoGeral::Calcular(chave);
         ASSERT_TRUE(visao.situacao.ValidacaoVigente());
         EXPECT_EQ(visao.situacao.erros, erros);
-        EXPECT_TRUE(visao.TextoValidacao().startsWith(QStringLiteral("Validado em "))) << visao.TextoValidacao().toStdString();
+        EXPECT_TRUE(visao.TextoValidacao().startsWith(QStringLiteral("Validado em ")))
+            << visao.TextoValidacao().toStdString();
         EXPECT_NE(visao.proximoPasso, TProximoPasso::Validar);
 
         c.alterar();
@@ -210,10 +211,12 @@ TEST_F(OverviewTest, LastGeneratedFileWithItsHash)
                          {QStringLiteral("pconteudo"), conteudo}});
     };
     const QByteArray corpo(4000, 'x');
-    envio(1, "2026-12-01", "101010", corpo + "<epilogo><hash>0123456789abcdef0123456789abcdef</hash></epilogo>"
-                                             "</mensagemSIP>\n");
-    envio(2, "2026-12-02", "080000", corpo + "<epilogo><hash>fedcba9876543210fedcba9876543210</hash></epilogo>"
-                                             "</mensagemSIP>");
+    envio(1, "2026-12-01", "101010",
+          corpo + "<epilogo><hash>0123456789abcdef0123456789abcdef</hash></epilogo>"
+                  "</mensagemSIP>\n");
+    envio(2, "2026-12-02", "080000",
+          corpo + "<epilogo><hash>fedcba9876543210fedcba9876543210</hash></epilogo>"
+                  "</mensagemSIP>");
     // The mark of the automatic recalculation is not a file.
     envio(99999, "2026-12-03", "000000", QByteArray());
     const TVisaoGeral visao = VisaoGeral::Calcular(Registro());
@@ -234,12 +237,9 @@ TEST(VisaoGeralVariacao, AgainstTheThreshold)
         bool destacada;
     };
     const Case cases[] = {
-        {100, 150, 50, 50.0, false},   // exactly at the threshold
-        {100, 151, 50, 51.0, true},
-        {100, 49, 50, -51.0, true},    // a fall counts too
-        {100, 50, 50, -50.0, false},
-        {0, 0, 50, 0.0, false},
-        {0, 7, 50, std::nullopt, true},  // out of nothing
+        {100, 150, 50, 50.0, false},                                  // exactly at the threshold
+        {100, 151, 50, 51.0, true},      {100, 49, 50, -51.0, true},  // a fall counts too
+        {100, 50, 50, -50.0, false},     {0, 0, 50, 0.0, false},     {0, 7, 50, std::nullopt, true},  // out of nothing
         {-200, -100, 50, -50.0, false},  // negative amounts compare by magnitude
         {300, 1200, 1000, 300.0, false},
     };
@@ -280,8 +280,14 @@ TEST(VisaoGeralPasso, FollowsTheRoadOfTheQuarter)
         {"sem arquivo", 5, 3, 0, std::nullopt, {}, TProximoPasso::Gerar, "acGeraXML"},
         {"arquivo antigo", 5, 3, 0, arquivo(manha.addSecs(-60)), {}, TProximoPasso::Gerar, "acGeraXML"},
         // A file written in the second of the change, as its time has no fraction.
-        {"arquivo no mesmo segundo", 5, 3, 0, arquivo(QDateTime(manha.date(), QTime(9, 0))), {},
-         TProximoPasso::Backup, "acBackupFazer"},
+        {"arquivo no mesmo segundo",
+         5,
+         3,
+         0,
+         arquivo(QDateTime(manha.date(), QTime(9, 0))),
+         {},
+         TProximoPasso::Backup,
+         "acBackupFazer"},
         {"backup antigo", 5, 3, 0, arquivo(tarde), manha, TProximoPasso::Backup, "acBackupFazer"},
         {"tudo feito", 5, 3, 0, arquivo(tarde), tarde.addSecs(60), TProximoPasso::Nenhum, ""},
     };

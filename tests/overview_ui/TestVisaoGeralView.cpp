@@ -227,7 +227,8 @@ TEST_F(VisaoGeralViewTest, PrintShowsTheOnePageReportInThePreview)
     EXPECT_EQ(paginas, 1);
     const QString texto = linhas.join(QLatin1Char('\n'));
     EXPECT_TRUE(texto.contains(QStringLiteral("VISÃO GERAL DO TRIMESTRE"))) << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("Validação: O movimento ainda não foi validado."))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Validação: O movimento ainda não foi validado.")))
+        << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("12.500,00"))) << texto.toStdString();
 }
 

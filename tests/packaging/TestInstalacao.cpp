@@ -19,8 +19,9 @@ struct Resultado {
     QString output;
 };
 
-Resultado Execute(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
-            const QString &folder = QString())
+Resultado Execute(const QString &program, const QStringList &arguments,
+                  const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+                  const QString &folder = QString())
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -30,17 +31,20 @@ Resultado Execute(const QString &program, const QStringList &arguments, const QP
     process.start(program, arguments);
     if (!process.waitForFinished(300000))
         return {-1, process.errorString()};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, QString::fromUtf8(process.readAll())};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAll())};
 }
 
 }  // namespace
 
 TEST(Instalacao, DesktopEntryIsValidAndOpensDataFiles)
 {
-    const Resultado run = Execute(QStringLiteral("desktop-file-validate"), {Packaging(QStringLiteral("veladesk.desktop"))});
+    const Resultado run =
+        Execute(QStringLiteral("desktop-file-validate"), {Packaging(QStringLiteral("veladesk.desktop"))});
     EXPECT_EQ(run.status, 0) << run.output.toStdString();
     EXPECT_EQ(run.output, QString());
-    const QStringList lines = QString::fromUtf8(FileBytes(Packaging(QStringLiteral("veladesk.desktop")))).split(QLatin1Char('\n'));
+    const QStringList lines =
+        QString::fromUtf8(FileBytes(Packaging(QStringLiteral("veladesk.desktop")))).split(QLatin1Char('\n'));
     // The program takes the data file as its first argument.
     EXPECT_TRUE(lines.contains(QStringLiteral("Exec=veladesk %f")));
     EXPECT_TRUE(lines.contains(QStringLiteral("MimeType=application/x-veladesk-dados;")));
@@ -62,8 +66,8 @@ TEST(Instalacao, FileTypesAreRecognisedByName)
         const char *type;
     };
     const Case cases[] = {
-        {"dados.sipd", "application/x-veladesk-dados"},   {"DADOS.SIPD", "application/x-veladesk-dados"},
-        {"copia.sipk", "application/x-veladesk-backup"},  {"999997_15122026_1200.SIPK", "application/x-veladesk-backup"},
+        {"dados.sipd", "application/x-veladesk-dados"},  {"DADOS.SIPD", "application/x-veladesk-dados"},
+        {"copia.sipk", "application/x-veladesk-backup"}, {"999997_15122026_1200.SIPK", "application/x-veladesk-backup"},
         {"envio.xsip", "application/x-veladesk-sip"},
     };
     const QMimeDatabase mime;
@@ -71,7 +75,8 @@ TEST(Instalacao, FileTypesAreRecognisedByName)
         EXPECT_EQ(mime.mimeTypeForFile(QString::fromLatin1(c.file), QMimeDatabase::MatchExtension).name(),
                   QString::fromLatin1(c.type))
             << c.file;
-    EXPECT_TRUE(mime.mimeTypeForName(QStringLiteral("application/x-veladesk-sip")).inherits(QStringLiteral("application/xml")));
+    EXPECT_TRUE(
+        mime.mimeTypeForName(QStringLiteral("application/x-veladesk-sip")).inherits(QStringLiteral("application/xml")));
 }
 
 TEST(Instalacao, InstalledProgramKeepsSettingsAndDataInTheUsersFolders)
@@ -80,7 +85,8 @@ TEST(Instalacao, InstalledProgramKeepsSettingsAndDataInTheUsersFolders)
     const QString build = qEnvironmentVariable("VELA_BUILD_DIR");
     ASSERT_FALSE(build.isEmpty());
     const QString prefix = root.filePath(QStringLiteral("usr"));
-    const Resultado install = Execute(QStringLiteral("cmake"), {QStringLiteral("--install"), build, QStringLiteral("--prefix"), prefix});
+    const Resultado install =
+        Execute(QStringLiteral("cmake"), {QStringLiteral("--install"), build, QStringLiteral("--prefix"), prefix});
     ASSERT_EQ(install.status, 0) << install.output.toStdString();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -90,8 +96,8 @@ TEST(Instalacao, InstalledProgramKeepsSettingsAndDataInTheUsersFolders)
     environment.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("casa")));
     QDir().mkpath(root.filePath(QStringLiteral("casa")));
     const QString vela = prefix + QStringLiteral("/bin/vela");
-    const Resultado created = Execute(vela, {QStringLiteral("banco"), QStringLiteral("criar"), QStringLiteral("x.sipd")},
-                                environment, root.path());
+    const Resultado created = Execute(
+        vela, {QStringLiteral("banco"), QStringLiteral("criar"), QStringLiteral("x.sipd")}, environment, root.path());
     ASSERT_EQ(created.status, 0) << created.output.toStdString();
     EXPECT_TRUE(QFile::exists(root.filePath(QStringLiteral("x.sipd"))));
     EXPECT_TRUE(QFile::exists(root.filePath(QStringLiteral("casa/.config/veladesk/vela.ini"))));

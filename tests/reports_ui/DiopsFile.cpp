@@ -21,10 +21,12 @@ void CriarArquivoDiops(const QString &path, const QString &operadora, const QLis
     // Test data only: the values are the test's own literals.
     for (const TSaldo &saldo : saldos)
         statements << QStringLiteral("INSERT INTO BALANCETE VALUES ('%1', '%2', '%3', %4, %5)")
-                          .arg(operadora, saldo.trimestre.value, saldo.conta.value, saldo.anterior.value, saldo.final_.value);
+                          .arg(operadora, saldo.trimestre.value, saldo.conta.value, saldo.anterior.value,
+                               saldo.final_.value);
     for (const TCobertura &cobertura : coberturas)
         statements << QStringLiteral("INSERT INTO COBERT_ASSIST VALUES ('%1', '%2', '%3', %4, 1, 1, 1, 1, 1, 1)")
-                          .arg(operadora, cobertura.trimestre.value, cobertura.conta.value, cobertura.valorConsulta.value);
+                          .arg(operadora, cobertura.trimestre.value, cobertura.conta.value,
+                               cobertura.valorConsulta.value);
     db::ExecuteFirebirdStatements(path, user, password, statements);
 }
 

@@ -14,8 +14,8 @@ namespace vela::test {
 
 TReportTable SampleTable(int rows, int perType)
 {
-    TReportTable table({QStringLiteral("descricao"), QStringLiteral("quantidade"), QStringLiteral("valor"),
-                        QStringLiteral("tipo")});
+    TReportTable table(
+        {QStringLiteral("descricao"), QStringLiteral("quantidade"), QStringLiteral("valor"), QStringLiteral("tipo")});
     for (int i = 1; i <= rows; ++i)
         table.AppendRow({QStringLiteral("Item %1").arg(i), qint64(i) * 1000, qint64(i) * 100001,
                          QStringLiteral("T%1").arg((i - 1) / perType + 1)});
@@ -34,10 +34,10 @@ TReport SampleReport(int rows, TReportOrientation orientation)
     header.Add(TextElement(QRectF(2, 1, 80, 5), QStringLiteral("Páginas [Page] de [TotalPages#]")));
     header.Add(TextElement(QRectF(width - 52, 1, 50, 5), QStringLiteral("[Date] [Time]"), Qt::AlignRight));
     header.Add(TextElement(QRectF(0, 6, width, 5), QStringLiteral("[varOperadora]"), Qt::AlignHCenter));
-    header.Add(TextElement(QRectF(0, 11, width, 6), QStringLiteral("[varTituloRelatorio]"), Qt::AlignHCenter, true,
-                           10.0));
-    header.Add(TextElement(QRectF(2, 16, 100, 5),
-                           QStringLiteral("[varNomeAplicativo] - Versâo: [varVersaoAplicativo]")));
+    header.Add(
+        TextElement(QRectF(0, 11, width, 6), QStringLiteral("[varTituloRelatorio]"), Qt::AlignHCenter, true, 10.0));
+    header.Add(
+        TextElement(QRectF(2, 16, 100, 5), QStringLiteral("[varNomeAplicativo] - Versâo: [varVersaoAplicativo]")));
     header.Add(TextElement(QRectF(2, 23, 80, 6), QStringLiteral("Descrição"), Qt::AlignLeft, true));
     header.Add(TextElement(QRectF(width - 82, 23, 40, 6), QStringLiteral("Quantidade"), Qt::AlignRight, true));
     header.Add(TextElement(QRectF(width - 42, 23, 40, 6), QStringLiteral("Valor"), Qt::AlignRight, true));

@@ -30,8 +30,11 @@ TReportTable Dados()
     const struct {
         const char *uf, *descricao;
         qint64 eventos, centavos;
-    } rows[] = {{"SP", "Exames", 5, 1000}, {"RJ", "Consultas", 5, 250}, {"SP", "Ágata", 12, 99},
-                {"AC", "Terapias", 1, 123456789}, {"RJ", "Exames", 30, 0}};
+    } rows[] = {{"SP", "Exames", 5, 1000},
+                {"RJ", "Consultas", 5, 250},
+                {"SP", "Ágata", 12, 99},
+                {"AC", "Terapias", 1, 123456789},
+                {"RJ", "Exames", 30, 0}};
     for (const auto &row : rows)
         table.AppendRow({QStringLiteral("Individual"), QStringLiteral("Ambulatorial"), QStringLiteral("201401"),
                          QString::fromUtf8(row.uf), QString::fromUtf8(row.descricao), row.eventos, 0, row.eventos, 0,

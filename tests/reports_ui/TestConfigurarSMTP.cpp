@@ -41,10 +41,8 @@ TEST(ConfigurarSMTP, CopiesTheSettingsAndPicksTheTransport)
         const char *url;
     };
     const Case cases[] = {
-        {"SSL", "SSL", "smtps://smtp.exemplo.com.br:587"},
-        {"ssl", "SSL", "smtps://smtp.exemplo.com.br:587"},
-        {"TLS", "TLS", "smtp://smtp.exemplo.com.br:587"},
-        {"", "", "smtp://smtp.exemplo.com.br:587"},
+        {"SSL", "SSL", "smtps://smtp.exemplo.com.br:587"}, {"ssl", "SSL", "smtps://smtp.exemplo.com.br:587"},
+        {"TLS", "TLS", "smtp://smtp.exemplo.com.br:587"},  {"", "", "smtp://smtp.exemplo.com.br:587"},
         {"XYZ", "", "smtp://smtp.exemplo.com.br:587"},
     };
     for (const Case &c : cases) {
@@ -89,8 +87,9 @@ TEST_F(ConfigurarSMTPTest, EmptyOptionsGiveAClientThatRefusesToSend)
         TZNReportLib::CheckMailClient(client.get());
         FAIL() << "an empty configuration was accepted";
     } catch (const std::exception &error) {
-        EXPECT_EQ(QString::fromUtf8(error.what()),
-                  QStringLiteral("O Servidor SMTP não está configurado.\r\nConfigurar em Ferramentas/Opções/Servidor SMTP"));
+        EXPECT_EQ(
+            QString::fromUtf8(error.what()),
+            QStringLiteral("O Servidor SMTP não está configurado.\r\nConfigurar em Ferramentas/Opções/Servidor SMTP"));
     }
 }
 

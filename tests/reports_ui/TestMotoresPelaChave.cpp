@@ -116,8 +116,8 @@ TEST_F(MotoresPelaChaveTest, GiveTheSameResultWhateverTheApplicationVariablesSay
     ASSERT_TRUE(esperado.xml.contains("<registroANS>123456</registroANS>"));
     ASSERT_EQ(esperado.proximoSequencial, 2);
     ASSERT_TRUE(esperado.relatorioValidacao.contains(kNome));
-    EXPECT_EQ(esperado.nomesArquivo, QStringList({QStringLiteral("Valida_Dados_123456_201402"),
-                                                  QStringLiteral("Total_Item_123456_201402")}));
+    EXPECT_EQ(esperado.nomesArquivo,
+              QStringList({QStringLiteral("Valida_Dados_123456_201402"), QStringLiteral("Total_Item_123456_201402")}));
 
     struct Caso {
         const char *nome;
@@ -127,8 +127,11 @@ TEST_F(MotoresPelaChaveTest, GiveTheSameResultWhateverTheApplicationVariablesSay
     };
     const Caso casos[] = {
         {"cleared", [] { TSessao::Instance().Fechar(); }, QString(), QString()},
-        {"another registration", [] { TSessao::Instance().Abrir({kOperadora, kOutroTrimestre}); }, kOperadora,
-         kOutroTrimestre},
+        {"another registration",
+         [] {
+             TSessao::Instance().Abrir({kOperadora, kOutroTrimestre});
+         },
+         kOperadora, kOutroTrimestre},
     };
     int arquivo = 0;
     for (const Caso &caso : casos) {

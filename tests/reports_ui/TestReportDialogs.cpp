@@ -34,8 +34,7 @@ using ::testing::Not;
 MATCHER_P(Has, text, "contains \"" + QString(text).toStdString() + "\"") { return arg.contains(text); }
 
 // A control of a dialog by its name in the form.
-template <class T>
-T *Campo(QWidget *view, const char *name)
+template <class T> T *Campo(QWidget *view, const char *name)
 {
     T *child = view->findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(child, nullptr) << name;
@@ -118,8 +117,10 @@ TEST_F(ReportScreensTest, DiopsComparisonHasItsCommandAndChecksThePath)
 {
     const QString diops = home.Path(QStringLiteral("corvel.diopsd"));
     CriarArquivoDiops(diops, kOperadora, {},
-                      {{"41111101", "201402", "300.00"}, {"41112101", "201402", "0"},
-                       {"41111101", "201401", "100.00"}, {"41112101", "201401", "0"}});
+                      {{"41111101", "201402", "300.00"},
+                       {"41112101", "201402", "0"},
+                       {"41111101", "201401", "100.00"},
+                       {"41112101", "201401", "0"}});
     const QString naoDiops = home.Path(QStringLiteral("outro.diopsd"));
     {
         QFile file(naoDiops);
@@ -178,7 +179,6 @@ TEST_F(ReportScreensTest, DiopsComparisonHasItsCommandAndChecksThePath)
     EXPECT_THAT(visto.linhas, Contains(QStringLiteral("RELATÓRIO DE JUSTIFICATIVA DE DIFERENÇA ENTRE SIP X DIOPS")));
     EXPECT_THAT(visto.linhas, Contains(Has(QStringLiteral("Consultas Médicas"))));
 }
-
 
 TEST_F(ReportScreensTest, AnalyticGridSortsFiltersClearsAndPrintsWhatItShows)
 {
@@ -247,7 +247,8 @@ TEST_F(ReportScreensTest, AnalyticGridSortsFiltersClearsAndPrintsWhatItShows)
     // The report holds what the grid showed: only the RJ rows.
     EXPECT_TRUE(opcoesVistas);
     EXPECT_EQ(visto.titulo, QStringLiteral("Visualizar Relatório"));
-    EXPECT_THAT(visto.linhas, Contains(Has(QStringLiteral("Analítico de Movimentos - Trimestre de Reconhecimento: 2014/02"))));
+    EXPECT_THAT(visto.linhas,
+                Contains(Has(QStringLiteral("Analítico de Movimentos - Trimestre de Reconhecimento: 2014/02"))));
     EXPECT_THAT(visto.linhas, Contains(Has(QStringLiteral(" RJ "))));
     EXPECT_THAT(visto.linhas, Not(Contains(Has(QStringLiteral(" SP ")))));
     EXPECT_THAT(visto.linhas, Not(Contains(Has(QStringLiteral(" AC ")))));

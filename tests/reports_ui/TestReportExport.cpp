@@ -113,8 +113,7 @@ TEST_F(ReportExport, DocxIsAWordPackageWithOneParagraphPerLine)
     const QStringList entries = ZipEntries(path);
     for (const char *part : {"[Content_Types].xml", "_rels/.rels", "word/document.xml"})
         EXPECT_TRUE(entries.contains(QString::fromLatin1(part))) << part;
-    EXPECT_TRUE(ZipEntry(path, QStringLiteral("[Content_Types].xml"))
-                    .contains("wordprocessingml.document.main+xml"));
+    EXPECT_TRUE(ZipEntry(path, QStringLiteral("[Content_Types].xml")).contains("wordprocessingml.document.main+xml"));
     const QString xml = QString::fromUtf8(ZipEntry(path, QStringLiteral("word/document.xml")));
     EXPECT_TRUE(xml.startsWith(QStringLiteral("<?xml")));
     EXPECT_TRUE(xml.contains(QStringLiteral(">Páginas 2 de 3</w:t>")));

@@ -123,8 +123,8 @@ TEST(ReportLayout, GroupHeadersStartNewPagesAndFootersSumTheirGroup)
     group.field = QStringLiteral("tipo");
     group.startNewPage = true;
     group.header.height = 6;
-    group.header.Add(TextElement(QRectF(2, 0, 100, 6), QStringLiteral("Forma Contratação: [tipo]"), Qt::AlignLeft,
-                                 true));
+    group.header.Add(
+        TextElement(QRectF(2, 0, 100, 6), QStringLiteral("Forma Contratação: [tipo]"), Qt::AlignLeft, true));
     group.footer.height = 6;
     group.footer.Add(TextElement(QRectF(2, 0, 50, 6), QStringLiteral("Subtotal [tipo]")));
     TReportElement sum = FieldElement(QRectF(100, 0, 40, 6), QStringLiteral("quantidade"), TValueFormat::Integer,
@@ -211,8 +211,8 @@ TEST(ReportLayout, StretchedTextFlowsOverPagesUnderThePageHeader)
     }
     const QString total = QString::number(document.PageCount());
     for (int page = 0; page < document.PageCount(); ++page) {
-        EXPECT_TRUE(document.PageLines(page).first().startsWith(
-            QStringLiteral("Páginas %1 de ").arg(page + 1) + total));
+        EXPECT_TRUE(
+            document.PageLines(page).first().startsWith(QStringLiteral("Páginas %1 de ").arg(page + 1) + total));
         for (const TPageItem &item : document.pages[static_cast<size_t>(page)].items)
             EXPECT_LE(item.rect.bottom(), document.pageSize.height() - document.margin + 1e-6);
     }
@@ -246,8 +246,8 @@ TEST(ReportLayout, HeaderVariablesComeFromTheApplicationAndTheOperator)
     const QStringList lines = report.Prepare().PageLines(0);
     EXPECT_TRUE(lines.contains(QStringLiteral("Operadora Aberta")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Totais - Trimestre de Reconhecimento: 2012/01")));
-    EXPECT_TRUE(lines.contains(application.ProductName() + QStringLiteral(" - Versâo: ") +
-                               application.ProductVersion()));
+    EXPECT_TRUE(
+        lines.contains(application.ProductName() + QStringLiteral(" - Versâo: ") + application.ProductVersion()));
     EXPECT_EQ(report.Title(), QStringLiteral("Totais - Trimestre de Reconhecimento: 2012/01"));
 }
 

@@ -64,7 +64,8 @@ TEST_F(ReportPreviewTest, FirstPageShowsWhileTheRestIsLaidOut)
     EXPECT_TRUE(preview.Botao(QStringLiteral("btnUltima"))->isEnabled());
     preview.Botao(QStringLiteral("btnUltima"))->click();
     EXPECT_EQ(preview.PaginaAtual(), 399);
-    EXPECT_TRUE(preview.Document().PageLines(399).join(QLatin1Char(' ')).contains(QStringLiteral("Páginas 400 de 400")));
+    EXPECT_TRUE(
+        preview.Document().PageLines(399).join(QLatin1Char(' ')).contains(QStringLiteral("Páginas 400 de 400")));
 }
 
 TEST_F(ReportPreviewTest, LeavingDuringTheLayoutStopsIt)
@@ -179,9 +180,9 @@ TEST_F(ReportPreviewTest, SavesEachFileTypeAndAsksToOpenIt)
             if (!files)
                 return int(QDialog::Rejected);
             EXPECT_EQ(files->windowTitle(), QStringLiteral("Salvar Relatório para Arquivo"));
-            EXPECT_EQ(files->nameFilters(), QStringList({QStringLiteral("PDF (*.PDF)"), QStringLiteral("Excel (*.XLS)"),
-                                                         QStringLiteral("HTML (*.HTML)"),
-                                                         QStringLiteral("Word (*.DOC)")}));
+            EXPECT_EQ(files->nameFilters(),
+                      QStringList({QStringLiteral("PDF (*.PDF)"), QStringLiteral("Excel (*.XLS)"),
+                                   QStringLiteral("HTML (*.HTML)"), QStringLiteral("Word (*.DOC)")}));
             Responder(*files, name, QString::fromLatin1(c.description));
             return int(QDialog::Accepted);
         });
@@ -315,7 +316,8 @@ TEST_F(ReportMailTest, MailWindowSendsTheReportToTheServerOfTheOptions)
             return int(QDialog::Rejected);
         EXPECT_EQ(mail->windowTitle(), QStringLiteral("Enviar e-mail"));
         auto *para = mail->findChild<QLineEdit *>(QStringLiteral("edtPara"));
-        EXPECT_EQ(mail->findChild<QLineEdit *>(QStringLiteral("edtAnexo"))->text(), QStringLiteral("Resumo_Trimestre.DOC"));
+        EXPECT_EQ(mail->findChild<QLineEdit *>(QStringLiteral("edtAnexo"))->text(),
+                  QStringLiteral("Resumo_Trimestre.DOC"));
         EXPECT_EQ(mail->findChild<QLineEdit *>(QStringLiteral("edtDe"))->text(),
                   QStringLiteral("Operadora Teste <sip@exemplo.com.br>"));
         SaveScreen(mail, QStringLiteral("TFrmEnviarEmail"));

@@ -44,10 +44,10 @@ TEST(ReportTable, ListsFillByNameOrByPosition)
 TEST(ReportTable, SortsByColumnsInEitherDirectionKeepingTies)
 {
     TReportTable table({QStringLiteral("uf"), QStringLiteral("descricao"), QStringLiteral("n")});
-    const QStringList ufs = {QStringLiteral("MG"), QStringLiteral("SP"), QStringLiteral("MG"), QStringLiteral("AC"),
-                             QStringLiteral("SP"), QStringLiteral("SP")};
-    const QStringList items = {QStringLiteral("Consultas"), QStringLiteral("Exames"), QStringLiteral("Alta"),
-                               QStringLiteral("Terapias"), QStringLiteral("Consultas"), QStringLiteral("Consultas")};
+    const QStringList ufs = {QStringLiteral("MG"), QStringLiteral("SP"), QStringLiteral("MG"),
+                             QStringLiteral("AC"), QStringLiteral("SP"), QStringLiteral("SP")};
+    const QStringList items = {QStringLiteral("Consultas"), QStringLiteral("Exames"),    QStringLiteral("Alta"),
+                               QStringLiteral("Terapias"),  QStringLiteral("Consultas"), QStringLiteral("Consultas")};
     for (int i = 0; i < ufs.size(); ++i)
         table.AppendRow({ufs[i], items[i], i});
 

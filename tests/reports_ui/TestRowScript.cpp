@@ -53,13 +53,13 @@ std::vector<RowLook> PrintRows(bool showLine, bool zebra)
     detail.Add(FieldElement(QRectF(0, 0, 10, 5), QStringLiteral("n")));
     definition.beforeDetail = MovementRowScript;
 
-    TReportTable table({QStringLiteral("n"), QStringLiteral("item"), QStringLiteral("seq"),
-                        QStringLiteral("descricao")});
+    TReportTable table(
+        {QStringLiteral("n"), QStringLiteral("item"), QStringLiteral("seq"), QStringLiteral("descricao")});
     const QString a = QStringLiteral("A"), a01 = QStringLiteral("A.01"), a02 = QStringLiteral("A.02");
     const std::vector<std::pair<int, QString>> items = {{1, a}, {1, a}, {2, a01}, {3, a02}, {3, a02}, {3, a02}};
     for (size_t i = 0; i < items.size(); ++i)
-        table.AppendRow({QString::number(i), items[i].first, items[i].second,
-                         QString(QStringLiteral("Item ") + items[i].second)});
+        table.AppendRow(
+            {QString::number(i), items[i].first, items[i].second, QString(QStringLiteral("Item ") + items[i].second)});
     TReport report(definition, table);
     report.SetVariable(QStringLiteral("mostrarlinha"), showLine);
     report.SetVariable(QStringLiteral("negritar"), zebra);

@@ -55,7 +55,8 @@ TEST_F(RptAnaliticoTest, RowScriptShowsEachItemOnceWithLineAndShading)
         TRptAnaliticoApontamento relatorio(Registro(), QStringLiteral("OPERADORA DE TESTE"));
         relatorio.FLinha = c.linha;
         relatorio.FZebrado = c.zebrado;
-        const TReportDocument document = relatorio.Imprimir(TRptAnaliticoApontamento::ConsultaSip(Registro()))->Prepare();
+        const TReportDocument document =
+            relatorio.Imprimir(TRptAnaliticoApontamento::ConsultaSip(Registro()))->Prepare();
         EXPECT_EQ(BodyItems(document, TElementKind::Text, QStringLiteral("Angiologia")), c.descricoes);
         EXPECT_EQ(BodyItems(document, TElementKind::Text, QStringLiteral("Cardiologia")), 1);
         EXPECT_EQ(BodyItems(document, TElementKind::Line), c.linhas);
@@ -70,7 +71,7 @@ TEST_F(RptAnaliticoTest, LinesCarryFiguresQuarterAndHeader)
     auto report = relatorio.Imprimir(TRptAnaliticoApontamento::ConsultaSip(Registro()));
     const QStringList lines = AllLines(report->Prepare());
     EXPECT_THAT(lines, Contains(Has(QStringLiteral("Angiologia 2013/04 RJ 1.234 0 1.234 5 1.234.567,89 0,00 "
-                                                         "1.234.567,89"))));
+                                                   "1.234.567,89"))));
     // The group row carries the sub-items' figures.
     EXPECT_THAT(lines, Contains(Has(QStringLiteral("2013/04 RJ 0 1.234 1.234"))));
     EXPECT_THAT(lines, Contains(QStringLiteral("Analítico de Movimentos - Trimestre de Reconhecimento: 2014/02")));

@@ -106,7 +106,8 @@ TEST_F(RptErrosImportacaoTest, ExportsToEveryFormat)
     TRptErrosImportacao relatorio(Registro(), QStringLiteral("OPERADORA DE TESTE"));
     auto report = relatorio.Imprimir(TRptErrosImportacao::LinhasComErro());
     ASSERT_TRUE(report);
-    const TExportedReport exported = ExportAll(*report, home.Dir().path(), TRptErrosImportacao::NomeArquivo(Registro()));
+    const TExportedReport exported =
+        ExportAll(*report, home.Dir().path(), TRptErrosImportacao::NomeArquivo(Registro()));
     const QString erro = QStringLiteral("A UF informada 'XX' não existe.");
     if (HasPdfText()) {
         const QString pdf = Squeezed(exported.pdf);

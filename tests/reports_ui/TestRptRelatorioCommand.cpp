@@ -38,8 +38,11 @@ protected:
                          {QStringLiteral("perro"), QStringLiteral("A UF informada 'XX' não existe.").toUtf8()}});
         // The DIOPS file holds the open quarter and the previous one.
         diops = home.Path(QStringLiteral("corvel.diopsd"));
-        CriarArquivoDiops(diops, kOperadora, {}, {{"41111101", "201402", "300.00"}, {"41112101", "201402", "0"},
-                                                  {"41111101", "201401", "100.00"}, {"41112101", "201401", "0"}});
+        CriarArquivoDiops(diops, kOperadora, {},
+                          {{"41111101", "201402", "300.00"},
+                           {"41112101", "201402", "0"},
+                           {"41111101", "201401", "100.00"},
+                           {"41112101", "201401", "0"}});
         // The command opens the data file itself.
         TZNDBConnection::GetInstance().GetConnection()->Disconnect();
     }
@@ -71,16 +74,17 @@ TEST_F(RptRelatorioCommandTest, EachReportWritesEveryFormat)
         QString text;
     } reports[] = {
         {{QStringLiteral("resumo"), QStringLiteral("--adicionais")}, QStringLiteral("Total Geral")},
-        {{QStringLiteral("totais"), QStringLiteral("--contratacao"), QStringLiteral("1")}, QStringLiteral("1.234.567,89")},
-        {{QStringLiteral("analitico"), QStringLiteral("--linha"), QStringLiteral("--zebrado"), QStringLiteral("--ordem"),
-          QStringLiteral("id_uf"), QStringLiteral("desc")},
+        {{QStringLiteral("totais"), QStringLiteral("--contratacao"), QStringLiteral("1")},
+         QStringLiteral("1.234.567,89")},
+        {{QStringLiteral("analitico"), QStringLiteral("--linha"), QStringLiteral("--zebrado"),
+          QStringLiteral("--ordem"), QStringLiteral("id_uf"), QStringLiteral("desc")},
          QStringLiteral("1.234.567,89")},
         {{QStringLiteral("diops"), QStringLiteral("--diops"), diops}, QStringLiteral("Consultas Médicas")},
         {{QStringLiteral("validacao")}, QStringLiteral("ERROS E/OU AVISOS - VALIDAÇÃO DE DADOS")},
         {{QStringLiteral("erros-importacao")}, QStringLiteral("1;1;consultasMedicasAmb;XX;201401;3;5;0,07")}};
     for (const auto &report : reports) {
-        for (const QString &format : {QStringLiteral("pdf"), QStringLiteral("xls"), QStringLiteral("html"),
-                                      QStringLiteral("doc")}) {
+        for (const QString &format :
+             {QStringLiteral("pdf"), QStringLiteral("xls"), QStringLiteral("html"), QStringLiteral("doc")}) {
             SCOPED_TRACE(QString(report.report.first() + QLatin1Char(' ') + format).toStdString());
             const QString path = home.Path(report.report.first() + QLatin1Char('.') + format);
             const TRun run = Vela(QStringList{QStringLiteral("relatorio")} + report.report +
@@ -101,7 +105,8 @@ TEST_F(RptRelatorioCommandTest, EachReportWritesEveryFormat)
                 EXPECT_TRUE(QString::fromUtf8(ZipEntry(path, QStringLiteral("xl/sharedStrings.xml")))
                                 .contains(QStringLiteral("Páginas 1 de ")));
             } else {
-                EXPECT_TRUE(QString::fromUtf8(ZipEntry(path, QStringLiteral("word/document.xml"))).contains(report.text));
+                EXPECT_TRUE(
+                    QString::fromUtf8(ZipEntry(path, QStringLiteral("word/document.xml"))).contains(report.text));
             }
         }
     }
@@ -122,24 +127,29 @@ TEST_F(RptRelatorioCommandTest, DiopsChoicesQuestionAndFilesOfAnotherKind)
         int status;
         QString message;
     } cases[] = {
-        {{QStringLiteral("--diops"), diops, QStringLiteral("--tipo"), QStringLiteral("resumo")}, 1,
+        {{QStringLiteral("--diops"), diops, QStringLiteral("--tipo"), QStringLiteral("resumo")},
+         1,
          QStringLiteral("2013/01")},
-        {{QStringLiteral("--diops"), outro}, 1,
+        {{QStringLiteral("--diops"), outro},
+         1,
          QStringLiteral("Este banco de dados não pertence ao CorvelDesk \"") + outro + QStringLiteral("\".")},
-        {{QStringLiteral("--diops"), home.Path(QStringLiteral("nada.diopsd"))}, 3,
+        {{QStringLiteral("--diops"), home.Path(QStringLiteral("nada.diopsd"))},
+         3,
          QStringLiteral("O Banco de Dados informado do DIOPS não existe.")},
-        {{QStringLiteral("--diops"), semAnterior}, 1,
+        {{QStringLiteral("--diops"), semAnterior},
+         1,
          QStringLiteral("A operadora 12345-6 e a competência 2014/01 (competência anterior) não estão cadastradas")},
         {{QStringLiteral("--diops"), semAnterior, QStringLiteral("--confirmar")}, 0, QString()},
-        {{QStringLiteral("--diops"), diops, QStringLiteral("--tipo"), QStringLiteral("outro")}, 2,
+        {{QStringLiteral("--diops"), diops, QStringLiteral("--tipo"), QStringLiteral("outro")},
+         2,
          QStringLiteral("Tipo inválido")}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
         const QString path = home.Path(QStringLiteral("diops.pdf"));
         QFile::remove(path);
-        const TRun run = Vela(QStringList{QStringLiteral("relatorio"), QStringLiteral("diops")} + c.arguments +
-                              QStringList{QStringLiteral("--formato"), QStringLiteral("pdf"), QStringLiteral("--saida"),
-                                          path});
+        const TRun run =
+            Vela(QStringList{QStringLiteral("relatorio"), QStringLiteral("diops")} + c.arguments +
+                 QStringList{QStringLiteral("--formato"), QStringLiteral("pdf"), QStringLiteral("--saida"), path});
         EXPECT_EQ(run.status, c.status) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
         EXPECT_EQ(QFileInfo::exists(path), c.status == 0);
@@ -155,22 +165,26 @@ TEST_F(RptRelatorioCommandTest, RefusesBadFormatFolderOptionsAndEmptyReports)
         QString message;
     } cases[] = {
         {{QStringLiteral("resumo"), QStringLiteral("--formato"), QStringLiteral("odt")}, 2, QStringLiteral("Formato")},
-        {{QStringLiteral("relatorio-x"), QStringLiteral("--formato"), QStringLiteral("pdf")}, 2,
+        {{QStringLiteral("relatorio-x"), QStringLiteral("--formato"), QStringLiteral("pdf")},
+         2,
          QStringLiteral("Relatório desconhecido")},
         {{QStringLiteral("analitico"), QStringLiteral("--ordem"), QStringLiteral("nada"), QStringLiteral("--formato"),
           QStringLiteral("pdf")},
-         3, QStringLiteral("nada")},
+         3,
+         QStringLiteral("nada")},
         {{QStringLiteral("totais"), QStringLiteral("--contratacao"), QStringLiteral("3"), QStringLiteral("--formato"),
           QStringLiteral("pdf")},
-         1, QStringLiteral("Não existem dados para imprimir o relatório")},
+         1,
+         QStringLiteral("Não existem dados para imprimir o relatório")},
         {{QStringLiteral("totais"), QStringLiteral("--contratacao"), QStringLiteral("4"), QStringLiteral("--formato"),
           QStringLiteral("pdf")},
-         2, QStringLiteral("contratação")}};
+         2,
+         QStringLiteral("contratação")}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
         const QString path = home.Path(QStringLiteral("saida.pdf"));
-        const TRun run = Vela(QStringList{QStringLiteral("relatorio")} + c.arguments +
-                              QStringList{QStringLiteral("--saida"), path});
+        const TRun run =
+            Vela(QStringList{QStringLiteral("relatorio")} + c.arguments + QStringList{QStringLiteral("--saida"), path});
         EXPECT_EQ(run.status, c.status) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(path));
@@ -178,7 +192,8 @@ TEST_F(RptRelatorioCommandTest, RefusesBadFormatFolderOptionsAndEmptyReports)
     const TRun folder = Vela({QStringLiteral("relatorio"), QStringLiteral("resumo"), QStringLiteral("--formato"),
                               QStringLiteral("pdf"), QStringLiteral("--saida"), missing});
     EXPECT_EQ(folder.status, 3);
-    EXPECT_TRUE(folder.err.contains(QStringLiteral("Ocorreu um erro ao tentar salvar o arquivo."))) << folder.err.toStdString();
+    EXPECT_TRUE(folder.err.contains(QStringLiteral("Ocorreu um erro ao tentar salvar o arquivo.")))
+        << folder.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
 

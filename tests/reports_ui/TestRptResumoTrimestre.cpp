@@ -77,16 +77,28 @@ TEST_F(RptResumoTrimestreTest, AdditionalDataDescribesOperatorMovementQuartersAn
     const QString dashes(51, QLatin1Char('-'));
     // Rows written: each leaf plus its ancestors, all of contract type 1.
     const QVariant rows = ZNData::Scalar(QStringLiteral("select count(*) from assistencial_uf"));
-    const QStringList expected{QStringLiteral("Operadora"), dashes,
+    const QStringList expected{QStringLiteral("Operadora"),
+                               dashes,
                                QStringLiteral("Quantidade de Bebeficiários :  12.345"),
-                               QStringLiteral("Tipo de Apontamento : Por UF"), QString(),
-                               QStringLiteral("Apontamentos"), dashes,
+                               QStringLiteral("Tipo de Apontamento : Por UF"),
+                               QString(),
+                               QStringLiteral("Apontamentos"),
+                               dashes,
                                QStringLiteral("Individual Familiar  : ") + rows.toString(),
-                               QStringLiteral("Coletivo empresarial : 0"), QStringLiteral("Coletivo por adesão  : 0"),
-                               QString(), QStringLiteral("Total : ") + rows.toString(), QString(),
-                               QStringLiteral("Trimestres de Ocorrência"), dashes, QStringLiteral("2013/04 - RJ"),
-                               QStringLiteral("2014/01 - SP"), QString(), QStringLiteral("Total : 2"), QString(),
-                               QStringLiteral("UF"), dashes};
+                               QStringLiteral("Coletivo empresarial : 0"),
+                               QStringLiteral("Coletivo por adesão  : 0"),
+                               QString(),
+                               QStringLiteral("Total : ") + rows.toString(),
+                               QString(),
+                               QStringLiteral("Trimestres de Ocorrência"),
+                               dashes,
+                               QStringLiteral("2013/04 - RJ"),
+                               QStringLiteral("2014/01 - SP"),
+                               QString(),
+                               QStringLiteral("Total : 2"),
+                               QString(),
+                               QStringLiteral("UF"),
+                               dashes};
     ASSERT_EQ(lines.size(), expected.size() + 4) << text.toStdString();
     EXPECT_EQ(lines.mid(0, expected.size()), expected);
     EXPECT_THAT(lines.mid(expected.size()), Contains(Has(QStringLiteral("RJ -  "))));

@@ -28,10 +28,7 @@ QString Detalhada(const QString &conta, char digito) { return conta + QStringLit
 
 class RptSipVsDiopsTest : public TotalsTest {
 protected:
-    void Abrir(const QString &trimestre)
-    {
-        CriarTrimestre(trimestre);
-    }
+    void Abrir(const QString &trimestre) { CriarTrimestre(trimestre); }
 
     QString Diops(const QList<TSaldo> &saldos, const QList<TCobertura> &coberturas)
     {
@@ -43,10 +40,11 @@ protected:
     TResultadoSipVsDiops Executar(const QString &path, TTipoRelatorioSipVsDiops tipo, bool resposta = true)
     {
         FPerguntas.clear();
-        auto resultado = TRelatorioSipvsDiops::Executar(Registro(), QStringLiteral("OPERADORA DE TESTE"), path, tipo, [this, resposta](const QString &pergunta) {
-            FPerguntas << pergunta;
-            return resposta;
-        });
+        auto resultado = TRelatorioSipvsDiops::Executar(Registro(), QStringLiteral("OPERADORA DE TESTE"), path, tipo,
+                                                        [this, resposta](const QString &pergunta) {
+                                                            FPerguntas << pergunta;
+                                                            return resposta;
+                                                        });
         EXPECT_EQ(TZNDBConnection::GetInstance().GetConnection(QStringLiteral("diops")), nullptr);
         return resultado;
     }
@@ -69,7 +67,7 @@ TEST_F(RptSipVsDiopsTest, SummaryOfferedOnlyBefore2013)
     const struct {
         const char *trimestre;
         bool resumo;
-    } cases[] = {{"201204", true}, {"2012/04", true}, {"200201", true},
+    } cases[] = {{"201204", true},  {"2012/04", true},  {"200201", true},
                  {"201301", false}, {"2013/01", false}, {"201402", false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.trimestre);
@@ -99,16 +97,15 @@ TEST_F(RptSipVsDiopsTest, SummaryPutsAccountsBesideTheSipGroups)
 {
     Abrir(QStringLiteral("201204"));
     Gravar(Em(QStringLiteral("angiologia"), QStringLiteral("SP"), QStringLiteral("201204")), 10, 0, 123456789);
-    const QString path = Diops(
-        {{QStringLiteral("41111"), "100.00", "350.50", "201204"},
-         {Detalhada(QStringLiteral("41111"), '1'), "0", "100.00", "201204"},
-         {Detalhada(QStringLiteral("41111"), '3'), "10.00", "60.25", "201204"},
-         {QStringLiteral("41211"), "0", "-20.00", "201204"},
-         {Detalhada(QStringLiteral("41211"), '1'), "0", "-5.00", "201204"},
-         {QStringLiteral("41112"), "0", "10.00", "201204"},
-         // Another quarter and another operator's rows are not read.
-         {QStringLiteral("41113"), "0", "999.00", "201203"}},
-        {});
+    const QString path = Diops({{QStringLiteral("41111"), "100.00", "350.50", "201204"},
+                                {Detalhada(QStringLiteral("41111"), '1'), "0", "100.00", "201204"},
+                                {Detalhada(QStringLiteral("41111"), '3'), "10.00", "60.25", "201204"},
+                                {QStringLiteral("41211"), "0", "-20.00", "201204"},
+                                {Detalhada(QStringLiteral("41211"), '1'), "0", "-5.00", "201204"},
+                                {QStringLiteral("41112"), "0", "10.00", "201204"},
+                                // Another quarter and another operator's rows are not read.
+                                {QStringLiteral("41113"), "0", "999.00", "201203"}},
+                               {});
     const TResultadoSipVsDiops resultado = Executar(path, TTipoRelatorioSipVsDiops::ResumoConferencia);
     ASSERT_EQ(resultado.tipo, TTipo::Relatorio) << resultado.texto.toStdString();
     EXPECT_TRUE(FPerguntas.isEmpty());
@@ -190,7 +187,8 @@ TEST_F(RptSipVsDiopsTest, JustificationFrom2013SubtractsThePreviousQuarterExcept
     for (const auto &c : cases) {
         SCOPED_TRACE(c.trimestre);
         Abrir(QString::fromLatin1(c.trimestre));
-        const TResultadoSipVsDiops resultado = Executar(Diops({}, coberturas), TTipoRelatorioSipVsDiops::JustificativaDiferenca);
+        const TResultadoSipVsDiops resultado =
+            Executar(Diops({}, coberturas), TTipoRelatorioSipVsDiops::JustificativaDiferenca);
         ASSERT_EQ(resultado.tipo, TTipo::Relatorio) << resultado.texto.toStdString();
         // Quarter 01 asks nothing about 2012/04, which the file does not hold.
         EXPECT_TRUE(FPerguntas.isEmpty());
@@ -220,8 +218,9 @@ TEST_F(RptSipVsDiopsTest, PresenceCheckNeedsMoreThanOneRowAndAsksAboutThePreviou
     EXPECT_TRUE(FPerguntas.isEmpty());
 
     // The previous quarter with one row only: the question; No makes no report, Yes goes on.
-    const QString anterior = Diops({}, Presente(QStringLiteral("201302"), "5") +
-                                           QList<TCobertura>{{QStringLiteral("41111101"), QStringLiteral("201301"), "1"}});
+    const QString anterior =
+        Diops({}, Presente(QStringLiteral("201302"), "5") +
+                      QList<TCobertura>{{QStringLiteral("41111101"), QStringLiteral("201301"), "1"}});
     const QString pergunta =
         QStringLiteral("A operadora 12345-6 e a competência 2013/01 (competência anterior) não estão cadastradas no "
                        "Banco de Dados do DIOPS. Isso pode interferir no cálculo da cobertura assistencial pois os "
@@ -251,14 +250,15 @@ TEST_F(RptSipVsDiopsTest, PathChecksAndFilesOfAnotherKind)
         TTipo tipo;
         QString titulo;
         QString texto;
-    } cases[] = {
-        {QStringLiteral("  "), TTipo::Aviso, QStringLiteral("Atenção"), QStringLiteral("Informe o Banco de Dados do DIOPS.")},
-        {home.Path(QStringLiteral("nada.diopsd")), TTipo::Aviso, QStringLiteral("Banco de Dados não encontrado"),
-         QStringLiteral("O Banco de Dados informado do DIOPS não existe.")},
-        {texto, TTipo::Erro, QStringLiteral("Erro"),
-         QStringLiteral("Este banco de dados não pertence ao CorvelDesk \"") + texto + QStringLiteral("\".")},
-        {sip, TTipo::Erro, QStringLiteral("Erro"),
-         QStringLiteral("Este banco de dados não pertence ao CorvelDesk \"") + sip + QStringLiteral("\".")}};
+    } cases[] = {{QStringLiteral("  "), TTipo::Aviso, QStringLiteral("Atenção"),
+                  QStringLiteral("Informe o Banco de Dados do DIOPS.")},
+                 {home.Path(QStringLiteral("nada.diopsd")), TTipo::Aviso,
+                  QStringLiteral("Banco de Dados não encontrado"),
+                  QStringLiteral("O Banco de Dados informado do DIOPS não existe.")},
+                 {texto, TTipo::Erro, QStringLiteral("Erro"),
+                  QStringLiteral("Este banco de dados não pertence ao CorvelDesk \"") + texto + QStringLiteral("\".")},
+                 {sip, TTipo::Erro, QStringLiteral("Erro"),
+                  QStringLiteral("Este banco de dados não pertence ao CorvelDesk \"") + sip + QStringLiteral("\".")}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         const TResultadoSipVsDiops resultado = Executar(c.path, TTipoRelatorioSipVsDiops::ResumoConferencia);
@@ -283,11 +283,12 @@ TEST_F(RptSipVsDiopsTest, BothReportsExportToEveryFormat)
         QString linha;
         QString texto;
         QString numero;  // as the workbook keeps it
-    } cases[] = {{TTipoRelatorioSipVsDiops::ResumoConferencia, QStringLiteral("Consultas Médicas 250,50 100,00 50,25 0,00"),
+    } cases[] = {{TTipoRelatorioSipVsDiops::ResumoConferencia,
+                  QStringLiteral("Consultas Médicas 250,50 100,00 50,25 0,00"),
                   QStringLiteral("EVENTOS AVISADOS - MÉDICO-HOSPITALAR"), QStringLiteral("250.5")},
                  {TTipoRelatorioSipVsDiops::JustificativaDiferenca,
-                  QStringLiteral("A Consultas Médicas 1.234.567,89 100,00 1.234.467,89"), QStringLiteral("JUSTIFICATIVA"),
-                  QStringLiteral("1234467.89")}};
+                  QStringLiteral("A Consultas Médicas 1.234.567,89 100,00 1.234.467,89"),
+                  QStringLiteral("JUSTIFICATIVA"), QStringLiteral("1234467.89")}};
     for (const auto &c : cases) {
         const TResultadoSipVsDiops resultado = Executar(path, c.tipo);
         ASSERT_EQ(resultado.tipo, TTipo::Relatorio);
@@ -304,7 +305,8 @@ TEST_F(RptSipVsDiopsTest, BothReportsExportToEveryFormat)
         EXPECT_TRUE(exported.html.contains(c.texto));
         EXPECT_TRUE(exported.html.contains(QStringLiteral("1.234.567,89")));
         EXPECT_TRUE(exported.xlsxStrings.contains(c.texto));
-        EXPECT_TRUE(exported.xlsxSheet.contains(QStringLiteral(">") + c.numero + QStringLiteral("<"))) << exported.xlsxSheet.toStdString();
+        EXPECT_TRUE(exported.xlsxSheet.contains(QStringLiteral(">") + c.numero + QStringLiteral("<")))
+            << exported.xlsxSheet.toStdString();
         EXPECT_TRUE(exported.docx.contains(c.texto));
         EXPECT_TRUE(exported.docx.contains(QStringLiteral("1.234.567,89")));
         EXPECT_TRUE(exported.docx.contains(QStringLiteral("Páginas 1 de %1").arg(pages)));

@@ -46,24 +46,24 @@ TEST_F(RptTotaisItemTest, SectionPerContractTypeAndSegmentationOnItsOwnPage)
     for (int page = 0; page < document.PageCount(); ++page) {
         int segmentations = 0;
         for (const QString &line : document.PageLines(page)) {
-            if (line.startsWith(QStringLiteral("Forma Contratação: ")) || line.startsWith(QStringLiteral("Segmentação: ")))
+            if (line.startsWith(QStringLiteral("Forma Contratação: ")) ||
+                line.startsWith(QStringLiteral("Segmentação: ")))
                 headers << line;
             segmentations += line.startsWith(QStringLiteral("Segmentação: ")) ? 1 : 0;
         }
         EXPECT_LE(segmentations, 1) << page;
     }
-    EXPECT_EQ(headers, QStringList({QStringLiteral("Forma Contratação: Individual ou familiar"),
-                                    QStringLiteral("Segmentação: Ambulatorial"),
-                                    QStringLiteral("Forma Contratação: Coletivo empresarial"),
-                                    QStringLiteral("Segmentação: Ambulatorial"),
-                                    QStringLiteral("Forma Contratação: Coletivo empresarial"),
-                                    QStringLiteral("Segmentação: Hospitalar")}));
+    EXPECT_EQ(
+        headers,
+        QStringList(
+            {QStringLiteral("Forma Contratação: Individual ou familiar"), QStringLiteral("Segmentação: Ambulatorial"),
+             QStringLiteral("Forma Contratação: Coletivo empresarial"), QStringLiteral("Segmentação: Ambulatorial"),
+             QStringLiteral("Forma Contratação: Coletivo empresarial"), QStringLiteral("Segmentação: Hospitalar")}));
     const QStringList first = document.PageLines(0);
     EXPECT_THAT(first, Contains(Has(QStringLiteral("Angiologia 1.234 <Ver Analítico> 1.234.567,89"))));
-    EXPECT_THAT(first, Contains(QStringLiteral(
-                           "Totais dos Ítens Assistenciais - Trimestre de Reconhecimento: 2014/02")));
-    EXPECT_THAT(first, Contains(Has(QStringLiteral("Páginas 1 de ") +
-                                          QString::number(document.PageCount()))));
+    EXPECT_THAT(first,
+                Contains(QStringLiteral("Totais dos Ítens Assistenciais - Trimestre de Reconhecimento: 2014/02")));
+    EXPECT_THAT(first, Contains(Has(QStringLiteral("Páginas 1 de ") + QString::number(document.PageCount()))));
     EXPECT_THAT(first, Contains(Has(QStringLiteral("I. Item assistencial II. Eventos ocorridos"))));
 }
 

@@ -15,9 +15,8 @@ namespace {
 
 TEST(ZNReportLib, FileTypesInOfferOrderWithTheirCodesAndExtensions)
 {
-    EXPECT_EQ(TZNReportLib::GetFileTypesDescription(),
-              (QStringList{QStringLiteral("PDF"), QStringLiteral("Excel"), QStringLiteral("HTML"),
-                           QStringLiteral("Word")}));
+    EXPECT_EQ(TZNReportLib::GetFileTypesDescription(), (QStringList{QStringLiteral("PDF"), QStringLiteral("Excel"),
+                                                                    QStringLiteral("HTML"), QStringLiteral("Word")}));
     EXPECT_EQ(static_cast<int>(TReportFileType::rftPDF), 0);
     EXPECT_EQ(static_cast<int>(TReportFileType::rftDOC), 1);
     EXPECT_EQ(static_cast<int>(TReportFileType::rftXLS), 2);
@@ -51,9 +50,11 @@ TEST(ZNReportLib, LookUpsWithoutMatchGiveEmptyText)
 TEST(ZNReportLib, ChosenTypeExtensionIsAlwaysAppended)
 {
     const std::vector<std::array<const char *, 3>> cases = {
-        {"relatorio", "PDF", "relatorio.PDF"},          {"relatorio.pdf", "PDF", "relatorio.pdf.PDF"},
+        {"relatorio", "PDF", "relatorio.PDF"},
+        {"relatorio.pdf", "PDF", "relatorio.pdf.PDF"},
         {"/tmp/Total_Item_123456_201201", "DOC", "/tmp/Total_Item_123456_201201.DOC"},
-        {"planilha.xlsx", "XLSReport", "planilha.xlsx.XLS"}, {"pagina", "HTMLFile", "pagina.HTML"},
+        {"planilha.xlsx", "XLSReport", "planilha.xlsx.XLS"},
+        {"pagina", "HTMLFile", "pagina.HTML"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(TZNReportLib::TargetFileName(QString::fromUtf8(c[0]), QString::fromLatin1(c[1])),

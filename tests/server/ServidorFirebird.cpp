@@ -162,7 +162,8 @@ void ServidorFirebird::CriarBancoSeguranca() const
     isql.write(script.toUtf8());
     isql.closeWriteChannel();
     if (!isql.waitForFinished(60000) || isql.exitCode() != 0)
-        Falha(QStringLiteral("isql-fb falhou ao criar o banco de segurança: ") + QString::fromLocal8Bit(isql.readAll()));
+        Falha(QStringLiteral("isql-fb falhou ao criar o banco de segurança: ") +
+              QString::fromLocal8Bit(isql.readAll()));
 }
 
 void ServidorFirebird::Iniciar()

@@ -15,8 +15,10 @@ TEST(CaminhoServidor, ServerPathsAreSplitAndKeptAsGiven)
         QString arquivo;
     };
     const Case cases[] = {
-        {QStringLiteral("localhost/3051:/dados/x.sipd"), QStringLiteral("localhost"), 3051, QStringLiteral("/dados/x.sipd")},
-        {QStringLiteral("127.0.0.1/3050:/srv/sip/op.sipd"), QStringLiteral("127.0.0.1"), 3050, QStringLiteral("/srv/sip/op.sipd")},
+        {QStringLiteral("localhost/3051:/dados/x.sipd"), QStringLiteral("localhost"), 3051,
+         QStringLiteral("/dados/x.sipd")},
+        {QStringLiteral("127.0.0.1/3050:/srv/sip/op.sipd"), QStringLiteral("127.0.0.1"), 3050,
+         QStringLiteral("/srv/sip/op.sipd")},
         {QStringLiteral("servidor.local:/var/lib/vela/a b.sipd"), QStringLiteral("servidor.local"), 0,
          QStringLiteral("/var/lib/vela/a b.sipd")},
     };
@@ -34,8 +36,11 @@ TEST(CaminhoServidor, ServerPathsAreSplitAndKeptAsGiven)
 TEST(CaminhoServidor, LocalPathsAreMadeAbsolute)
 {
     const QString here = QDir::currentPath();
-    const QString cases[] = {QStringLiteral("x.sipd"), QStringLiteral("dados/x.sipd"), QStringLiteral("/tmp/x.sipd"),
-                             QStringLiteral("C:/x.sipd"), QStringLiteral("nome com espaço:/x.sipd"),
+    const QString cases[] = {QStringLiteral("x.sipd"),
+                             QStringLiteral("dados/x.sipd"),
+                             QStringLiteral("/tmp/x.sipd"),
+                             QStringLiteral("C:/x.sipd"),
+                             QStringLiteral("nome com espaço:/x.sipd"),
                              QStringLiteral("servidor:dados/x.sipd")};
     for (const QString &path : cases) {
         EXPECT_FALSE(EhCaminhoServidor(path)) << path.toStdString();

@@ -55,12 +55,13 @@ protected:
     {
         const CliRun criado = RunVela(home, {QStringLiteral("banco"), QStringLiteral("criar"), banco});
         ASSERT_EQ(criado.status, 0) << criado.err.toStdString();
-        QStringList incluir{QStringLiteral("--trimestre"), QStringLiteral("2014/04"), QStringLiteral("operadora"),
-                            QStringLiteral("incluir"), QStringLiteral("--registro"), bench::kOperadora,
-                            QStringLiteral("--cnpj"), QStringLiteral("11222333000181"), QStringLiteral("--nome"),
-                            QStringLiteral("OPERADORA DE REFERÊNCIA"), QStringLiteral("--beneficiarios"),
-                            QStringLiteral("1000"), QStringLiteral("--apontamento"),
-                            QStringLiteral("Agregada-nacional")};
+        QStringList incluir{QStringLiteral("--trimestre"),     QStringLiteral("2014/04"),
+                            QStringLiteral("operadora"),       QStringLiteral("incluir"),
+                            QStringLiteral("--registro"),      bench::kOperadora,
+                            QStringLiteral("--cnpj"),          QStringLiteral("11222333000181"),
+                            QStringLiteral("--nome"),          QStringLiteral("OPERADORA DE REFERÊNCIA"),
+                            QStringLiteral("--beneficiarios"), QStringLiteral("1000"),
+                            QStringLiteral("--apontamento"),   QStringLiteral("Agregada-nacional")};
         for (const char *contratacao : {"1=SNSS", "2=SNSS", "3=SNSS"})
             incluir << QStringLiteral("--contratacao") << QString::fromLatin1(contratacao);
         const CliRun incluido = Vela(banco, incluir);
@@ -85,9 +86,9 @@ protected:
         QString totais;
         for (const QString &tipo : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}) {
             for (const QString &segmentacao : kSegmentacoes) {
-                const CliRun itens = Vela(banco, {QStringLiteral("--json"), QStringLiteral("itens"),
-                                                  QStringLiteral("--contratacao"), tipo,
-                                                  QStringLiteral("--segmentacao"), segmentacao});
+                const CliRun itens =
+                    Vela(banco, {QStringLiteral("--json"), QStringLiteral("itens"), QStringLiteral("--contratacao"),
+                                 tipo, QStringLiteral("--segmentacao"), segmentacao});
                 EXPECT_EQ(itens.status, 0) << itens.err.toStdString();
                 totais += itens.out;
             }
@@ -134,8 +135,8 @@ TEST_F(Servidor, WholeQuarterOnTheServerMatchesTheEmbeddedEngine)
     const QString remoto = servidor->Caminho(QStringLiteral("trimestre.sipd"));
     for (const QString &banco : {local, remoto}) {
         CriarComOperadora(banco);
-        for (const QStringList &passo : {QStringList{QStringLiteral("importar"), movimento},
-                                         QStringList{QStringLiteral("recalcular")}}) {
+        for (const QStringList &passo :
+             {QStringList{QStringLiteral("importar"), movimento}, QStringList{QStringLiteral("recalcular")}}) {
             const CliRun run = Vela(banco, passo);
             ASSERT_EQ(run.status, 0) << passo.join(QLatin1Char(' ')).toStdString() << ": " << run.err.toStdString();
         }
@@ -152,8 +153,8 @@ TEST_F(Servidor, WholeQuarterOnTheServerMatchesTheEmbeddedEngine)
     // The submission file, written here from the server's data, passes the file check.
     const QString pasta = home.Path(QStringLiteral("xml"));
     QDir().mkpath(pasta);
-    const CliRun gerado = Vela(remoto, {QStringLiteral("gerar-xml"), QStringLiteral("--pasta"), pasta,
-                                        QStringLiteral("--sem-validar")});
+    const CliRun gerado =
+        Vela(remoto, {QStringLiteral("gerar-xml"), QStringLiteral("--pasta"), pasta, QStringLiteral("--sem-validar")});
     ASSERT_EQ(gerado.status, 0) << gerado.err.toStdString();
     const QStringList arquivos = QDir(pasta).entryList({QStringLiteral("*.xsip")}, QDir::Files);
     ASSERT_EQ(arquivos.size(), 1);
@@ -200,8 +201,8 @@ TEST_F(Servidor, TwoProcessesWorkOnOneServerDataFileAtOnce)
         importa.waitForFinished(0);
         return importa.state() != QProcess::NotRunning;
     };
-    const QStringList listar{QStringLiteral("--json"), QStringLiteral("itens"), QStringLiteral("--contratacao"),
-                             QStringLiteral("1"), QStringLiteral("--segmentacao"), QStringLiteral("1")};
+    const QStringList listar{QStringLiteral("--json"), QStringLiteral("itens"),         QStringLiteral("--contratacao"),
+                             QStringLiteral("1"),      QStringLiteral("--segmentacao"), QStringLiteral("1")};
     const qsizetype itens = Itens(Vela(remoto, listar).out).size();
     ASSERT_GT(itens, 50);
     int leituras = 0;
@@ -212,9 +213,9 @@ TEST_F(Servidor, TwoProcessesWorkOnOneServerDataFileAtOnce)
         EXPECT_EQ(lista.status, 0) << lista.err.toStdString();
         EXPECT_EQ(Itens(lista.out).size(), itens) << "leitura " << leituras;
         const QString pdf = home.Path(QStringLiteral("resumo-%1.pdf").arg(leituras));
-        const CliRun relatorio = Vela(remoto, {QStringLiteral("relatorio"), QStringLiteral("resumo"),
-                                               QStringLiteral("--formato"), QStringLiteral("pdf"),
-                                               QStringLiteral("--saida"), pdf});
+        const CliRun relatorio =
+            Vela(remoto, {QStringLiteral("relatorio"), QStringLiteral("resumo"), QStringLiteral("--formato"),
+                          QStringLiteral("pdf"), QStringLiteral("--saida"), pdf});
         EXPECT_EQ(relatorio.status, 0) << relatorio.err.toStdString();
         EXPECT_GT(QFileInfo(pdf).size(), 0);
         ++leituras;
@@ -250,7 +251,8 @@ TEST_F(Servidor, FailuresNameTheServerFileAndNeverShowThePassword)
 {
     const QString existente = servidor->Caminho(QStringLiteral("existente.sipd"));
     ASSERT_EQ(RunVela(home, {QStringLiteral("banco"), QStringLiteral("criar"), existente}).status, 0);
-    const QString fora = QStringLiteral("localhost/%1:%2").arg(servidor->Porta()).arg(home.Path(QStringLiteral("fora.sipd")));
+    const QString fora =
+        QStringLiteral("localhost/%1:%2").arg(servidor->Porta()).arg(home.Path(QStringLiteral("fora.sipd")));
     const QString ausente = servidor->Caminho(QStringLiteral("ausente.sipd"));
 
     struct Case {
@@ -262,15 +264,30 @@ TEST_F(Servidor, FailuresNameTheServerFileAndNeverShowThePassword)
     };
     const QByteArray certa = servidor->Senha().toUtf8();
     const Case cases[] = {
-        {"password refused", "errada", {QStringLiteral("banco"), QStringLiteral("info"), existente}, 3,
+        {"password refused",
+         "errada",
+         {QStringLiteral("banco"), QStringLiteral("info"), existente},
+         3,
          QStringLiteral("Não foi possível abrir o Banco de Dados \"") + existente + QStringLiteral("\".")},
-        {"no password", "", {QStringLiteral("banco"), QStringLiteral("info"), existente}, 3,
+        {"no password",
+         "",
+         {QStringLiteral("banco"), QStringLiteral("info"), existente},
+         3,
          QStringLiteral("Não foi possível abrir o Banco de Dados \"") + existente + QStringLiteral("\".")},
-        {"no such file", certa, {QStringLiteral("banco"), QStringLiteral("info"), ausente}, 3,
+        {"no such file",
+         certa,
+         {QStringLiteral("banco"), QStringLiteral("info"), ausente},
+         3,
          QStringLiteral("Não foi possível abrir o Banco de Dados \"") + ausente + QStringLiteral("\".")},
-        {"already there", certa, {QStringLiteral("banco"), QStringLiteral("criar"), existente}, 1,
+        {"already there",
+         certa,
+         {QStringLiteral("banco"), QStringLiteral("criar"), existente},
+         1,
          QStringLiteral("O arquivo \"") + existente + QStringLiteral("\" já existe. Substitui ?")},
-        {"outside the server's folder", certa, {QStringLiteral("banco"), QStringLiteral("criar"), fora}, 3,
+        {"outside the server's folder",
+         certa,
+         {QStringLiteral("banco"), QStringLiteral("criar"), fora},
+         3,
          QStringLiteral("Não foi possível criar o Banco de Dados \"") + fora + QStringLiteral("\".")},
     };
     for (const Case &c : cases) {
@@ -292,8 +309,8 @@ TEST_F(Servidor, PasswordKeptProtectedInTheSettingsOpensTheServerFile)
     EXPECT_EQ(RunVela(home, info).status, 3);
 
     // Read from standard input, kept protected: the settings file never holds it in clear.
-    const CliRun gravada = RunVela(home, {QStringLiteral("banco"), QStringLiteral("senha")},
-                                   servidor->Senha().toUtf8() + "\n");
+    const CliRun gravada =
+        RunVela(home, {QStringLiteral("banco"), QStringLiteral("senha")}, servidor->Senha().toUtf8() + "\n");
     ASSERT_EQ(gravada.status, 0) << gravada.err.toStdString();
     const QByteArray ini = FileBytes(home.Path(QStringLiteral("vela.ini")));
     EXPECT_TRUE(ini.contains("Senha=")) << ini.toStdString();

@@ -63,9 +63,9 @@ TEST(CompetenciaMensal, ConversionsAndNames)
         const char *yearAndName;
     };
     const Case cases[] = {
-        {"201401", "201401", "Janeiro", "2014/Jan"},  {"201403", "201401", "Março", "2014/Mar"},
-        {"201404", "201402", "Abril", "2014/Abr"},    {"201409", "201403", "Setembro", "2014/Set"},
-        {"201410", "201404", "Outubro", "2014/Out"},  {"201412", "201404", "Dezembro", "2014/Dez"},
+        {"201401", "201401", "Janeiro", "2014/Jan"}, {"201403", "201401", "Março", "2014/Mar"},
+        {"201404", "201402", "Abril", "2014/Abr"},   {"201409", "201403", "Setembro", "2014/Set"},
+        {"201410", "201404", "Outubro", "2014/Out"}, {"201412", "201404", "Dezembro", "2014/Dez"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.month);
@@ -88,9 +88,9 @@ TEST(CompetenciaMensal, Validation)
         bool valid;
     };
     const Case cases[] = {
-        {"201413", false, false}, {"209912", false, true},  {"", true, true},         {"", false, false},
-        {"200612", false, false}, {"200701", false, true},  {"210001", false, false}, {"201400", false, false},
-        {"2014/1", false, false}, {"2014", false, false},   {"20140A", false, false},
+        {"201413", false, false}, {"209912", false, true}, {"", true, true},         {"", false, false},
+        {"200612", false, false}, {"200701", false, true}, {"210001", false, false}, {"201400", false, false},
+        {"2014/1", false, false}, {"2014", false, false},  {"20140A", false, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.code) + (c.canBeEmpty ? " (empty allowed)" : ""));

@@ -69,9 +69,9 @@ TEST(CompetenciaTrimestral, ListsOfQuarters)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.first) + " " + c.last);
-        EXPECT_EQ(TCompetenciaTrimestral::GetLista(QString::fromLatin1(c.first), QString::fromLatin1(c.last),
-                                                   c.withSlash),
-                  c.expected);
+        EXPECT_EQ(
+            TCompetenciaTrimestral::GetLista(QString::fromLatin1(c.first), QString::fromLatin1(c.last), c.withSlash),
+            c.expected);
     }
 }
 
@@ -104,8 +104,9 @@ TEST(CompetenciaTrimestral, DifferenceCountsQuartersAndRefusesAReversedPair)
         TCompetenciaTrimestral::GetMesesDiferenca(QStringLiteral("201301"), QStringLiteral("201201"));
         FAIL() << "a reversed pair must raise";
     } catch (const vela::Error &error) {
-        EXPECT_EQ(error.message(),
-                  QStringLiteral("Período Inicial maior que final enviando para método TCompetencia.GetMesesDiferenca()"));
+        EXPECT_EQ(
+            error.message(),
+            QStringLiteral("Período Inicial maior que final enviando para método TCompetencia.GetMesesDiferenca()"));
     }
 }
 
@@ -118,10 +119,10 @@ struct DateCase {
 TEST(CompetenciaTrimestral, TheTwoDateRules)
 {
     const DateCase cases[] = {
-        {QDate(2012, 2, 15), "201104", "201201"}, {QDate(2012, 1, 1), "201104", "201201"},
-        {QDate(2012, 3, 1), "201201", "201201"},  {QDate(2012, 5, 31), "201201", "201202"},
-        {QDate(2012, 6, 1), "201202", "201202"},  {QDate(2012, 8, 31), "201202", "201203"},
-        {QDate(2012, 9, 1), "201203", "201203"},  {QDate(2012, 11, 30), "201203", "201204"},
+        {QDate(2012, 2, 15), "201104", "201201"},  {QDate(2012, 1, 1), "201104", "201201"},
+        {QDate(2012, 3, 1), "201201", "201201"},   {QDate(2012, 5, 31), "201201", "201202"},
+        {QDate(2012, 6, 1), "201202", "201202"},   {QDate(2012, 8, 31), "201202", "201203"},
+        {QDate(2012, 9, 1), "201203", "201203"},   {QDate(2012, 11, 30), "201203", "201204"},
         {QDate(2012, 12, 31), "201204", "201204"},
     };
     for (const auto &c : cases) {

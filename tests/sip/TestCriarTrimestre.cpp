@@ -29,11 +29,12 @@ protected:
     static int Contar(const QString &table, const QString &operadora, const QString &trimestre,
                       const QString &extra = {})
     {
-        return ZNData::Scalar(QStringLiteral("select count(*) from ") + table +
-                                  QStringLiteral(" where id_operadora = :pid_operadora and id_trimestre = "
-                                                 ":pid_trimestre") +
-                                  extra,
-                              {{QStringLiteral("pid_operadora"), operadora}, {QStringLiteral("pid_trimestre"), trimestre}})
+        return ZNData::Scalar(
+                   QStringLiteral("select count(*) from ") + table +
+                       QStringLiteral(" where id_operadora = :pid_operadora and id_trimestre = "
+                                      ":pid_trimestre") +
+                       extra,
+                   {{QStringLiteral("pid_operadora"), operadora}, {QStringLiteral("pid_trimestre"), trimestre}})
             .toInt();
     }
 

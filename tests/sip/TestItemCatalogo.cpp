@@ -50,9 +50,13 @@ TEST_F(ItemCatalogoTest, AncestorsNearestFirstWithoutInternacoes)
         QStringList ancestors;
     };
     const Case cases[] = {
-        {2, 2, "internacoesUtiNeo48",
+        {2,
+         2,
+         "internacoesUtiNeo48",
          {QStringLiteral("internacaoUtiNeo"), QStringLiteral("pediatrica"), QStringLiteral("tipoInternacao")}},
-        {1, 3, "internacoesUtiNeo48",
+        {1,
+         3,
+         "internacoesUtiNeo48",
          {QStringLiteral("internacaoUtiNeo"), QStringLiteral("pediatrica"), QStringLiteral("tipoInternacao")}},
         {1, 1, "angiologia", {QStringLiteral("consultasMedicasAmb"), QStringLiteral("consultasMedicas")}},
         {3, 3, "tipoInternacao", {}},
@@ -77,8 +81,8 @@ TEST_F(ItemCatalogoTest, MissingItemWarnsAndLeavesTheListAlone)
         const char *item;
     };
     // partoNormal belongs to segmentation 3 only; the other operator has no quarter.
-    for (const Case &c : {Case{"123456", 2, "partoNormal"}, Case{"999999", 1, "angiologia"},
-                          Case{"123456", 1, "semItem"}}) {
+    for (const Case &c :
+         {Case{"123456", 2, "partoNormal"}, Case{"999999", 1, "angiologia"}, Case{"123456", 1, "semItem"}}) {
         QStringList items = {QStringLiteral("anterior")};
         TZNAlertList avisos;
         EXPECT_FALSE(TVELALib::ObterItensNivelSuperior(QString::fromLatin1(c.operadora), tri, 1, c.segmentacao,
@@ -109,8 +113,7 @@ TEST_F(ItemCatalogoTest, LabelsDropTheNumberingAndShortenTheOrdinals)
     const Case cases[] = {
         {"angiologia", QStringLiteral("A.1.2. Angiologia")},
         {"consultasMedicas", QStringLiteral("A. CONSULTAS MÉDICAS")},
-        {"internacoesUtiNeo48",
-         QStringLiteral("E.1.4.2.1. Internações em UTI no período neonatal por até 48 horas")},
+        {"internacoesUtiNeo48", QStringLiteral("E.1.4.2.1. Internações em UTI no período neonatal por até 48 horas")},
         {"semItem", QStringLiteral(". (semItem)")},
     };
     for (const Case &c : cases)

@@ -19,17 +19,18 @@ protected:
     {
         const QString banco = home.Path(nome + QStringLiteral(".sipd"));
         EXPECT_EQ(RunVela(home, {QStringLiteral("banco"), QStringLiteral("criar"), banco}).status, 0);
-        const QStringList abrir{QStringLiteral("--banco"), banco, QStringLiteral("--operadora"), kOperadoraCli,
+        const QStringList abrir{QStringLiteral("--banco"),     banco,
+                                QStringLiteral("--operadora"), kOperadoraCli,
                                 QStringLiteral("--trimestre"), kTrimestreCli};
-        const CliRun incluido = RunVela(
-            home, abrir + QStringList{QStringLiteral("operadora"), QStringLiteral("incluir"), QStringLiteral("--registro"),
-                                      kOperadoraCli, QStringLiteral("--cnpj"), QStringLiteral("11222333000181"),
-                                      QStringLiteral("--nome"), QStringLiteral("Operadora de Teste"),
-                                      QStringLiteral("--trimestre"), kTrimestreCli, QStringLiteral("--beneficiarios"),
-                                      QStringLiteral("100"), QStringLiteral("--apontamento"),
-                                      QString::fromUtf8(apontamento), QStringLiteral("--contratacao"),
-                                      QStringLiteral("1=SNNN"), QStringLiteral("--contratacao"),
-                                      QStringLiteral("2=SNNS")});
+        const CliRun incluido =
+            RunVela(home, abrir + QStringList{QStringLiteral("operadora"), QStringLiteral("incluir"),
+                                              QStringLiteral("--registro"), kOperadoraCli, QStringLiteral("--cnpj"),
+                                              QStringLiteral("11222333000181"), QStringLiteral("--nome"),
+                                              QStringLiteral("Operadora de Teste"), QStringLiteral("--trimestre"),
+                                              kTrimestreCli, QStringLiteral("--beneficiarios"), QStringLiteral("100"),
+                                              QStringLiteral("--apontamento"), QString::fromUtf8(apontamento),
+                                              QStringLiteral("--contratacao"), QStringLiteral("1=SNNN"),
+                                              QStringLiteral("--contratacao"), QStringLiteral("2=SNNS")});
         EXPECT_EQ(incluido.status, 0) << incluido.out.toStdString() << incluido.err.toStdString();
         return abrir;
     }

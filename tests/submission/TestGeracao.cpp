@@ -153,11 +153,13 @@ TEST_F(GeracaoTest, ItemsNestByLevelWithFlaggedFiguresZerosAndTheBeneficiaryFall
         const char *esperado;
     };
     const Caso casos[] = {
-        {quadroSP, "consultaMedProntSoc", "<eventos>9</eventos><beneficiarios>40</beneficiarios><despesas>1234,56"
-                                          "</despesas>"},
+        {quadroSP, "consultaMedProntSoc",
+         "<eventos>9</eventos><beneficiarios>40</beneficiarios><despesas>1234,56"
+         "</despesas>"},
         // No row in RJ: zeros, and the beneficiaries come from the quarter's beneficiary table.
-        {quadroRJ, "consultaMedProntSoc", "<eventos>0</eventos><beneficiarios>40</beneficiarios><despesas>0,00"
-                                          "</despesas>"},
+        {quadroRJ, "consultaMedProntSoc",
+         "<eventos>0</eventos><beneficiarios>40</beneficiarios><despesas>0,00"
+         "</despesas>"},
         {quadroRJ, "angiologia", "<eventos>7</eventos>"},
         {quadroSP, "angiologia", "<eventos>0</eventos>"},
     };
@@ -168,8 +170,8 @@ TEST_F(GeracaoTest, ItemsNestByLevelWithFlaggedFiguresZerosAndTheBeneficiaryFall
 
     // E.02 sits inside E.01 and E.02.01 inside E.02.
     const QString internacoes = Conteudo(individual, QStringLiteral("ct_quadroHospInternacoes"));
-    const QString regime = Conteudo(Conteudo(internacoes, QStringLiteral("tipoInternacao")),
-                                    QStringLiteral("regimeInternacao"));
+    const QString regime =
+        Conteudo(Conteudo(internacoes, QStringLiteral("tipoInternacao")), QStringLiteral("regimeInternacao"));
     EXPECT_TRUE(regime.startsWith(QStringLiteral("<eventos>"))) << regime.toStdString();
     EXPECT_TRUE(regime.contains(QStringLiteral("<hospitalar><eventos>3</eventos>"))) << regime.toStdString();
 
@@ -218,8 +220,8 @@ TEST_F(GeracaoTest, SameSecondGivesSameHourAndAUsedNumberFailsWithoutAFile)
 
 TEST(GeracaoNivel, LevelCountsDotsAndE02GoesOneDeeper)
 {
-    const std::pair<const char *, int> casos[] = {{"A", 1}, {"A.01", 2}, {"A.01.01", 3}, {"E.01", 2},
-                                                   {"E.02", 3}, {"E.02.01", 4}, {"F.01", 2}};
+    const std::pair<const char *, int> casos[] = {{"A", 1},    {"A.01", 2},    {"A.01.01", 3}, {"E.01", 2},
+                                                  {"E.02", 3}, {"E.02.01", 4}, {"F.01", 2}};
     for (const auto &[codigo, nivel] : casos)
         EXPECT_EQ(Nivel(QString::fromLatin1(codigo)), nivel) << codigo;
 }

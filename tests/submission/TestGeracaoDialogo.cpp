@@ -90,7 +90,7 @@ TEST(GeracaoNomeArquivo, ProposedNameJoinsRegistrationQuarterStartAndTheMoment)
     };
     for (const Caso &caso : casos)
         EXPECT_EQ(TGeraXmlDialogo::NomeArquivoProposto(QStringLiteral("123456"), QString::fromLatin1(caso.trimestre),
-                                                    caso.agora),
+                                                       caso.agora),
                   QString::fromLatin1(caso.esperado));
 }
 
@@ -107,7 +107,8 @@ TEST_F(GeracaoDialogoTest, PreconditionsStopAtTheFirstFailureWithTheirMessages)
          TAvisoGeracao{QStringLiteral("Informe o nome da pasta para gerar o arquivo XML do SIP."),
                        QStringLiteral("Pasta não informada")}},
         {ausente, 0,
-         TAvisoGeracao{QStringLiteral("A pasta informada para gerar o XML do SIP não foi encontrada.\r\n\r\n") + ausente,
+         TAvisoGeracao{QStringLiteral("A pasta informada para gerar o XML do SIP não foi encontrada.\r\n\r\n") +
+                           ausente,
                        QStringLiteral("Pasta não encontrada")}},
         {pasta, 0,
          TAvisoGeracao{QStringLiteral("O número do sequencial deve ser maior do que 0"),
@@ -189,7 +190,7 @@ protected:
     {
         const QString banco = TZNDBConnection::GetInstance().GetConnection()->Database;
         TZNDBConnection::GetInstance().GetConnection()->Disconnect();
-        arguments = QStringList{QStringLiteral("--banco"), banco, QStringLiteral("--operadora"), kOperadora,
+        arguments = QStringList{QStringLiteral("--banco"),     banco,     QStringLiteral("--operadora"), kOperadora,
                                 QStringLiteral("--trimestre"), kTrimestre} +
                     arguments;
         QProcess process;

@@ -114,8 +114,8 @@ TEST_F(IdaEVoltaTest, GeneratedFilesImportBackAndGenerateTheSameMessage)
         const QString xsip = Escrever(caso + QStringLiteral("envio.xsip"), primeiro);
         for (const bool subtrair : {true, false}) {
             SCOPED_TRACE(subtrair ? "--subtrair" : "sem --subtrair");
-            const QStringList destino = Registro(caso + (subtrair ? QStringLiteral("sub") : QStringLiteral("soma")),
-                                                 quarter.apontamento);
+            const QStringList destino =
+                Registro(caso + (subtrair ? QStringLiteral("sub") : QStringLiteral("soma")), quarter.apontamento);
             const QStringList opcoes = subtrair ? QStringList{QStringLiteral("--xml"), QStringLiteral("--subtrair")}
                                                 : QStringList{QStringLiteral("--xml")};
             const CliRun volta = Importar(destino, xsip, opcoes);
@@ -133,10 +133,9 @@ TEST_F(IdaEVoltaTest, ConsultationCountIsNotBorrowedBesideRowsThatHoldTheirOwn)
     // consultasMedicasAmb has a row in SP (for cardiologia) and none in RJ: both quadros carry
     // the same count for it, its own.
     const QStringList origem = Registro(QStringLiteral("tres"), "Por UF");
-    const QString movimento = Escrever(QStringLiteral("tres.txt"),
-                                       "1;1;consultaMedProntSoc;SP;201401;10;4;1.234,56\r\n"
-                                       "1;1;consultaMedProntSoc;RJ;201401;3;4;0,50\r\n"
-                                       "1;1;cardiologia;SP;15/02/2014;2;0;0\r\n");
+    const QString movimento = Escrever(QStringLiteral("tres.txt"), "1;1;consultaMedProntSoc;SP;201401;10;4;1.234,56\r\n"
+                                                                   "1;1;consultaMedProntSoc;RJ;201401;3;4;0,50\r\n"
+                                                                   "1;1;cardiologia;SP;15/02/2014;2;0;0\r\n");
     ASSERT_EQ(Importar(origem, movimento).status, 0);
     const QString texto = QString::fromLatin1(Gerar(origem, QStringLiteral("tres")));
     const QRegularExpression amb(QStringLiteral("<uf>(..)</uf>.*?<consultasMedicasAmb><eventos>(\\d+)</eventos>"

@@ -133,8 +133,8 @@ TEST_F(VerificaArquivoTest, EveryLooseningIsRefusedWithItsLineAndColumn)
         QByteArray bytes = original;
         bytes.replace(onde, caso.de.size(), caso.para);
         const QStringList erros = Verificar(bytes);
-        const auto achado = std::find_if(erros.begin(), erros.end(),
-                                         [&](const QString &erro) { return erro.contains(caso.esperado); });
+        const auto achado =
+            std::find_if(erros.begin(), erros.end(), [&](const QString &erro) { return erro.contains(caso.esperado); });
         if (achado == erros.end()) {
             ADD_FAILURE() << "not refused: " << erros.join(QLatin1Char('\n')).toStdString();
             continue;
@@ -163,8 +163,8 @@ TEST_F(VerificaArquivoTest, FileCheckFindingsPointAtTheQuadroAndTheCountInFileOr
     EXPECT_EQ(achados[0].coluna, quadroRJ + 9);
     EXPECT_EQ(achados[1].coluna, texto.indexOf(QStringLiteral("<hash>")) + 7);
     EXPECT_EQ(achados[0].linha, 2);
-    EXPECT_EQ(achados[0].Texto(), achados[0].motivo + QStringLiteral(" Linha:2\r\nPosição:") +
-                                      QString::number(achados[0].coluna));
+    EXPECT_EQ(achados[0].Texto(),
+              achados[0].motivo + QStringLiteral(" Linha:2\r\nPosição:") + QString::number(achados[0].coluna));
 }
 
 class VerificaArquivoCliTest : public RegistroCliTest {};
@@ -178,15 +178,16 @@ TEST_F(VerificaArquivoCliTest, ValidarXmlReportsTheFileCheckAndGerarXmlHonoursTh
               0);
     const QByteArray bytes = Gerar(abrir, QStringLiteral("um"));
     const QString trocado = Escrever(QStringLiteral("trocado.xsip"), QuadrosTrocados(bytes));
-    const CliRun cli = RunVela(home, {QStringLiteral("validar-xml"), trocado, QStringLiteral("--schema"), EsquemaSIP()});
+    const CliRun cli =
+        RunVela(home, {QStringLiteral("validar-xml"), trocado, QStringLiteral("--schema"), EsquemaSIP()});
     EXPECT_EQ(cli.status, 1);
     EXPECT_TRUE(cli.out.contains(QStringLiteral("UF RJ está fora de ordem"))) << cli.out.toStdString();
     EXPECT_TRUE(cli.out.contains(QStringLiteral("não confere com o conteúdo do arquivo"))) << cli.out.toStdString();
 
     // A schema that refuses every SIP message shows whether gerar-xml checked the file.
-    const QString recusa = Escrever(QStringLiteral("recusa.xsd"),
-                                    "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
-                                    "<xs:element name=\"outraMensagem\"/></xs:schema>");
+    const QString recusa =
+        Escrever(QStringLiteral("recusa.xsd"), "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                                               "<xs:element name=\"outraMensagem\"/></xs:schema>");
     QSettings(home.Path(QStringLiteral("vela.ini")), QSettings::IniFormat)
         .setValue(QStringLiteral("OPTIONS/SCHEMASIP"), recusa);
     const QStringList gerar = abrir + QStringList{QStringLiteral("gerar-xml"), QStringLiteral("--pasta"),

@@ -61,8 +61,8 @@ TEST(XMLGenerator, FileIsDeclarationWithRootTagThenOneBodyLine)
     xml.SaveToFile(path);
 
     const QByteArray expected = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") +
-                                kSchemaTag.toLatin1() + "\r\n" + kSampleBody + "<epilogo><hash>" +
-                                Md5Hex(kSampleBody) + "</hash></epilogo></mensagemSIP>\r\n";
+                                kSchemaTag.toLatin1() + "\r\n" + kSampleBody + "<epilogo><hash>" + Md5Hex(kSampleBody) +
+                                "</hash></epilogo></mensagemSIP>\r\n";
     EXPECT_EQ(test::FileBytes(path), expected);
     EXPECT_TRUE(QDir(home.Dir().path()).entryList(QDir::Files) == QStringList{QStringLiteral("saida.xsip")});
 }
@@ -74,7 +74,8 @@ TEST(XMLGenerator, FileWithoutRootTagIsTheSerialisationAlone)
     xml.AddText(QStringLiteral("a"), QStringLiteral("1"));
     const QString path = home.Path(QStringLiteral("x.xml"));
     xml.SaveToFile(path);
-    EXPECT_EQ(test::FileBytes(path), QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><raiz><a>1</a></raiz>"));
+    EXPECT_EQ(test::FileBytes(path),
+              QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><raiz><a>1</a></raiz>"));
 }
 
 TEST(XMLGenerator, EmptyRootWithLiteralTagStillCloses)
@@ -114,7 +115,7 @@ TEST(XMLGenerator, AddNumberNormalises)
     const struct {
         const char *input;
         const char *written;
-    } cases[] = {{"3", "3.0"},    {"3.10", "3.1"},  {"3.109", "3.1"}, {"", "0.0"},      {"  ", "0.0"},
+    } cases[] = {{"3", "3.0"},      {"3.10", "3.1"},   {"3.109", "3.1"},    {"", "0.0"},      {"  ", "0.0"},
                  {"12.50", "12.5"}, {"12.00", "12.0"}, {"12.345", "12.34"}, {"7.05", "7.05"}, {" 15 ", "15.0"}};
     for (const auto &c : cases) {
         TXMLGenerator xml(QStringLiteral("r"), QString(), QString());
@@ -133,8 +134,8 @@ TEST(XMLGenerator, AddNumberRefusesText)
             xml.AddNumber(QStringLiteral("n"), value);
             ADD_FAILURE() << value.toStdString();
         } catch (const EGenerica &error) {
-            EXPECT_EQ(error.message(),
-                      QStringLiteral("O valor \"") + value + QStringLiteral("\" não é um número válido, verifique na planilha."));
+            EXPECT_EQ(error.message(), QStringLiteral("O valor \"") + value +
+                                           QStringLiteral("\" não é um número válido, verifique na planilha."));
         }
         EXPECT_EQ(xml.Serialize(), QStringLiteral("<r/>"));
         EXPECT_TRUE(xml.ConteudoHash().isEmpty());

@@ -155,7 +155,8 @@ TEST_F(ZNXMLValidTest, ParserFailuresRaiseTheWrappedMessage)
             validator.ValidFromFileXML(c.xml, c.xsd, true, c.nameSpace);
             ADD_FAILURE() << c.xsd.toStdString() << " " << c.xml.toStdString();
         } catch (const Error &error) {
-            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Erro ao tentar validar a estrutura do xml: \r\n\r\n")))
+            EXPECT_TRUE(
+                error.message().startsWith(QStringLiteral("Erro ao tentar validar a estrutura do xml: \r\n\r\n")))
                 << error.message().toStdString();
         }
     }

@@ -47,9 +47,9 @@ protected:
         Responder(QStringLiteral("TValidaMovimentoView"), [this](QDialog &dialog) {
             auto &view = dynamic_cast<TValidaMovimentoView &>(dialog);
             view.show();
-            EXPECT_TRUE(QTest::qWaitFor([] { return TZNDialogSeam::Dialogs().contains(
-                                                        QStringLiteral("TValidaMovimentoProcessaView")); },
-                                        60000));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [] { return TZNDialogSeam::Dialogs().contains(QStringLiteral("TValidaMovimentoProcessaView")); },
+                60000));
             QTest::qWait(20);
             errosValidacao = view.FQtdErros;
             view.BotaoFechar()->click();
@@ -134,7 +134,8 @@ TEST_F(GeraXmlViewTest, CleanQuarterIsValidatedGeneratedCheckedAndOffered)
         EXPECT_EQ(view.UltimoArquivo(), arquivo);
         EXPECT_EQ(Titulos(), (QStringList{QStringLiteral("Concluído com sucesso"), QStringLiteral("XML Validado"),
                                           QStringLiteral("Página de Envio")}));
-        EXPECT_EQ(Mensagens().value(0), QStringLiteral("O arquivo foi gerado com sucesso !\r\n\r\nArquivo: ") + arquivo);
+        EXPECT_EQ(Mensagens().value(0),
+                  QStringLiteral("O arquivo foi gerado com sucesso !\r\n\r\nArquivo: ") + arquivo);
         EXPECT_EQ(QApplication::clipboard()->text(), arquivo);
         EXPECT_EQ(view.PaginaAberta(), QUrl(QStringLiteral("https://envio.example/sip")));
         // The dialog stays, with the next number.

@@ -40,7 +40,7 @@ TEST_F(AssistencialBeneficiarioTest, TableHoldsOneFigurePerItemAndQuarterOfOccur
         int segmentacao;
         qint64 expected;
     };
-    const Case cases[] = {{"201401", 1, "hospitalar", 2, 50},   {"201402", 1, "hospitalar", 2, 30},
+    const Case cases[] = {{"201401", 1, "hospitalar", 2, 50},     {"201402", 1, "hospitalar", 2, 30},
                           {"201401", 2, "fraturaFemur60", 2, 12}, {"201403", 1, "hospitalar", 2, 0},
                           {"201401", 2, "hospitalar", 2, 0},      {"201401", 1, "angiologia", 1, 0}};
     for (const Case &c : cases) {

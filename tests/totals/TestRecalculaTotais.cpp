@@ -197,8 +197,8 @@ TEST_F(RecalculaTotaisTest, ConsultationBeneficiaries)
         bool automatico;
         qint64 expected;
     };
-    const Case cases[] = {{35, false, 35}, {0, false, 20}, {std::nullopt, false, 20}, {35, true, 35},
-                          {std::nullopt, true, 20}};
+    const Case cases[] = {
+        {35, false, 35}, {0, false, 20}, {std::nullopt, false, 20}, {35, true, 35}, {std::nullopt, true, 20}};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.amb.value_or(-1) << c.automatico);
         ZNData::Execute(QStringLiteral("delete from assistencial_uf"));

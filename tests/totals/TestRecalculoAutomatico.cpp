@@ -82,9 +82,10 @@ TEST_F(RecalculoAutomaticoTest, FailureIsReportedAndNotRecorded)
 
 TEST(MensagemErroRecalculo, NamesClassAndMessage)
 {
-    EXPECT_EQ(MensagemErroRecalculo(DatabaseError(QStringLiteral("falhou"))),
-              QStringLiteral("Ocorreu um erro no processo de Recálculo.\r\n\r\nException class name = EDatabaseError\r\n"
-                             "Exception message = falhou"));
+    EXPECT_EQ(
+        MensagemErroRecalculo(DatabaseError(QStringLiteral("falhou"))),
+        QStringLiteral("Ocorreu um erro no processo de Recálculo.\r\n\r\nException class name = EDatabaseError\r\n"
+                       "Exception message = falhou"));
     EXPECT_EQ(MensagemErroRecalculo(std::runtime_error("x")),
               QStringLiteral("Ocorreu um erro no processo de Recálculo.\r\n\r\nException class name = Exception\r\n"
                              "Exception message = x"));

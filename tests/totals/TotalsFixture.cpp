@@ -13,12 +13,9 @@ namespace {
 
 QVariantMap Params(const TChaveLinha &key)
 {
-    return {{QStringLiteral("pop"), kOperadora},
-            {QStringLiteral("ptri"), TSessao::Instance().Chave().trimestre},
-            {QStringLiteral("ptipo"), key.tipo},
-            {QStringLiteral("pseg"), key.segmentacao},
-            {QStringLiteral("pocor"), key.ocorrencia},
-            {QStringLiteral("puf"), key.uf},
+    return {{QStringLiteral("pop"), kOperadora},       {QStringLiteral("ptri"), TSessao::Instance().Chave().trimestre},
+            {QStringLiteral("ptipo"), key.tipo},       {QStringLiteral("pseg"), key.segmentacao},
+            {QStringLiteral("pocor"), key.ocorrencia}, {QStringLiteral("puf"), key.uf},
             {QStringLiteral("pitem"), key.item}};
 }
 
@@ -62,12 +59,13 @@ void TotalsTest::CriarTrimestre(const QString &trimestre)
         QVariantMap params = key;
         params.insert(QStringLiteral("ptipo"), tipo);
         ZNData::Execute(
-            QStringLiteral("insert into assistencial (id_operadora, id_trimestre, id_tipo_contratacao, id_segmentacao, "
-                           "id_item, id_sequencia, descricao, id_grupo, preenche_evento_ocorrido, preenche_beneficiario, "
-                           "preenche_despesa_liquida, aceita_apontamento, id_ajuda) select :pop, :ptri, :ptipo, "
-                           "id_segmentacao, id_item, id_sequencia, descricao, id_grupo, preenche_evento_ocorrido, "
-                           "preenche_beneficiario, preenche_despesa_liquida, aceita_apontamento, id_ajuda from "
-                           "tb_assistencial"),
+            QStringLiteral(
+                "insert into assistencial (id_operadora, id_trimestre, id_tipo_contratacao, id_segmentacao, "
+                "id_item, id_sequencia, descricao, id_grupo, preenche_evento_ocorrido, preenche_beneficiario, "
+                "preenche_despesa_liquida, aceita_apontamento, id_ajuda) select :pop, :ptri, :ptipo, "
+                "id_segmentacao, id_item, id_sequencia, descricao, id_grupo, preenche_evento_ocorrido, "
+                "preenche_beneficiario, preenche_despesa_liquida, aceita_apontamento, id_ajuda from "
+                "tb_assistencial"),
             params);
     }
     TSessao::Instance().Abrir({kOperadora, trimestre});
@@ -80,12 +78,13 @@ void TotalsTest::Inserir(const TChaveLinha &key, std::optional<qint64> eventos, 
     params.insert(QStringLiteral("pev"), Bound(eventos));
     params.insert(QStringLiteral("pbenef"), Bound(beneficiarios));
     params.insert(QStringLiteral("pdesp"), BoundCents(despesa));
-    ZNData::Execute(QStringLiteral("insert into assistencial_uf (id_operadora, id_trimestre, id_tipo_contratacao, "
-                                   "id_segmentacao, id_trimestre_ocorrencia, id_uf, id_item, id_sequencia, "
-                                   "total_evento_ocorrido, total_beneficiario_fora_perio, total_despesa_liquida) select "
-                                   ":pop, :ptri, :ptipo, :pseg, :pocor, :puf, :pitem, id_sequencia, :pev, :pbenef, "
-                                   ":pdesp from tb_item where id_item = :pitem"),
-                    params);
+    ZNData::Execute(
+        QStringLiteral("insert into assistencial_uf (id_operadora, id_trimestre, id_tipo_contratacao, "
+                       "id_segmentacao, id_trimestre_ocorrencia, id_uf, id_item, id_sequencia, "
+                       "total_evento_ocorrido, total_beneficiario_fora_perio, total_despesa_liquida) select "
+                       ":pop, :ptri, :ptipo, :pseg, :pocor, :puf, :pitem, id_sequencia, :pev, :pbenef, "
+                       ":pdesp from tb_item where id_item = :pitem"),
+        params);
 }
 
 void TotalsTest::Gravar(const TChaveLinha &key, qint64 eventos, qint64 beneficiarios, Cents despesa)
@@ -116,8 +115,9 @@ void TotalsTest::Excluir(const TChaveLinha &key)
     const std::optional<TLinha> old = Linha(key);
     ASSERT_TRUE(old.has_value());
     ZNData::Execute(QStringLiteral("delete from assistencial_uf") + kWhere, Params(key));
-    TVELALib::TotalizaItem(Registro(), key.tipo, key.segmentacao, key.ocorrencia, key.uf, key.item, old->eventos.value_or(0),
-                           old->beneficiarios.value_or(0), old->despesa.value_or(0), 0, 0, 0, true);
+    TVELALib::TotalizaItem(Registro(), key.tipo, key.segmentacao, key.ocorrencia, key.uf, key.item,
+                           old->eventos.value_or(0), old->beneficiarios.value_or(0), old->despesa.value_or(0), 0, 0, 0,
+                           true);
     transaction.Commit();
 }
 
@@ -134,8 +134,9 @@ std::optional<TLinha> TotalsTest::Linha(const TChaveLinha &key) const
     query->Open();
     if (!query->Next())
         return std::nullopt;
-    return TLinha{Integer(query->Value(0)), Whole(query->Value(1)),   Amount(query->Value(2)), Integer(query->Value(3)),
-                  Amount(query->Value(4)),  Integer(query->Value(5)), Amount(query->Value(6)), Integer(query->Value(7))};
+    return TLinha{Integer(query->Value(0)), Whole(query->Value(1)),  Amount(query->Value(2)),
+                  Integer(query->Value(3)), Amount(query->Value(4)), Integer(query->Value(5)),
+                  Amount(query->Value(6)),  Integer(query->Value(7))};
 }
 
 TTotalItem TotalsTest::TotalItem(int tipo, int segmentacao, const QString &item) const

@@ -27,8 +27,9 @@ protected:
 
 TEST_F(Regra10, A1WantsGroupAEventsEqualToA1PlusA2)
 {
-    const QString mensagem = QStringLiteral("O Total de Eventos Ocorridos do Ítem A. CONSULTAS Médicas deve ser igual a "
-                                            "soma dos Eventos Ocorridos dos Subítens A.1 + A2.");
+    const QString mensagem =
+        QStringLiteral("O Total de Eventos Ocorridos do Ítem A. CONSULTAS Médicas deve ser igual a "
+                       "soma dos Eventos Ocorridos dos Subítens A.1 + A2.");
     struct Caso {
         qint64 a1;
         qint64 a2;
@@ -42,16 +43,17 @@ TEST_F(Regra10, A1WantsGroupAEventsEqualToA1PlusA2)
         const auto achados = Com(Validar(), mensagem);
         ASSERT_EQ(achados.size(), caso.reporta ? 1u : 0u) << caso.a2;
         if (caso.reporta) {
-            EXPECT_EQ(achados[0].Erro, Cab(QStringLiteral("Ambulatorial"), QStringLiteral("A. CONSULTAS MÉDICAS")) +
-                                           mensagem);
+            EXPECT_EQ(achados[0].Erro,
+                      Cab(QStringLiteral("Ambulatorial"), QStringLiteral("A. CONSULTAS MÉDICAS")) + mensagem);
         }
     }
 }
 
 TEST_F(Regra10, A2ComparesExpensesToTheCentWithBothAmounts)
 {
-    const QString mensagem = QStringLiteral("O Total de Despesas Liquídas do Ítem A. CONSULTAS Médicas deve ser igual a "
-                                            "soma das Despesas Liquídas dos Subítens A.1 + A2.");
+    const QString mensagem =
+        QStringLiteral("O Total de Despesas Liquídas do Ítem A. CONSULTAS Médicas deve ser igual a "
+                       "soma das Despesas Liquídas dos Subítens A.1 + A2.");
     Lancar(Em(QStringLiteral("consultasMedicas")), {0, 0, 0, 2, 10000});
     Lancar(Em(QStringLiteral("consultasMedicasAmb")), {1, 0, 9999});
     Lancar(Em(QStringLiteral("consultaMedProntSoc")), {1, 0, 1});
@@ -103,13 +105,14 @@ TEST_F(Regra10, E8ComparesMentalHealthDayHospitalWithPsychiatryWhateverTheBenefi
                                    "\"hospitalSaudeMental\""));
     const auto achados = Com(Validar(), trecho);
     ASSERT_EQ(achados.size(), 1u);
-    EXPECT_EQ(achados[0].Erro,
-              Cab(QStringLiteral("Hospitalar"), QStringLiteral("E.1. Tipo de Internação")) +
-                  QStringLiteral("O Total de Eventos Ocorridos informado em Regime de Internação do Ítem 2.1 Hosital-dia "
-                                 "para Saúde Mental não pode ser maior que o total de Eventos Ocorridos do Subítem 5. "
-                                 "Psiquiatria.") +
-                  NL + QStringLiteral("Total Eventos 2.1 Hospital-dia saúde Mental: 3") + NL +
-                  QStringLiteral("Total Eventos 5. Psiquiatria: 2") + NL);
+    EXPECT_EQ(
+        achados[0].Erro,
+        Cab(QStringLiteral("Hospitalar"), QStringLiteral("E.1. Tipo de Internação")) +
+            QStringLiteral("O Total de Eventos Ocorridos informado em Regime de Internação do Ítem 2.1 Hosital-dia "
+                           "para Saúde Mental não pode ser maior que o total de Eventos Ocorridos do Subítem 5. "
+                           "Psiquiatria.") +
+            NL + QStringLiteral("Total Eventos 2.1 Hospital-dia saúde Mental: 3") + NL +
+            QStringLiteral("Total Eventos 5. Psiquiatria: 2") + NL);
 }
 
 TEST_F(Regra10, E4LabelsItsAmountLineWithTheSubItemNumber)
@@ -144,12 +147,13 @@ TEST_F(Regra10, E1AndE2WantEqualEventsAndF2IsAlsoSeenByE01)
     EXPECT_TRUE(Com(resultado, QStringLiteral("Subítem Regime de Internação.")).empty());
     const auto f2 = Com(resultado, QStringLiteral("deve ser menor ou igual ao total de Eventos Ocorridos do ítem E."));
     ASSERT_EQ(f2.size(), 1u);
-    EXPECT_EQ(f2[0].Erro, Cab(QStringLiteral("Hospitalar"), QStringLiteral("F. CAUSAS SELECIONADAS DE INTERNAÇÃO")) +
-                              QStringLiteral("O Total de Eventos Ocorridos do Ítem F. CAUSAS SELECIONADAS DE INTERNAÇÃO "
-                                             "deve ser menor ou igual ao total de Eventos Ocorridos do ítem E. "
-                                             "INTERNAÇÕES") +
-                              NL + QStringLiteral("Total Eventos F. Causas Internação: 7") + NL +
-                              QStringLiteral("Total Eventos E. Internações: 5") + NL);
+    EXPECT_EQ(f2[0].Erro,
+              Cab(QStringLiteral("Hospitalar"), QStringLiteral("F. CAUSAS SELECIONADAS DE INTERNAÇÃO")) +
+                  QStringLiteral("O Total de Eventos Ocorridos do Ítem F. CAUSAS SELECIONADAS DE INTERNAÇÃO "
+                                 "deve ser menor ou igual ao total de Eventos Ocorridos do ítem E. "
+                                 "INTERNAÇÕES") +
+                  NL + QStringLiteral("Total Eventos F. Causas Internação: 7") + NL +
+                  QStringLiteral("Total Eventos E. Internações: 5") + NL);
     EXPECT_EQ(Com(resultado, QStringLiteral("Você não pode ter mais Causas de Internações")).size(), 1u);
 }
 

@@ -31,13 +31,14 @@ TEST_F(Regras0109, Rule02WarnsAboutAParametrisedContractTypeWithoutMovement)
     const auto achados = Com(Validar(), QStringLiteral("foi parametrizada"));
     ASSERT_EQ(achados.size(), 1u);
     EXPECT_EQ(achados[0].tipo, QStringLiteral("Aviso"));
-    EXPECT_EQ(achados[0].Erro,
-              Cabecalho(kIndividual, QString(), QString(), QStringLiteral("/"), QString()) +
-                  QStringLiteral("A Forma de Contratação Individual Familiar, foi parametrizada, porém não foram "
-                                 "apontadas Ocorrências para ela.") +
-                  NL + NL +
-                  QStringLiteral("Solução: Desmarque a forma de contratação Individual Familiar no Cadastral (se estiver "
-                                 "marcada incorretamente), ou faça os Apontamentos para ela."));
+    EXPECT_EQ(
+        achados[0].Erro,
+        Cabecalho(kIndividual, QString(), QString(), QStringLiteral("/"), QString()) +
+            QStringLiteral("A Forma de Contratação Individual Familiar, foi parametrizada, porém não foram "
+                           "apontadas Ocorrências para ela.") +
+            NL + NL +
+            QStringLiteral("Solução: Desmarque a forma de contratação Individual Familiar no Cadastral (se estiver "
+                           "marcada incorretamente), ou faça os Apontamentos para ela."));
 }
 
 TEST_F(Regras0109, Rule03RefusesHospitalarAndObstetriciaUnderOneContractType)
@@ -199,11 +200,11 @@ TEST_F(Regras0109, Rule06ComparesTheItemTotalsToTheCent)
                                    "\"angiologia\" and id_tipo_contratacao = 1 and id_segmentacao = 1"));
     auto achados = Com(Validar(), trecho);
     ASSERT_EQ(achados.size(), 1u);
-    const QString inicio = Cabecalho(kIndividual, kAmbulatorial, QString(), QStringLiteral("/"),
-                                     QStringLiteral("A.1.2. Angiologia")) +
-                           QStringLiteral("Foi encontrado um erro de totalização no banco de dados, os totais do ítem  "
-                                          "A.1.2. Angiologia não fecha com o somatório dos apontamentos.") +
-                           NL;
+    const QString inicio =
+        Cabecalho(kIndividual, kAmbulatorial, QString(), QStringLiteral("/"), QStringLiteral("A.1.2. Angiologia")) +
+        QStringLiteral("Foi encontrado um erro de totalização no banco de dados, os totais do ítem  "
+                       "A.1.2. Angiologia não fecha com o somatório dos apontamentos.") +
+        NL;
     const QString solucao = NL + NL + QStringLiteral("Solução: ") + kRecalculo;
     EXPECT_EQ(achados[0].Erro,
               inicio + NL + QStringLiteral("Total Despesa Liquida: Atual =  20,51 Apontado = 20,50") + solucao);

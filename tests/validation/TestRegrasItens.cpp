@@ -28,14 +28,14 @@ TEST_F(RegrasItens, A01ReportsEveryEntryOfGroupAWithOwnFigures)
     Lancar({QStringLiteral("consultasMedicas"), QStringLiteral("MG"), QStringLiteral("201304")}, {0, 0, 1});
     const auto achados = Com(Validar(), trecho);
     ASSERT_EQ(achados.size(), 2u);
-    EXPECT_EQ(achados[0].Erro,
-              Cabecalho(kIndividual, QStringLiteral("Ambulatorial"), QStringLiteral("MG"), QStringLiteral("2013/04"),
-                        QStringLiteral("A. CONSULTAS MÉDICAS")) +
-                  QStringLiteral("O ítem  A. CONSULTAS MÉDICAS possui lançamentos diretamente no ítem, porém ele deve "
-                                 "ser o somatório de A1 e A2, devendo portanto ter valores somente nos campos de totais "
-                                 "de Subítens") +
-                  NL + NL +
-                  QStringLiteral("Solução: Utilize a rotina de Recálculo de Totais para corrigir o problema."));
+    EXPECT_EQ(
+        achados[0].Erro,
+        Cabecalho(kIndividual, QStringLiteral("Ambulatorial"), QStringLiteral("MG"), QStringLiteral("2013/04"),
+                  QStringLiteral("A. CONSULTAS MÉDICAS")) +
+            QStringLiteral("O ítem  A. CONSULTAS MÉDICAS possui lançamentos diretamente no ítem, porém ele deve "
+                           "ser o somatório de A1 e A2, devendo portanto ter valores somente nos campos de totais "
+                           "de Subítens") +
+            NL + NL + QStringLiteral("Solução: Utilize a rotina de Recálculo de Totais para corrigir o problema."));
     EXPECT_EQ(achados[1].id_uf, QStringLiteral("RJ"));
 }
 
@@ -130,12 +130,8 @@ TEST_F(RegrasItens, G01ComparesLiveBirthsWithDeliveries)
         QStringList esperados;
     };
     const Caso casos[] = {
-        {11, 10, {}},
-        {12, 10, {acima}},
-        {0, 5, {abaixo}},
-        {5, 0, {semPartos, acima}},
-        {100, 101, {}},
-        {100, 102, {abaixo}},
+        {11, 10, {}},   {12, 10, {acima}},    {0, 5, {abaixo}}, {5, 0, {semPartos, acima}},
+        {100, 101, {}}, {100, 102, {abaixo}},
     };
     for (const Caso &caso : casos) {
         Limpar();
@@ -160,21 +156,23 @@ TEST_F(RegrasItens, G01ComparesLiveBirthsWithDeliveries)
     const auto erro = Com(resultado, semPartos);
     ASSERT_EQ(erro.size(), 1u);
     EXPECT_EQ(erro[0].tipo, QStringLiteral("Erro"));
-    EXPECT_EQ(erro[0].Erro,
-              Cabecalho(kIndividual, QStringLiteral("Hospitalar com obstetrícia"), QStringLiteral("SP"),
-                        QStringLiteral("2014/01"), QStringLiteral("G. NASCIDO VIVO")) +
-                  QStringLiteral("Você informou a quantidade de 1.200 Nascidos Vivos, porém não informou as quantidades "
-                                 "de Partos (Normais e/ou Cesáreos).") +
-                  NL + NL +
-                  QStringLiteral("Solução: Faça o apontamento da quantidade para Partos Normais e/ou Cesáreos "
-                                 "correspondente a de Nascidos Vivos Informados."));
+    EXPECT_EQ(
+        erro[0].Erro,
+        Cabecalho(kIndividual, QStringLiteral("Hospitalar com obstetrícia"), QStringLiteral("SP"),
+                  QStringLiteral("2014/01"), QStringLiteral("G. NASCIDO VIVO")) +
+            QStringLiteral("Você informou a quantidade de 1.200 Nascidos Vivos, porém não informou as quantidades "
+                           "de Partos (Normais e/ou Cesáreos).") +
+            NL + NL +
+            QStringLiteral("Solução: Faça o apontamento da quantidade para Partos Normais e/ou Cesáreos "
+                           "correspondente a de Nascidos Vivos Informados."));
     const auto aviso = Com(resultado, acima);
     ASSERT_EQ(aviso.size(), 1u);
     EXPECT_EQ(aviso[0].tipo, QStringLiteral("Aviso"));
     EXPECT_TRUE(aviso[0].Erro.endsWith(
         QStringLiteral("A quantidade de Nascidos Vivos (1.200) ultrapassou em mais de 10% a quantidade de partos (0)") +
         NL + NL +
-        QStringLiteral("Solução: Verifique se as quantidades informadas para Partos e Nascidos Vivos estão corretas.")));
+        QStringLiteral(
+            "Solução: Verifique se as quantidades informadas para Partos e Nascidos Vivos estão corretas.")));
 }
 
 TEST(ArredondaMetadePar, RoundsHalvesToTheEvenNeighbour)
@@ -184,7 +182,7 @@ TEST(ArredondaMetadePar, RoundsHalvesToTheEvenNeighbour)
         qint64 denominador;
         qint64 esperado;
     };
-    const Caso casos[] = {{25, 10, 2}, {35, 10, 4}, {15, 10, 2}, {14, 10, 1}, {16, 10, 2},
+    const Caso casos[] = {{25, 10, 2},   {35, 10, 4},   {15, 10, 2},     {14, 10, 1}, {16, 10, 2},
                           {-25, 10, -2}, {-15, 10, -2}, {1111, 100, 11}, {55, 10, 6}};
     for (const Caso &caso : casos)
         EXPECT_EQ(TValidaMovimento::ArredondaMetadePar(caso.numerador, caso.denominador), caso.esperado)

@@ -26,10 +26,10 @@ TEST_F(ValidaMovimentoTest, QuarterWithoutMovementGivesOnlyRule01WhenTheOperator
     const TErroValidacao &erro = resultado.achados[0];
     EXPECT_EQ(erro.tipo, QStringLiteral("Erro"));
     EXPECT_EQ(erro.Image, 0);
-    EXPECT_EQ(erro.Erro, QStringLiteral("Forma Contratação:   Segmentação:   UF:   Trimestre: /  Item : ") + NL + NL +
-                             QStringLiteral("Não foram informadas Ocorrências em Nenhuma das Formas de Contratação.") +
-                             NL + NL +
-                             QStringLiteral("Solução: Faça os Apontamentos para o Trimestre de Reconhecimento 2014/02."));
+    EXPECT_EQ(erro.Erro,
+              QStringLiteral("Forma Contratação:   Segmentação:   UF:   Trimestre: /  Item : ") + NL + NL +
+                  QStringLiteral("Não foram informadas Ocorrências em Nenhuma das Formas de Contratação.") + NL + NL +
+                  QStringLiteral("Solução: Faça os Apontamentos para o Trimestre de Reconhecimento 2014/02."));
     EXPECT_EQ(erro.id_tipo_contratacao, 0);
     EXPECT_TRUE(erro.DTipo_Contratacao.isEmpty());
     EXPECT_TRUE(erro.id_item.isEmpty());
@@ -112,7 +112,8 @@ TEST(FormatN, UsesTheMaskOrTheDefaultAndWritesZeroForExponentValues)
 TEST(TabelaErros, KeepsErrorsFirstThenSegmentationUfAndLatestQuarterAndCutsTexts)
 {
     TTabelaErros tabela;
-    const auto linha = [](int image, int segmentacao, const QString &uf, const QString &ocorrencia, const QString &erro) {
+    const auto linha = [](int image, int segmentacao, const QString &uf, const QString &ocorrencia,
+                          const QString &erro) {
         TErroValidacao row;
         row.Image = image;
         row.tipo = image == 0 ? QStringLiteral("Erro") : QStringLiteral("Aviso");
@@ -163,7 +164,8 @@ private:
 
 qint64 ConsultasVazias()
 {
-    return ZNData::Scalar(QStringLiteral("select count(*) from assistencial_uf where id_item = \"consultasMedicasAmb\""))
+    return ZNData::Scalar(
+               QStringLiteral("select count(*) from assistencial_uf where id_item = \"consultasMedicasAmb\""))
         .toLongLong();
 }
 

@@ -75,7 +75,8 @@ TEST_F(ValidarCommand, JsonGivesTheSameRowsAndAQuarterWithoutErrorsExitsZero)
     AjustarTotais();
     const CliRun limpo = Vela({QStringLiteral("validar"), QStringLiteral("--trimestre"), QStringLiteral("2014/02")});
     EXPECT_EQ(limpo.status, 0) << limpo.out.toStdString() << limpo.err.toStdString();
-    EXPECT_EQ(limpo.out, QStringLiteral("Total de Apontamentos: 1\nNão foram encontrados erros.\n\nErros: 0\nAvisos: 0\n"));
+    EXPECT_EQ(limpo.out,
+              QStringLiteral("Total de Apontamentos: 1\nNão foram encontrados erros.\n\nErros: 0\nAvisos: 0\n"));
 }
 
 TEST_F(ValidarCommand, UnknownQuarterIsRefused)

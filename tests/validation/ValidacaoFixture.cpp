@@ -18,21 +18,22 @@ void ValidacaoTest::SetUp()
 void ValidacaoTest::CriarTrimestre(const QString &trimestre)
 {
     const QVariantMap key{{QStringLiteral("pop"), kOperadora}, {QStringLiteral("ptri"), trimestre}};
-    ZNData::Execute(QStringLiteral("insert into operadora (id_operadora, id_trimestre, nome, tipo_apontamento, "
-                                   "nao_comercializa_plano, individual_familiar, coletivo_empresarial, "
-                                   "coletivo_por_adesao) values (:pop, :ptri, \"OPERADORA DE TESTE\", \"Por UF\", 0, 0, "
-                                   "0, 0)"),
-                    key);
+    ZNData::Execute(
+        QStringLiteral("insert into operadora (id_operadora, id_trimestre, nome, tipo_apontamento, "
+                       "nao_comercializa_plano, individual_familiar, coletivo_empresarial, "
+                       "coletivo_por_adesao) values (:pop, :ptri, \"OPERADORA DE TESTE\", \"Por UF\", 0, 0, "
+                       "0, 0)"),
+        key);
     TVELALib::CriarTrimestre(kOperadora, trimestre);
 }
 
 void ValidacaoTest::Cadastro(const QString &coluna, int valor)
 {
     // `coluna` is one of the test's own column names.
-    ZNData::Execute(QStringLiteral("update operadora set ") + coluna +
-                        QStringLiteral(" = :pvalor where id_operadora = :pop and id_trimestre = :ptri"),
-                    {{QStringLiteral("pvalor"), valor}, {QStringLiteral("pop"), kOperadora},
-                     {QStringLiteral("ptri"), kTrimestre}});
+    ZNData::Execute(
+        QStringLiteral("update operadora set ") + coluna +
+            QStringLiteral(" = :pvalor where id_operadora = :pop and id_trimestre = :ptri"),
+        {{QStringLiteral("pvalor"), valor}, {QStringLiteral("pop"), kOperadora}, {QStringLiteral("ptri"), kTrimestre}});
 }
 
 void ValidacaoTest::Lancar(const TChave &chave, const TValores &valores, const QString &trimestre)

@@ -36,9 +36,9 @@ protected:
             auto &view = dynamic_cast<TLancamentoEditView &>(dialog);
             view.show();
             const int row = view.Grid()->currentIndex().row();
-            const QString linha = row < 0 ? QStringLiteral("-")
-                                          : view.Model().Linha(row).ocorrencia + QLatin1Char('|') +
-                                                view.Model().Linha(row).uf;
+            const QString linha =
+                row < 0 ? QStringLiteral("-")
+                        : view.Model().Linha(row).ocorrencia + QLatin1Char('|') + view.Model().Linha(row).uf;
             editor << view.windowTitle() + QLatin1Char('|') + view.HeaderText()->text() + QLatin1Char('|') + linha;
             SaveScreen(&view, QStringLiteral("TLancamentoEditView_achado"));
             return int(QDialog::Accepted);
@@ -134,7 +134,8 @@ TEST_F(ValidaMovimentoViewTest, FindingsAreListedFilteredAndLeadToTheEditorOnThe
         // segmentation, item, quarter of occurrence and UF.
         view.Grid()->selectRow(1);
         const TErroValidacao &achado = view.Modelo().Achados()[1];
-        EXPECT_EQ(view.Detalhe()->toPlainText(), QString(achado.Erro).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        EXPECT_EQ(view.Detalhe()->toPlainText(),
+                  QString(achado.Erro).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         EXPECT_TRUE(view.Detalhe()->toPlainText().startsWith(
             QStringLiteral("Forma Contratação: Individual ou familiar  Segmentação: Ambulatorial  UF: SP  Trimestre: "
                            "2014/01")));
@@ -220,9 +221,11 @@ TEST_F(ValidaMovimentoViewTest, AutomaticModeValidatesAtOnceAndOffersToContinue)
     TValidaMovimentoView view(window.get());
     view.FAutomatico = true;
     view.show();
-    ASSERT_TRUE(QTest::qWaitFor([&view] { return view.BotaoFechar()->text() == QStringLiteral("Continuar >>") &&
-                                                 TZNDialogSeam::Dialogs().size() == 1; },
-                                60000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&view] {
+            return view.BotaoFechar()->text() == QStringLiteral("Continuar >>") && TZNDialogSeam::Dialogs().size() == 1;
+        },
+        60000));
     QTest::qWait(50);
     EXPECT_EQ(view.FQtdErros, 0);
     EXPECT_FALSE(view.BotaoValidar()->isEnabled());

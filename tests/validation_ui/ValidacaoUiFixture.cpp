@@ -42,7 +42,8 @@ int ValidacaoUiTest::Aguardar(QDialog &dialog)
 {
     dialog.setResult(-1);
     dialog.show();
-    EXPECT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.isVisible(); }, 120000)) << dialog.objectName().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.isVisible(); }, 120000))
+        << dialog.objectName().toStdString();
     return dialog.result();
 }
 

@@ -19,8 +19,8 @@ inline const QString kTrimestreUi = QStringLiteral("201404");
 
 // Ambulatorial only, in contract type 1 and 2: nothing entered for 2 gives a warning.
 inline const QStringList kTresLinhas = {QStringLiteral("1;1;consultaMedProntSoc;SP;201401;10;4;1.234,56"),
-                                         QStringLiteral("1;1;consultaMedProntSoc;RJ;201401;3;4;0,50"),
-                                         QStringLiteral("1;1;cardiologia;SP;15/02/2014;2;0;0")};
+                                        QStringLiteral("1;1;consultaMedProntSoc;RJ;201401;3;4;0,50"),
+                                        QStringLiteral("1;1;cardiologia;SP;15/02/2014;2;0;0")};
 // A quarter without findings.
 inline const QStringList kTrimestreLimpo = {QStringLiteral("1;1;consultasMedicasAmb;SP;201401;10;5;100,00"),
                                             QStringLiteral("1;1;consultaMedProntSoc;SP;201401;3;5;30,00"),

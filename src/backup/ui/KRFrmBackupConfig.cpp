@@ -24,8 +24,10 @@ QString Hora(const QString &hhmmss)
 }  // namespace
 
 TKRFrmBackupConfig::TKRFrmBackupConfig(QWidget *parent)
-    : TZNfrmDialog(parent), FUi(std::make_unique<Ui::KRFrmBackupConfig>()),
-      FLib(TSessao::Instance().Chave().operadora), FConfig(FLib)
+    : TZNfrmDialog(parent),
+      FUi(std::make_unique<Ui::KRFrmBackupConfig>()),
+      FLib(TSessao::Instance().Chave().operadora),
+      FConfig(FLib)
 {
     setObjectName(QStringLiteral("TKRFrmBackupConfig"));
     setWindowTitle(QStringLiteral("Configurações do Backup"));
@@ -71,14 +73,15 @@ void TKRFrmBackupConfig::Mostrar()
     MostrarData(*FUi->dtpDataPrevista, config.FDataPrevista);
     if (FUi->edtPasta->text() != config.FPasta)
         FUi->edtPasta->setText(config.FPasta);
-    FUi->edtDataUltimo->setText(config.FDataUltimoBackup.isValid() ? RegionalFormats::FormatDate(config.FDataUltimoBackup)
-                                                                   : QString());
+    FUi->edtDataUltimo->setText(
+        config.FDataUltimoBackup.isValid() ? RegionalFormats::FormatDate(config.FDataUltimoBackup) : QString());
     FUi->edtHoraUltimo->setText(Hora(config.FHoraUltimoBackup));
 }
 
 void TKRFrmBackupConfig::EscolherPasta()
 {
-    const QString pasta = ZNWindows::GetExistingDirectory(QStringLiteral("Selecione a Pasta"), FUi->edtPasta->text(), this);
+    const QString pasta =
+        ZNWindows::GetExistingDirectory(QStringLiteral("Selecione a Pasta"), FUi->edtPasta->text(), this);
     if (!pasta.isEmpty())
         FUi->edtPasta->setText(pasta);
 }

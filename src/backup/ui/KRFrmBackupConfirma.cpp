@@ -12,8 +12,10 @@
 namespace vela {
 
 TKRFrmBackupConfirma::TKRFrmBackupConfirma(QWidget *parent)
-    : TZNfrmDialog(parent), FUi(std::make_unique<Ui::KRFrmBackupConfirma>()),
-      FLib(TSessao::Instance().Chave().operadora), FConfirma(FLib)
+    : TZNfrmDialog(parent),
+      FUi(std::make_unique<Ui::KRFrmBackupConfirma>()),
+      FLib(TSessao::Instance().Chave().operadora),
+      FConfirma(FLib)
 {
     setObjectName(QStringLiteral("TKRFrmBackupConfirma"));
     setWindowTitle(QStringLiteral("Backup Automático"));
@@ -65,9 +67,8 @@ bool TKRFrmBackupConfirma::Aplicar()
         }
         return true;
     case TBackupEscolha::NaoSolicitar:
-        return FConfirma.NaoSolicitar(
-            ZNWindows::Confirm(TKRBackupConfirma::kPerguntaDesligar, TKRBackupConfirma::kTituloDesligar,
-                               QMessageBox::No, this));
+        return FConfirma.NaoSolicitar(ZNWindows::Confirm(TKRBackupConfirma::kPerguntaDesligar,
+                                                         TKRBackupConfirma::kTituloDesligar, QMessageBox::No, this));
     case TBackupEscolha::Nenhuma:
         break;
     }

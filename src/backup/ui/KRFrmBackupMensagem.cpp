@@ -31,7 +31,9 @@ void TKRFrmBackupMensagem::SetAbrirLocal(AbrirLocal handler) { Abridor() = std::
 
 TKRFrmBackupMensagem::TKRFrmBackupMensagem(QString dataFile, QString backup, TOperadoraBackup operadora,
                                            QWidget *parent)
-    : TZNfrmDialogWH(parent), FUi(std::make_unique<Ui::KRFrmBackupMensagem>()), FBackup(std::move(backup)),
+    : TZNfrmDialogWH(parent),
+      FUi(std::make_unique<Ui::KRFrmBackupMensagem>()),
+      FBackup(std::move(backup)),
       FOperadora(std::move(operadora))
 {
     setObjectName(QStringLiteral("TKRFrmBackupMensagem"));

@@ -44,8 +44,8 @@ void TKRFrmManutencaoDB::showEvent(QShowEvent *event)
 
 void TKRFrmManutencaoDB::Procurar()
 {
-    const QString path = ZNWindows::GetOpenFileName(windowTitle(), FUi->edtNomeArquivo->text(),
-                                                    TKRAppInfo().GetFilterDBDialog(), this);
+    const QString path =
+        ZNWindows::GetOpenFileName(windowTitle(), FUi->edtNomeArquivo->text(), TKRAppInfo().GetFilterDBDialog(), this);
     if (!path.isEmpty())
         FUi->edtNomeArquivo->setText(path);
 }

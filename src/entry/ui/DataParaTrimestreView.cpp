@@ -20,9 +20,8 @@ TDataParaTrimestreView::TDataParaTrimestreView(QWidget *parent)
                               "XML")});
     SetHeaderPicture(StandardPicture(QStyle::SP_FileDialogInfoView, 32));
     FUi->edtTrimestre->setInputMask(QStringLiteral("9999/99; "));
-    connect(FUi->edtData, &QDateEdit::dateChanged, this, [this] {
-        FUi->edtTrimestre->setText(ZNString::FormatMask(Trimestre(), TFormatMask::fmTrimestre));
-    });
+    connect(FUi->edtData, &QDateEdit::dateChanged, this,
+            [this] { FUi->edtTrimestre->setText(ZNString::FormatMask(Trimestre(), TFormatMask::fmTrimestre)); });
     ButtonOK()->setDefault(true);
     SetData(QDate::currentDate());
     FUi->edtData->setFocus();

@@ -157,10 +157,10 @@ bool TLancamentoEditModel::ColunaEditavel(int column) const
 
 bool TLancamentoEditModel::ColunaHabilitada(int column) const
 {
-    static const char *const fields[] = {"ID_trimestre_Ocorrencia",       "ID_UF",
-                                         "Total_evento_ocorrido",         "siTotal_evento_Ocorrido",
-                                         "ttTotal_evento_ocorrido",       "TOTAL_BENEFICIARIO_FORA_PERIO",
-                                         "Total_Despesa_Liquida",         "siTotal_Despesa_Liquida",
+    static const char *const fields[] = {"ID_trimestre_Ocorrencia", "ID_UF",
+                                         "Total_evento_ocorrido",   "siTotal_evento_Ocorrido",
+                                         "ttTotal_evento_ocorrido", "TOTAL_BENEFICIARIO_FORA_PERIO",
+                                         "Total_Despesa_Liquida",   "siTotal_Despesa_Liquida",
                                          "ttTotal_despesa_liquida"};
     return column >= 0 && column < Colunas && FEdit.CampoEditavel(QLatin1String(fields[column]));
 }

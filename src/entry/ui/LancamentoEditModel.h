@@ -13,7 +13,18 @@ namespace vela {
 class TLancamentoEditModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Coluna { Ocorrencia, UF, Eventos, SiEventos, TtEventos, Beneficiarios, Despesa, SiDespesa, TtDespesa, Colunas };
+    enum Coluna {
+        Ocorrencia,
+        UF,
+        Eventos,
+        SiEventos,
+        TtEventos,
+        Beneficiarios,
+        Despesa,
+        SiDespesa,
+        TtDespesa,
+        Colunas
+    };
     static constexpr int ValorRole = Qt::UserRole + 1;
 
     TLancamentoEditModel(TLancamentoEdit &edit, QObject *parent = nullptr);

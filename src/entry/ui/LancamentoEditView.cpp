@@ -121,10 +121,7 @@ QLineEdit *TLancamentoEditView::TotalDespesa() const { return FUi->edtTotalDespe
 QLabel *TLancamentoEditView::SomaEventos() const { return FUi->lblSomaEventos; }
 QLabel *TLancamentoEditView::SomaDespesa() const { return FUi->lblSomaDespesa; }
 
-QString TLancamentoEditView::EscolherUF()
-{
-    return TfrmPesquisa::Pesquisa(Tdmdb::Pesquisa_uf(), this).trimmed();
-}
+QString TLancamentoEditView::EscolherUF() { return TfrmPesquisa::Pesquisa(Tdmdb::Pesquisa_uf(), this).trimmed(); }
 
 void TLancamentoEditView::Posicionar(const QString &ocorrencia, const QString &uf)
 {
@@ -269,7 +266,8 @@ void TLancamentoEditView::ValorAlterado(int column)
     if (column == TLancamentoEditModel::Ocorrencia || column == TLancamentoEditModel::UF ||
         FUi->btnDesfazer->hasFocus())
         return;
-    QMetaObject::invokeMethod(this, [this] { Salvar(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Salvar(); }, Qt::QueuedConnection);
 }
 
 void TLancamentoEditView::LinhaAlterada(int row)
@@ -277,7 +275,8 @@ void TLancamentoEditView::LinhaAlterada(int row)
     // Leaving the row being edited saves it; when refused, the cursor goes back to it.
     if (!FModel->Editando() || row == FModel->LinhaEditada() || FGravando)
         return;
-    QMetaObject::invokeMethod(this, [this] { Salvar(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Salvar(); }, Qt::QueuedConnection);
 }
 
 QWidget *TLancamentoEditView::EditorAberto() const

@@ -20,10 +20,10 @@ namespace {
 // The group actions of each segmentation, as the pop-up menu lists them.
 const QStringList &TitulosGrupos(int segmentacao)
 {
-    static const QStringList ambulatorial{
-        QStringLiteral("A. Consultas Médicas"), QStringLiteral("B. Outros Atendimentos Ambulatoriais"),
-        QStringLiteral("C. Exames"), QStringLiteral("D. Terapias"),
-        QStringLiteral("H. Demais Despesas Médico Hospitalares")};
+    static const QStringList ambulatorial{QStringLiteral("A. Consultas Médicas"),
+                                          QStringLiteral("B. Outros Atendimentos Ambulatoriais"),
+                                          QStringLiteral("C. Exames"), QStringLiteral("D. Terapias"),
+                                          QStringLiteral("H. Demais Despesas Médico Hospitalares")};
     static const QStringList hospitalar{QStringLiteral("E. Internações"),
                                         QStringLiteral("F. Causas Selecionadas de Internação"),
                                         QStringLiteral("H. Demais Despesas Médico Hospitalares")};

@@ -23,7 +23,9 @@ namespace vela {
 
 TfrmPesquisa::TfrmPesquisa(const QString &titulo, const QString &sql, const QString &campoRetorno,
                            const QString &campoPesquisa, const std::vector<TColunaLista> &colunas, QWidget *parent)
-    : TZNfrmDialog(parent), FUi(std::make_unique<Ui::FrmPesquisa>()), FCampoRetorno(campoRetorno),
+    : TZNfrmDialog(parent),
+      FUi(std::make_unique<Ui::FrmPesquisa>()),
+      FCampoRetorno(campoRetorno),
       FCampoPesquisa(campoPesquisa)
 {
     setObjectName(QStringLiteral("frmPesquisa"));

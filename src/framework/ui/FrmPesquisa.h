@@ -26,8 +26,8 @@ class TfrmPesquisa : public TZNfrmDialog {
     Q_OBJECT
 public:
     // `colunas`: labels, widths and masks of the statement's fields (matched by name).
-    TfrmPesquisa(const QString &titulo, const QString &sql, const QString &campoRetorno,
-                 const QString &campoPesquisa, const std::vector<TColunaLista> &colunas, QWidget *parent = nullptr);
+    TfrmPesquisa(const QString &titulo, const QString &sql, const QString &campoRetorno, const QString &campoPesquisa,
+                 const std::vector<TColunaLista> &colunas, QWidget *parent = nullptr);
     ~TfrmPesquisa() override;
 
     // Opens the statement, shows the window ("Pesquisar - " + title) and returns the

@@ -25,8 +25,7 @@ bool KeepsArrows(QWidget *focus)
 {
     for (QWidget *w = focus; w; w = w->parentWidget()) {
         if (qobject_cast<QAbstractItemView *>(w) || qobject_cast<QComboBox *>(w) ||
-            qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QPlainTextEdit *>(w) ||
-            qobject_cast<QTextEdit *>(w))
+            qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w))
             return true;
         if (w->isWindow())
             break;
@@ -224,10 +223,7 @@ TZNfrmDialogWH::TZNfrmDialogWH(QWidget *parent) : TZNfrmDialog(parent)
     Buttons()->setContentsMargins(9, 0, 9, 0);
 }
 
-void TZNfrmDialogWH::SetHeader(const QStringList &lines)
-{
-    FHeaderText->setText(lines.join(QStringLiteral("<br>")));
-}
+void TZNfrmDialogWH::SetHeader(const QStringList &lines) { FHeaderText->setText(lines.join(QStringLiteral("<br>"))); }
 
 void TZNfrmDialogWH::SetHeaderPicture(const QPixmap &picture) { FHeaderPicture->setPixmap(picture); }
 

@@ -105,8 +105,9 @@ void TZNFrmAlertList::Load()
         auto *image = new QTableWidgetItem(error ? errorIcon : warningIcon, QString());
         image->setData(Qt::UserRole, error ? 0 : 1);
         FGrid->setItem(row, ColImagem, image);
-        FGrid->setItem(row, ColDescricao,
-                       new QTableWidgetItem(QString(alert.FText).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+        FGrid->setItem(
+            row, ColDescricao,
+            new QTableWidgetItem(QString(alert.FText).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
         FGrid->setItem(row, ColCodigoErro, new QTableWidgetItem(alert.FAlertID));
     }
     FGrid->resizeRowsToContents();

@@ -148,8 +148,7 @@ void ConfGridFromFieldList(QTableView *view, const TZNFieldList &fields)
         model->setHeaderData(column, Qt::Horizontal, label, Qt::DisplayRole);
         const bool numeric = IsNumeric(field->DataType);
         if (numeric)
-            model->setHeaderData(column, Qt::Horizontal, int(Qt::AlignRight | Qt::AlignVCenter),
-                                 Qt::TextAlignmentRole);
+            model->setHeaderData(column, Qt::Horizontal, int(Qt::AlignRight | Qt::AlignVCenter), Qt::TextAlignmentRole);
         if (numeric || !field->EditMask.isEmpty() || field->DataType == QMetaType::QDate)
             view->setItemDelegateForColumn(column, new TZNMaskDelegate(field->EditMask, numeric, view));
         if (field->DisplayWidth > 0)

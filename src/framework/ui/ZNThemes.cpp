@@ -63,8 +63,8 @@ QPalette PaletteFor(const QString &skin)
         return Build({QColor(240, 240, 240), Qt::white, QColor(246, 246, 246), QColor(232, 232, 232),
                       QColor(51, 153, 255), black});
     // Office2010blue
-    return Build({QColor(207, 221, 238), Qt::white, QColor(235, 242, 250), QColor(220, 231, 245),
-                  QColor(43, 87, 154), black});
+    return Build(
+        {QColor(207, 221, 238), Qt::white, QColor(235, 242, 250), QColor(220, 231, 245), QColor(43, 87, 154), black});
 }
 
 }  // namespace

@@ -18,8 +18,7 @@ public:
     // same name replaces the earlier one.
     static void Register(const QString &className, Factory factory);
     // Registers T under its class name without namespace; T(QWidget *parent) must exist.
-    template <class T>
-    static void Register()
+    template <class T> static void Register()
     {
         Register(ClassNameOf(T::staticMetaObject.className()), [](QWidget *parent) { return new T(parent); });
     }

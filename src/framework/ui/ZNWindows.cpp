@@ -35,10 +35,7 @@ QPointer<QWidget> &MainWindowPointer()
     return window;
 }
 
-QString Shown(QString text)
-{
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
+QString Shown(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
 QString ClassName(const QObject &object)
 {
@@ -47,10 +44,7 @@ QString ClassName(const QObject &object)
     return colon >= 0 ? name.mid(colon + 1) : name;
 }
 
-QWidget *Owner(QWidget *parent)
-{
-    return parent ? parent : ZNWindows::MainWindow();
-}
+QWidget *Owner(QWidget *parent) { return parent ? parent : ZNWindows::MainWindow(); }
 
 }  // namespace
 
@@ -133,18 +127,26 @@ QMessageBox::StandardButton ZNWindows::Show(const TMessageRecord &record, QWidge
         return TZNDialogSeam::Answer(record);
     QMessageBox::Icon icon = QMessageBox::Warning;
     switch (record.kind) {
-    case TMessageKind::Information: icon = QMessageBox::Information; break;
-    case TMessageKind::Warning: icon = QMessageBox::Warning; break;
-    case TMessageKind::Error: icon = QMessageBox::Critical; break;
-    case TMessageKind::Question: icon = QMessageBox::Question; break;
+    case TMessageKind::Information:
+        icon = QMessageBox::Information;
+        break;
+    case TMessageKind::Warning:
+        icon = QMessageBox::Warning;
+        break;
+    case TMessageKind::Error:
+        icon = QMessageBox::Critical;
+        break;
+    case TMessageKind::Question:
+        icon = QMessageBox::Question;
+        break;
     }
     QMessageBox box(icon, record.caption, Shown(record.text), record.buttons, Owner(parent));
     if (record.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(record.defaultButton);
     // Portuguese captions on the standard buttons.
     const std::pair<QMessageBox::StandardButton, const char *> captions[] = {
-        {QMessageBox::Yes, "&Sim"}, {QMessageBox::No, "&Não"}, {QMessageBox::Cancel, "&Cancelar"},
-        {QMessageBox::Ok, "&OK"},   {QMessageBox::Abort, "&Abortar"}, {QMessageBox::Retry, "&Repetir"},
+        {QMessageBox::Yes, "&Sim"},       {QMessageBox::No, "&Não"},        {QMessageBox::Cancel, "&Cancelar"},
+        {QMessageBox::Ok, "&OK"},         {QMessageBox::Abort, "&Abortar"}, {QMessageBox::Retry, "&Repetir"},
         {QMessageBox::Ignore, "&Ignorar"}};
     for (const auto &[button, caption] : captions)
         if (QAbstractButton *widget = box.button(button))

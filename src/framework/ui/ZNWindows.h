@@ -88,11 +88,10 @@ public:
     // Error icon; caption "Erro" when empty.
     static void Error(const QString &text, const QString &caption = QString(), QWidget *parent = nullptr);
     // Yes/No question, No the default unless told otherwise; returns the button pressed.
-    static QMessageBox::StandardButton Question(const QString &text, const QString &caption,
-                                                QMessageBox::StandardButtons buttons = QMessageBox::Yes |
-                                                                                       QMessageBox::No,
-                                                QMessageBox::StandardButton defaultButton = QMessageBox::No,
-                                                QWidget *parent = nullptr);
+    static QMessageBox::StandardButton
+    Question(const QString &text, const QString &caption,
+             QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
+             QMessageBox::StandardButton defaultButton = QMessageBox::No, QWidget *parent = nullptr);
     // True when the question was answered Yes.
     static bool Confirm(const QString &text, const QString &caption,
                         QMessageBox::StandardButton defaultButton = QMessageBox::No, QWidget *parent = nullptr);

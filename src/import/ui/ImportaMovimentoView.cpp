@@ -50,12 +50,12 @@ TImportaMovimentoView::TImportaMovimentoView(QWidget *parent)
     setButtonText(QWizard::CancelButton, QStringLiteral("&Cancelar"));
     setButtonText(QWizard::FinishButton, QStringLiteral("&Concluir"));
     setOption(QWizard::HaveHelpButton, false);
-    const int figuras[] = {QStyle::SP_DialogOpenButton, QStyle::SP_FileDialogDetailedView,
-                           QStyle::SP_MessageBoxWarning, QStyle::SP_DialogApplyButton};
+    const int figuras[] = {QStyle::SP_DialogOpenButton, QStyle::SP_FileDialogDetailedView, QStyle::SP_MessageBoxWarning,
+                           QStyle::SP_DialogApplyButton};
     for (int id = kInicial; id <= kConcluir; ++id)
         page(id)->setPixmap(QWizard::LogoPixmap, StandardPicture(figuras[id], 32));
-    for (QLineEdit *campo : {FUi->edtRegistroANS, FUi->edtCNPJ, FUi->edtNomeAplicativo, FUi->edtDataHora,
-                             FUi->edtVersao})
+    for (QLineEdit *campo :
+         {FUi->edtRegistroANS, FUi->edtCNPJ, FUi->edtNomeAplicativo, FUi->edtDataHora, FUi->edtVersao})
         campo->setText(QStringLiteral("?"));
 
     FUi->chkMovimentoCompleto->setChecked(TOpcaoDAL().GetSubtrairTotal(TSessao::Instance().Chave()));
@@ -90,10 +90,14 @@ void TImportaMovimentoView::AplicarTipo()
 int TImportaMovimentoView::nextId() const
 {
     switch (currentId()) {
-    case kInicial: return kSelecionar;
-    case kSelecionar: return XML() ? kInformacoes : kConcluir;
-    case kInformacoes: return kConcluir;
-    default: return -1;
+    case kInicial:
+        return kSelecionar;
+    case kSelecionar:
+        return XML() ? kInformacoes : kConcluir;
+    case kInformacoes:
+        return kConcluir;
+    default:
+        return -1;
     }
 }
 
@@ -110,9 +114,8 @@ void TImportaMovimentoView::Procurar()
 {
     const QString filtro = XML() ? QStringLiteral("Arquivos XML|*.xsip")
                                  : TZNApplication::GetInstance().ProductName() + QStringLiteral(" CSV|*.csv");
-    const QString nome =
-        ZNWindows::GetOpenFileName(QStringLiteral("Arquivo importação"), QFileInfo(FUi->edtPath->text()).path(), filtro,
-                                   this);
+    const QString nome = ZNWindows::GetOpenFileName(QStringLiteral("Arquivo importação"),
+                                                    QFileInfo(FUi->edtPath->text()).path(), filtro, this);
     if (!nome.trimmed().isEmpty())
         FUi->edtPath->setText(nome);
 }
@@ -306,7 +309,8 @@ void TImportaMovimentoView::MostrarResultado(TResultadoImportacao resultado)
         ZNWindows::Warning(mensagem, abertura ? TZNTextFile::OpenErrorCaption() : QStringLiteral("Atenção"), this);
         break;
     }
-    case TResultadoImportacao::Cancelada: break;
+    case TResultadoImportacao::Cancelada:
+        break;
     }
     Restaurar();
 }

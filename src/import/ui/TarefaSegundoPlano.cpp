@@ -37,7 +37,8 @@ void TTarefaSegundoPlano::Iniciar(Trabalho trabalho)
     // A late notice of an earlier job (one ended through Aguardar) must not end this one.
     const quint64 serie = ++FSerie;
     connect(
-        FThread, &QThread::finished, this, [this, serie] {
+        FThread, &QThread::finished, this,
+        [this, serie] {
             if (serie == FSerie)
                 Terminou();
         },

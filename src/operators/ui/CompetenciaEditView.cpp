@@ -143,8 +143,7 @@ QWidget *TCompetenciaEditView::CriarContratacoes()
     }
     const QStringList contratacoes = {QStringLiteral("Individual e Familiar"), QStringLiteral("Coletivo Empresarial"),
                                       QStringLiteral("Coletivo por Adesão")};
-    const QStringList nomesContratacao = {QStringLiteral("Individual_familiar"),
-                                          QStringLiteral("Coletivo_empresarial"),
+    const QStringList nomesContratacao = {QStringLiteral("Individual_familiar"), QStringLiteral("Coletivo_empresarial"),
                                           QStringLiteral("Coletivo_por_Adesao")};
     const QStringList prefixos = {QStringLiteral("Individual_familiar"), QStringLiteral("coletivo_empresarial"),
                                   QStringLiteral("coletivo_adesao")};

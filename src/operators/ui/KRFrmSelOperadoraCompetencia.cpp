@@ -117,8 +117,8 @@ void TKRFrmSelOperadoraCompetencia::Preparar()
     FLista = FSel.Listar();
     PreencherCombos();
     // The remembered registration is the current row when it is shown.
-    const QString lembrado = TSessao::Instance().Chave().operadora + QLatin1Char('/') +
-                             TSessao::Instance().Chave().trimestre;
+    const QString lembrado =
+        TSessao::Instance().Chave().operadora + QLatin1Char('/') + TSessao::Instance().Chave().trimestre;
     MostrarLinhas(lembrado);
     // Enter in the grid records the choice (see eventFilter); the grid takes the keys.
     FUi->cxGridSelecionarTrimestre->setFocus();
@@ -128,8 +128,7 @@ void TKRFrmSelOperadoraCompetencia::PreencherCombos()
 {
     const QString operadora = FUi->cbxOperadora->currentData().toString();
     const QString trimestre = FUi->cbxTrimestre->currentData().toString();
-    const QString escolhida =
-        FUi->cbxOperadora->count() > 0 ? operadora : TSessao::Instance().Chave().operadora;
+    const QString escolhida = FUi->cbxOperadora->count() > 0 ? operadora : TSessao::Instance().Chave().operadora;
     const QSignalBlocker blockOperadora(FUi->cbxOperadora);
     const QSignalBlocker blockTrimestre(FUi->cbxTrimestre);
     FUi->cbxOperadora->clear();
@@ -261,8 +260,8 @@ void TKRFrmSelOperadoraCompetencia::Excluir()
     const TRegistroOperadora row = *atual;
     const int posicao = FUi->cxGridSelecionarTrimestre->currentIndex().row();
     FSel.IniciarExclusao();
-    if (!ZNWindows::Confirm(TSelOperadoraCompetencia::PerguntaExcluir(row), QStringLiteral("Excluir"),
-                            QMessageBox::No, this))
+    if (!ZNWindows::Confirm(TSelOperadoraCompetencia::PerguntaExcluir(row), QStringLiteral("Excluir"), QMessageBox::No,
+                            this))
         return;
     if (!TratarErro(this, [&] {
             FSel.Excluir(row);

@@ -9,8 +9,7 @@
 namespace vela {
 
 // True when the operation ended without an error.
-template <class Operacao>
-bool TratarErro(QWidget *parent, Operacao &&operacao)
+template <class Operacao> bool TratarErro(QWidget *parent, Operacao &&operacao)
 {
     try {
         operacao();

@@ -20,10 +20,14 @@ namespace vela {
 
 namespace {
 
-const QStringList kPaginas = {QStringLiteral("Importação"),     QStringLiteral("Geral"),
-                              QStringLiteral("Validação"),      QStringLiteral("Tema Visual"),
-                              QString(),                        QStringLiteral("Servidor Proxy"),
-                              QStringLiteral("Servidor SMTP"),  QStringLiteral("Geração XML")};
+const QStringList kPaginas = {QStringLiteral("Importação"),
+                              QStringLiteral("Geral"),
+                              QStringLiteral("Validação"),
+                              QStringLiteral("Tema Visual"),
+                              QString(),
+                              QStringLiteral("Servidor Proxy"),
+                              QStringLiteral("Servidor SMTP"),
+                              QStringLiteral("Geração XML")};
 
 QString Porta(const std::optional<int> &porta) { return porta ? QString::number(*porta) : QString(); }
 
@@ -189,9 +193,8 @@ void TOpcaoView::HabilitarProxy()
 void TOpcaoView::HabilitarSMTP()
 {
     const bool on = FUi->chkSMTP->isChecked();
-    const QList<QWidget *> widgets = {FUi->edtSMTPServidor, FUi->edtSMTPPorta,   FUi->edtSMTPUsuario,
-                                      FUi->edtSMTPSenha,    FUi->cbxTipoConexao, FUi->edtSMTPNome,
-                                      FUi->edtSMTPEmail,    FUi->btnTestarSMTP};
+    const QList<QWidget *> widgets = {FUi->edtSMTPServidor, FUi->edtSMTPPorta, FUi->edtSMTPUsuario, FUi->edtSMTPSenha,
+                                      FUi->cbxTipoConexao,  FUi->edtSMTPNome,  FUi->edtSMTPEmail,   FUi->btnTestarSMTP};
     for (QWidget *widget : widgets)
         widget->setEnabled(on);
 }
@@ -205,8 +208,8 @@ void TOpcaoView::EscolherTema(QListWidgetItem *item)
 
 void TOpcaoView::EscolherPastaXml()
 {
-    const QString pasta = ZNWindows::GetExistingDirectory(QStringLiteral("Selecione uma pasta"),
-                                                          FUi->edtPastaXml->text(), this);
+    const QString pasta =
+        ZNWindows::GetExistingDirectory(QStringLiteral("Selecione uma pasta"), FUi->edtPastaXml->text(), this);
     if (!pasta.isEmpty())
         FUi->edtPastaXml->setText(pasta);
 }

@@ -43,8 +43,8 @@ void Eixos(QChart *chart, QAbstractSeries *series, const QStringList &categorias
 
 QChart *Grupos(const TVisaoGeral &visao, bool despesa)
 {
-    QChart *chart = NovoGrafico(despesa ? QStringLiteral("Despesa líquida por grupo (R$)")
-                                        : QStringLiteral("Eventos por grupo"));
+    QChart *chart =
+        NovoGrafico(despesa ? QStringLiteral("Despesa líquida por grupo (R$)") : QStringLiteral("Eventos por grupo"));
     auto *series = new QBarSeries(chart);
     const bool comparar = !visao.trimestreAnterior.isEmpty();
     auto *anterior = comparar ? new QBarSet(TChaveRegistro{{}, visao.trimestreAnterior}.TrimestreFormatado()) : nullptr;
@@ -60,9 +60,8 @@ QChart *Grupos(const TVisaoGeral &visao, bool despesa)
         maximo = std::max(maximo, valor);
         if (anterior) {
             const std::optional<TVariacao> &variacao = despesa ? grupo.variacaoDespesa : grupo.variacaoEventos;
-            const double antes = variacao ? (despesa ? Reais(variacao->anterior)
-                                                     : static_cast<double>(variacao->anterior))
-                                          : 0.0;
+            const double antes =
+                variacao ? (despesa ? Reais(variacao->anterior) : static_cast<double>(variacao->anterior)) : 0.0;
             anterior->append(antes);
             minimo = std::min(minimo, antes);
             maximo = std::max(maximo, antes);

@@ -129,8 +129,8 @@ void TVisaoGeralView::MostrarQuadros(const TVisaoGeral &visao)
     QTreeWidget *tree = FUi->treeQuadros;
     tree->clear();
     for (const TQuadroVisaoGeral &quadro : visao.quadros) {
-        auto *no = new QTreeWidgetItem(tree, {quadro.nomeContratacao + QStringLiteral(" / ") + quadro.nomeSegmentacao,
-                                              Inteiro(quadro.linhas)});
+        auto *no = new QTreeWidgetItem(
+            tree, {quadro.nomeContratacao + QStringLiteral(" / ") + quadro.nomeSegmentacao, Inteiro(quadro.linhas)});
         QFont negrito = no->font(0);
         negrito.setBold(true);
         no->setFont(0, negrito);
@@ -157,13 +157,15 @@ void TVisaoGeralView::MostrarGrupos(const TVisaoGeral &visao)
         const QString semComparacao = QStringLiteral("–");
         tabela->setItem(linha, 0, Celula(grupo.descricao, false, destaque));
         tabela->setItem(linha, 1, Celula(Inteiro(grupo.eventos), true, destaque));
-        tabela->setItem(linha, 2, Celula(grupo.variacaoEventos ? VisaoGeral::TextoVariacao(*grupo.variacaoEventos)
-                                                               : semComparacao,
-                                         true, destaque));
+        tabela->setItem(
+            linha, 2,
+            Celula(grupo.variacaoEventos ? VisaoGeral::TextoVariacao(*grupo.variacaoEventos) : semComparacao, true,
+                   destaque));
         tabela->setItem(linha, 3, Celula(Valor(grupo.despesa), true, destaque));
-        tabela->setItem(linha, 4, Celula(grupo.variacaoDespesa ? VisaoGeral::TextoVariacao(*grupo.variacaoDespesa)
-                                                               : semComparacao,
-                                         true, destaque));
+        tabela->setItem(
+            linha, 4,
+            Celula(grupo.variacaoDespesa ? VisaoGeral::TextoVariacao(*grupo.variacaoDespesa) : semComparacao, true,
+                   destaque));
         ++linha;
     }
     tabela->resizeColumnsToContents();

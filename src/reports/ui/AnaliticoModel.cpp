@@ -66,7 +66,8 @@ QVariant TAnaliticoModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         return int((FGrade.Numerica(index.column()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     case Qt::FontRole:
-        if (index.column() == TAnaliticoGrade::ColunaDescricao() && FGrade.Sequencia(index.row()).trimmed().size() == 1) {
+        if (index.column() == TAnaliticoGrade::ColunaDescricao() &&
+            FGrade.Sequencia(index.row()).trimmed().size() == 1) {
             QFont bold;
             bold.setBold(true);
             return bold;

@@ -26,7 +26,9 @@ bool EnderecoValido(const QString &address)
 }  // namespace
 
 TFrmEnviarEmail::TFrmEnviarEmail(TMailMessage message, std::shared_ptr<TSmtpClient> client, QWidget *parent)
-    : TZNfrmDialog(parent), FUi(std::make_unique<Ui::FrmEnviarEmail>()), FMessage(std::move(message)),
+    : TZNfrmDialog(parent),
+      FUi(std::make_unique<Ui::FrmEnviarEmail>()),
+      FMessage(std::move(message)),
       FClient(std::move(client))
 {
     setObjectName(QStringLiteral("TFrmEnviarEmail"));
@@ -61,8 +63,8 @@ TMailMessage TFrmEnviarEmail::Mensagem() const
 {
     TMailMessage message = FMessage;
     message.FRecipients.clear();
-    const QStringList parts = FUi->edtPara->text().split(QRegularExpression(QStringLiteral("[;,]")),
-                                                         Qt::SkipEmptyParts);
+    const QStringList parts =
+        FUi->edtPara->text().split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts);
     for (const QString &part : parts) {
         if (!part.trimmed().isEmpty())
             message.FRecipients.append({QString(), part.trimmed()});

@@ -14,7 +14,9 @@
 namespace vela {
 
 TRelatorioAnaliticoOpcaoView::TRelatorioAnaliticoOpcaoView(TReportTable dataset, QString orderBy, QWidget *parent)
-    : TZNfrmDialog(parent), FUi(std::make_unique<Ui::RelatorioAnaliticoOpcaoView>()), FDataset(std::move(dataset)),
+    : TZNfrmDialog(parent),
+      FUi(std::make_unique<Ui::RelatorioAnaliticoOpcaoView>()),
+      FDataset(std::move(dataset)),
       FOrderBy(std::move(orderBy))
 {
     setObjectName(QStringLiteral("TRelatorioAnaliticoOpcaoView"));
@@ -35,7 +37,8 @@ void TRelatorioAnaliticoOpcaoView::accept()
         relatorio.FZebrado = FUi->chkZebrado->isChecked();
         relatorio.FLinha = FUi->chkLinha->isChecked();
         relatorio.FOrderBy = FOrderBy;
-        TVELALib::ReportPreview(relatorio.Imprimir(FDataset), TRptAnaliticoApontamento::NomeArquivo(TSessao::Instance().Chave()), this);
+        TVELALib::ReportPreview(relatorio.Imprimir(FDataset),
+                                TRptAnaliticoApontamento::NomeArquivo(TSessao::Instance().Chave()), this);
     } catch (const std::exception &error) {
         ZNWindows::Error(ErrorMessage(error), QString(), this);
     }

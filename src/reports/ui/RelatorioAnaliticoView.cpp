@@ -76,8 +76,8 @@ void TRelatorioAnaliticoView::Carregar()
 void TRelatorioAnaliticoView::MostrarLinhas()
 {
     const TAnaliticoGrade &grade = FModel->Grade();
-    QString text = ZNNumber::FormatInteger(QStringLiteral("###,###,##0"), grade.RowCount()) +
-                   QStringLiteral(" de ") + ZNNumber::FormatInteger(QStringLiteral("###,###,##0"), grade.TotalRows()) +
+    QString text = ZNNumber::FormatInteger(QStringLiteral("###,###,##0"), grade.RowCount()) + QStringLiteral(" de ") +
+                   ZNNumber::FormatInteger(QStringLiteral("###,###,##0"), grade.TotalRows()) +
                    QStringLiteral(" registros");
     FUi->lblLinhas->setText(text);
 }

@@ -46,7 +46,8 @@ void TRelatorioResumoTrimestreView::accept()
         if (relatorio.FmostraDadosAdicionais)
             FUi->Memo1->setPlainText(TRptResumoTrimestre::DadosAdicionais(TSessao::Instance().Chave()));
         relatorio.FDescricao = FUi->Memo1->toPlainText();
-        TVELALib::ReportPreview(relatorio.Imprimir(), TRptResumoTrimestre::NomeArquivo(TSessao::Instance().Chave()), this);
+        TVELALib::ReportPreview(relatorio.Imprimir(), TRptResumoTrimestre::NomeArquivo(TSessao::Instance().Chave()),
+                                this);
     } catch (const std::exception &error) {
         ZNWindows::Error(ErrorMessage(error), QString(), this);
         return;

@@ -37,9 +37,9 @@ TRelatorioSipvsDiopsView::~TRelatorioSipvsDiopsView() = default;
 
 void TRelatorioSipvsDiopsView::Procurar()
 {
-    const QString path = ZNWindows::GetOpenFileName(QStringLiteral("Arquivo de Banco de Dados"),
-                                                    FUi->edtNomeArquivo->text(), TRelatorioSipvsDiops::FiltroArquivo(),
-                                                    this);
+    const QString path =
+        ZNWindows::GetOpenFileName(QStringLiteral("Arquivo de Banco de Dados"), FUi->edtNomeArquivo->text(),
+                                   TRelatorioSipvsDiops::FiltroArquivo(), this);
     if (!path.trimmed().isEmpty())
         FUi->edtNomeArquivo->setText(path);
 }
@@ -48,16 +48,15 @@ void TRelatorioSipvsDiopsView::accept()
 {
     using TTipo = TResultadoSipVsDiops::TTipo;
     const TTipoRelatorioSipVsDiops tipo = !FUi->rdgResumo->isHidden() && FUi->rdgResumo->isChecked()
-                                               ? TTipoRelatorioSipVsDiops::ResumoConferencia
-                                               : TTipoRelatorioSipVsDiops::JustificativaDiferenca;
+                                              ? TTipoRelatorioSipVsDiops::ResumoConferencia
+                                              : TTipoRelatorioSipVsDiops::JustificativaDiferenca;
     TResultadoSipVsDiops resultado;
     try {
         const TSessao &sessao = TSessao::Instance();
-        resultado = TRelatorioSipvsDiops::Executar(sessao.Chave(), sessao.Dados().nome, FUi->edtNomeArquivo->text(), tipo,
-                                                   [this](const QString &pergunta) {
-                                                       return ZNWindows::Confirm(pergunta, QStringLiteral("Atenção"),
-                                                                                 QMessageBox::No, this);
-                                                   });
+        resultado = TRelatorioSipvsDiops::Executar(
+            sessao.Chave(), sessao.Dados().nome, FUi->edtNomeArquivo->text(), tipo, [this](const QString &pergunta) {
+                return ZNWindows::Confirm(pergunta, QStringLiteral("Atenção"), QMessageBox::No, this);
+            });
         switch (resultado.tipo) {
         case TTipo::Aviso:
             ZNWindows::Warning(resultado.texto, resultado.titulo, this);

@@ -35,8 +35,8 @@ void TZNFrmReportGoPage::accept()
 {
     if (Page() > FPageCount) {
         ZNWindows::Show({TMessageKind::Warning, QStringLiteral("Atenção!"),
-                         QStringLiteral("O número da página deve ser menor ou igual a ") +
-                             QString::number(FPageCount) + QLatin1Char('.')},
+                         QStringLiteral("O número da página deve ser menor ou igual a ") + QString::number(FPageCount) +
+                             QLatin1Char('.')},
                         this);
         FUi->edtPagina->setFocus();
         FUi->edtPagina->selectAll();

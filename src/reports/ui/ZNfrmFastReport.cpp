@@ -87,8 +87,8 @@ void TZNfrmFastReport::ConfigurarBarra()
     connect(FUi->btnZoom100, &QToolButton::clicked, this, [this] { SetZoom(1.0); });
 
     auto *menu = new QMenu(FUi->btnEmail);
-    for (const QString &description : {QStringLiteral("PDF"), QStringLiteral("Word"), QStringLiteral("Excel"),
-                                       QStringLiteral("HTML")}) {
+    for (const QString &description :
+         {QStringLiteral("PDF"), QStringLiteral("Word"), QStringLiteral("Excel"), QStringLiteral("HTML")}) {
         QAction *item = menu->addAction(description);
         item->setObjectName(QStringLiteral("acEmail") + description);
         connect(item, &QAction::triggered, this, [this, description] { EnviarEmail(description); });
@@ -103,9 +103,8 @@ QString TZNfrmFastReport::Status() const { return FUi->lblStatus->text(); }
 
 void TZNfrmFastReport::HabilitarAcoes(bool enabled)
 {
-    for (QToolButton *button : {FUi->btnIrPagina, FUi->btnImprimir, FUi->btnLocalizar, FUi->btnEmail,
-                                FUi->btnPrimeira, FUi->btnAnterior, FUi->btnProxima, FUi->btnUltima,
-                                FUi->btnSalvar})
+    for (QToolButton *button : {FUi->btnIrPagina, FUi->btnImprimir, FUi->btnLocalizar, FUi->btnEmail, FUi->btnPrimeira,
+                                FUi->btnAnterior, FUi->btnProxima, FUi->btnUltima, FUi->btnSalvar})
         button->setEnabled(enabled);
 }
 
@@ -274,8 +273,8 @@ void TZNfrmFastReport::SalvarComo(const QString &fileName, const QString &descri
         ZNWindows::Error(ErrorMessage(error), QString(), this);
         return;
     }
-    const QString question = QStringLiteral("Arquivo ") + target + QStringLiteral(" gerado com sucesso.") +
-                             kLineBreak + kLineBreak + QStringLiteral("Deseja abrir o arquivo agora ?");
+    const QString question = QStringLiteral("Arquivo ") + target + QStringLiteral(" gerado com sucesso.") + kLineBreak +
+                             kLineBreak + QStringLiteral("Deseja abrir o arquivo agora ?");
     if (ZNWindows::Confirm(question, QStringLiteral("Arquivo Salvo"), QMessageBox::No, this))
         QDesktopServices::openUrl(QUrl::fromLocalFile(target));
 }

@@ -14,7 +14,8 @@
 namespace vela {
 
 TGeraXmlProcessaView::TGeraXmlProcessaView(const QString &nomeArquivoXML, int sequencial, QWidget *parent)
-    : QDialog(parent), FUi(std::make_unique<Ui::GeraXmlProcessaView>()),
+    : QDialog(parent),
+      FUi(std::make_unique<Ui::GeraXmlProcessaView>()),
       FGeracao(std::make_unique<TGeraXml>(TSessao::Instance().Chave(), nomeArquivoXML, sequencial)),
       FTarefa(std::make_unique<TTarefaSegundoPlano>())
 {

@@ -94,8 +94,8 @@ void TGeraXmlView::BtnGetUltimoSequencialClick()
 
 void TGeraXmlView::EscolherPasta()
 {
-    const QString pasta =
-        ZNWindows::GetExistingDirectory(QStringLiteral("Pasta para Gerar o XML do SIP"), FUi->dbePasta_xml->text(), this);
+    const QString pasta = ZNWindows::GetExistingDirectory(QStringLiteral("Pasta para Gerar o XML do SIP"),
+                                                          FUi->dbePasta_xml->text(), this);
     if (!pasta.isEmpty())
         FUi->dbePasta_xml->setText(QDir::toNativeSeparators(pasta));
 }
@@ -155,8 +155,8 @@ void TGeraXmlView::OferecerPaginaEnvio(const QString &arquivo)
     const QString pergunta =
         QStringLiteral("A página para envio do arquivo gerado, será aberta automaticamente.") + kLineBreak +
         QStringLiteral("O nome do arquivo já está na área de transferência, use Ctrl+V ou Colar") + kLineBreak +
-        kLineBreak + QStringLiteral("no campo da página onde o nome do mesmo é solicitado.") + kLineBreak +
-        kLineBreak + QStringLiteral("Abrir página ?");
+        kLineBreak + QStringLiteral("no campo da página onde o nome do mesmo é solicitado.") + kLineBreak + kLineBreak +
+        QStringLiteral("Abrir página ?");
     if (!ZNWindows::Confirm(pergunta, QStringLiteral("Página de Envio"), QMessageBox::Yes, this))
         return;
     FPaginaAberta = QUrl(EnderecoPaginaEnvioSIP());

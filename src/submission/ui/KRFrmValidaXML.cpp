@@ -121,8 +121,8 @@ bool TKRFrmValidaXML::Validar()
 {
     const QString arquivo = ArquivoSelecionado();
     if (arquivo.trimmed().isEmpty()) {
-        ZNWindows::Warning(QStringLiteral("Informe o arquivo que deseja validar"), QStringLiteral("Arquivo não informado"),
-                           this);
+        ZNWindows::Warning(QStringLiteral("Informe o arquivo que deseja validar"),
+                           QStringLiteral("Arquivo não informado"), this);
         return false;
     }
     if (!QFileInfo::exists(arquivo)) {
@@ -210,8 +210,8 @@ void TKRFrmValidaXML::CancelarValidacao()
 void TKRFrmValidaXML::Mostrar(bool valido)
 {
     if (FUserCanceled) {
-        ZNWindows::Warning(QStringLiteral("O Processo foi cancelado pelo usuário"), QStringLiteral("Processo Cancelado"),
-                           this);
+        ZNWindows::Warning(QStringLiteral("O Processo foi cancelado pelo usuário"),
+                           QStringLiteral("Processo Cancelado"), this);
     } else if (valido) {
         ZNWindows::Information(QStringLiteral("O XML foi validado com sucesso!"), QStringLiteral("XML Validado"), this);
     } else if (FAlertList.Count() > 0) {

@@ -6,7 +6,8 @@
 namespace vela {
 
 TModeloErrosValidacao::TModeloErrosValidacao(const TTabelaErros &tabela, QObject *parent)
-    : QAbstractTableModel(parent), FTabela(tabela),
+    : QAbstractTableModel(parent),
+      FTabela(tabela),
       FErro(QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical)),
       FAviso(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning))
 {
@@ -50,9 +51,9 @@ QVariant TModeloErrosValidacao::data(const QModelIndex &index, int role) const
         return achado->DSegmentacao;
     case Trimestre:
         // "####/##;0; ": the separator is shown, blanks where there is no quarter.
-        return achado->id_trimestre_ocorrencia.isEmpty()
-                   ? QString()
-                   : achado->id_trimestre_ocorrencia.left(4) + QLatin1Char('/') + achado->id_trimestre_ocorrencia.mid(4);
+        return achado->id_trimestre_ocorrencia.isEmpty() ? QString()
+                                                         : achado->id_trimestre_ocorrencia.left(4) + QLatin1Char('/') +
+                                                               achado->id_trimestre_ocorrencia.mid(4);
     case UF:
         return achado->id_uf;
     case Item:
@@ -68,7 +69,7 @@ QVariant TModeloErrosValidacao::headerData(int section, Qt::Orientation orientat
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const char *const kTitulos[] = {"", "Forma Contratação", "Segmentação", "Trimestre\nOcorrência",
+    static const char *const kTitulos[] = {"",   "Forma Contratação", "Segmentação", "Trimestre\nOcorrência",
                                            "UF", "Item Assistencial", "Item XML"};
     return section >= 0 && section < Colunas ? QString::fromUtf8(kTitulos[section]) : QVariant();
 }

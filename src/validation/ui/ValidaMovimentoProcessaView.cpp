@@ -19,8 +19,10 @@ constexpr int kRegraLinhas = 9;
 }  // namespace
 
 TValidaMovimentoProcessaView::TValidaMovimentoProcessaView(TTabelaErros &tabela, QWidget *parent)
-    : QDialog(parent), FUi(std::make_unique<Ui::ValidaMovimentoProcessaView>()),
-      FMotor(std::make_unique<TValidaMovimento>(TSessao::Instance().Chave(), tabela)), FTarefa(std::make_unique<TTarefaSegundoPlano>())
+    : QDialog(parent),
+      FUi(std::make_unique<Ui::ValidaMovimentoProcessaView>()),
+      FMotor(std::make_unique<TValidaMovimento>(TSessao::Instance().Chave(), tabela)),
+      FTarefa(std::make_unique<TTarefaSegundoPlano>())
 {
     setObjectName(QStringLiteral("TValidaMovimentoProcessaView"));
     setWindowTitle(QStringLiteral("Validando dados do SIP"));

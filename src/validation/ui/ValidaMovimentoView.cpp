@@ -35,7 +35,8 @@ constexpr int kLarguras[] = {5, 17, 22, 10, 3, 55, 25};
 void TValidaMovimentoView::SetPrepararExecucao(PrepararExecucao preparar) { Preparar() = std::move(preparar); }
 
 TValidaMovimentoView::TValidaMovimentoView(QWidget *parent)
-    : QDialog(parent), FUi(std::make_unique<Ui::ValidaMovimentoView>()),
+    : QDialog(parent),
+      FUi(std::make_unique<Ui::ValidaMovimentoView>()),
       FModelo(new TModeloErrosValidacao(FTabela, this))
 {
     FUi->setupUi(this);
@@ -52,8 +53,8 @@ TValidaMovimentoView::TValidaMovimentoView(QWidget *parent)
     for (int coluna = 0; coluna < TModeloErrosValidacao::Colunas; ++coluna) {
         // Wide enough for its characters and for the longest line of its heading.
         int largura = kLarguras[coluna] * letra + 8;
-        for (const QString &linha : FModelo->headerData(coluna, Qt::Horizontal, Qt::DisplayRole).toString().split(
-                 QLatin1Char('\n')))
+        for (const QString &linha :
+             FModelo->headerData(coluna, Qt::Horizontal, Qt::DisplayRole).toString().split(QLatin1Char('\n')))
             largura = std::max(largura, cabecalho.horizontalAdvance(linha) + 16);
         FUi->grid->setColumnWidth(coluna, largura);
     }
@@ -175,8 +176,9 @@ void TValidaMovimentoView::AbrirApontamento()
         // The editor is found by its name, so this screen does not depend on the entry screens.
         std::unique_ptr<QWidget> editor(TZNViewRouter::Create(QStringLiteral("TLancamentoEditView"), this));
         editor->setWindowFlag(Qt::Dialog);
-        const bool aberto = QMetaObject::invokeMethod(editor.get(), "Abrir", Q_ARG(int, achado.id_tipo_contratacao),
-                                                      Q_ARG(int, achado.id_segmentacao), Q_ARG(QString, achado.id_item));
+        const bool aberto =
+            QMetaObject::invokeMethod(editor.get(), "Abrir", Q_ARG(int, achado.id_tipo_contratacao),
+                                      Q_ARG(int, achado.id_segmentacao), Q_ARG(QString, achado.id_item));
         if (!aberto)
             throw Error(TZNViewRouter::NotRegisteredMessage(QStringLiteral("TLancamentoEditView")));
         QMetaObject::invokeMethod(editor.get(), "Posicionar", Q_ARG(QString, achado.id_trimestre_ocorrencia),
