@@ -385,6 +385,15 @@ std::optional<Cents> TImportaMovimentoValidacao::CentavosDeTexto(const QString &
     return match.captured(1) == u"-" ? -cents : cents;
 }
 
+void ConferirSomaDasLinhas(const TLinhaImportada &linha, qint64 eventos, Cents despesa)
+{
+    const QString campo = QStringLiteral("ítem '") + *linha.Item + QStringLiteral("', UF ") + *linha.UF +
+                          QStringLiteral(", Trimestre Ocorrência ") + ComBarra(*linha.TrimestreOcorrencia);
+    ConferirInteiro(eventos, QStringLiteral("Total de Eventos Ocorridos (soma das linhas do ") + campo + QLatin1Char(')'));
+    ConferirCentavos(despesa,
+                     QStringLiteral("Total de Despesa Líquida (soma das linhas do ") + campo + QLatin1Char(')'));
+}
+
 void ConferirSomasDasLinhas(const std::vector<TLinhaImportada> &linhas)
 {
     struct TSoma {
@@ -395,16 +404,12 @@ void ConferirSomasDasLinhas(const std::vector<TLinhaImportada> &linhas)
     for (const TLinhaImportada &l : linhas) {
         if (!l.Item || !l.UF || !l.TrimestreOcorrencia)
             continue;
-        const QString campo = QStringLiteral("ítem '") + *l.Item + QStringLiteral("', UF ") + *l.UF +
-                              QStringLiteral(", Trimestre Ocorrência ") + ComBarra(*l.TrimestreOcorrencia);
         TSoma &soma = somas[QString::number(l.TipoContratacao.value_or(0)) + QLatin1Char('|') +
-                            QString::number(l.Segmentacao.value_or(0)) + QLatin1Char('|') + campo];
+                            QString::number(l.Segmentacao.value_or(0)) + QLatin1Char('|') + *l.Item +
+                            QLatin1Char('|') + *l.UF + QLatin1Char('|') + *l.TrimestreOcorrencia];
         soma.eventos += l.Eventos.value_or(0);  // each fits 32 bits: no overflow in 64
         soma.despesa += l.Despesa.value_or(0);
-        ConferirInteiro(soma.eventos,
-                        QStringLiteral("Total de Eventos Ocorridos (soma das linhas do ") + campo + QLatin1Char(')'));
-        ConferirCentavos(soma.despesa,
-                         QStringLiteral("Total de Despesa Líquida (soma das linhas do ") + campo + QLatin1Char(')'));
+        ConferirSomaDasLinhas(l, soma.eventos, soma.despesa);
     }
 }
 

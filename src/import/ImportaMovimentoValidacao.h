@@ -47,6 +47,8 @@ public:
 // occurrence, UF and item) are added together: raises ValorForaDaFaixaError, naming the item,
 // the UF and the quarter, where a sum would not fit its column.
 void ConferirSomasDasLinhas(const std::vector<TLinhaImportada> &linhas);
+// The same check for one sum of the lines that share `linha`'s item, UF and quarter of occurrence.
+void ConferirSomaDasLinhas(const TLinhaImportada &linha, qint64 eventos, Cents despesa);
 
 class TImportaMovimentoValidacao {
 public:

@@ -130,6 +130,8 @@ void TMovimentoImportado::Adicionar(const TLinhaImportada &linha)
     somada.eventos += nova.eventos;
     somada.despesa += nova.despesa;
     somada.beneficiarios = std::min(somada.beneficiarios, nova.beneficiarios);
+    // The sum is written as it is: it must fit its column, as when the lines go through the work table.
+    ConferirSomaDasLinhas(linha, somada.eventos, somada.despesa);
 }
 
 bool TMovimentoImportado::Gravar(TZNConnection &connection, const TChaveRegistro &chave,
