@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableWidget>
 
@@ -109,7 +110,9 @@ TEST_F(OpcaoViewTest, OpensFromTheCommandWithEveryPageInOrder)
                                 "Porta -> edtProxyPorta", "Porta -> edtSMTPPorta", "Senha -> edtProxySenha",
                                 "Senha -> edtSMTPSenha", "Servidor -> edtProxyServidor", "Servidor -> edtSMTPServidor",
                                 "Usar o seguinte tipo de conexão criptografada: -> cbxTipoConexao",
-                                "Usuário -> edtProxyUsuario", "Usuário -> edtSMTPUsuario"})));
+                                "Usuário -> edtProxyUsuario", "Usuário -> edtSMTPUsuario",
+                                "Variação destacada na Página Inicial (em relação ao trimestre anterior) -> "
+                                "spnLimiteVariacao"})));
     EXPECT_EQ(paginas, (Textos({"pagImportacao", "pagGeral", "pagValidacao", "pagTema", "pagProxy", "pagSMTP",
                                 "pagGeracaoXML"})));
 }
@@ -122,6 +125,7 @@ TEST_F(OpcaoViewTest, OptionsSavedAreReadBackAfterReopeningTheDataFile)
         Controle<QCheckBox>(f, "chkSubtrairTotal")->setChecked(true);
         Controle<QLineEdit>(f, "edtPastaXml")->setText(pasta);
         Controle<QCheckBox>(f, "chkSemValidar")->setChecked(true);
+        Controle<QSpinBox>(f, "spnLimiteVariacao")->setValue(80);
         Controle<QCheckBox>(f, "chkProxy")->setChecked(true);
         Controle<QLineEdit>(f, "edtProxyServidor")->setText(QStringLiteral("proxy.local"));
         Controle<QLineEdit>(f, "edtProxyPorta")->setText(QStringLiteral("3128"));
@@ -140,6 +144,7 @@ TEST_F(OpcaoViewTest, OptionsSavedAreReadBackAfterReopeningTheDataFile)
         EXPECT_TRUE(Controle<QCheckBox>(f, "chkSubtrairTotal")->isChecked());
         EXPECT_EQ(Controle<QLineEdit>(f, "edtPastaXml")->text(), pasta);
         EXPECT_TRUE(Controle<QCheckBox>(f, "chkSemValidar")->isChecked());
+        EXPECT_EQ(Controle<QSpinBox>(f, "spnLimiteVariacao")->value(), 80);
         EXPECT_TRUE(Controle<QCheckBox>(f, "chkProxy")->isChecked());
         EXPECT_EQ(Controle<QLineEdit>(f, "edtProxyServidor")->text(), QStringLiteral("proxy.local"));
         EXPECT_EQ(Controle<QLineEdit>(f, "edtProxyPorta")->text(), QStringLiteral("3128"));
@@ -156,6 +161,7 @@ TEST_F(OpcaoViewTest, OptionsSavedAreReadBackAfterReopeningTheDataFile)
     const TOpcaoDAL dal;
     EXPECT_TRUE(dal.GetGerarExpostos());
     EXPECT_TRUE(dal.GetSubtrairTotal(TSessao::Instance().Chave()));
+    EXPECT_EQ(dal.GetLimiteVariacaoResumo(), 80) << "the overview's threshold";
 }
 
 TEST_F(OpcaoViewTest, PasswordsNeverAppearInClearInAnyFileOrOutput)

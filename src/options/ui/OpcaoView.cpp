@@ -130,6 +130,7 @@ void TOpcaoView::Carregar(const TOpcaoModel &model)
     FUi->chkSubtrairTotal->setChecked(model.SubtrairTotal);
     FUi->edtPastaXml->setText(model.Pasta_Xml);
     FUi->edtDiops->setText(model.Pasta_DIOPS_Confronto_Dados);
+    FUi->spnLimiteVariacao->setValue(model.Limite_Variacao_Resumo);
     FUi->chkSemValidar->setChecked(model.Enviar_XML_Sem_Validar);
     for (int i = 0; i < FUi->lstTemas->count(); ++i) {
         if (FUi->lstTemas->item(i)->data(Qt::UserRole).toString().compare(model.Tema, Qt::CaseInsensitive) == 0)
@@ -160,6 +161,7 @@ TOpcaoModel TOpcaoView::Modelo() const
     model.SubtrairTotal = FUi->chkSubtrairTotal->isChecked();
     model.Pasta_Xml = FUi->edtPastaXml->text().trimmed();
     model.Pasta_DIOPS_Confronto_Dados = FUi->edtDiops->text().trimmed();
+    model.Limite_Variacao_Resumo = FUi->spnLimiteVariacao->value();
     model.Enviar_XML_Sem_Validar = FUi->chkSemValidar->isChecked();
     if (const QListWidgetItem *tema = FUi->lstTemas->currentItem())
         model.Tema = tema->data(Qt::UserRole).toString();
