@@ -389,7 +389,8 @@ void ConferirSomaDasLinhas(const TLinhaImportada &linha, qint64 eventos, Cents d
 {
     const QString campo = QStringLiteral("ítem '") + *linha.Item + QStringLiteral("', UF ") + *linha.UF +
                           QStringLiteral(", Trimestre Ocorrência ") + ComBarra(*linha.TrimestreOcorrencia);
-    ConferirInteiro(eventos, QStringLiteral("Total de Eventos Ocorridos (soma das linhas do ") + campo + QLatin1Char(')'));
+    ConferirInteiro(eventos,
+                    QStringLiteral("Total de Eventos Ocorridos (soma das linhas do ") + campo + QLatin1Char(')'));
     ConferirCentavos(despesa,
                      QStringLiteral("Total de Despesa Líquida (soma das linhas do ") + campo + QLatin1Char(')'));
 }
@@ -405,8 +406,8 @@ void ConferirSomasDasLinhas(const std::vector<TLinhaImportada> &linhas)
         if (!l.Item || !l.UF || !l.TrimestreOcorrencia)
             continue;
         TSoma &soma = somas[QString::number(l.TipoContratacao.value_or(0)) + QLatin1Char('|') +
-                            QString::number(l.Segmentacao.value_or(0)) + QLatin1Char('|') + *l.Item +
-                            QLatin1Char('|') + *l.UF + QLatin1Char('|') + *l.TrimestreOcorrencia];
+                            QString::number(l.Segmentacao.value_or(0)) + QLatin1Char('|') + *l.Item + QLatin1Char('|') +
+                            *l.UF + QLatin1Char('|') + *l.TrimestreOcorrencia];
         soma.eventos += l.Eventos.value_or(0);  // each fits 32 bits: no overflow in 64
         soma.despesa += l.Despesa.value_or(0);
         ConferirSomaDasLinhas(l, soma.eventos, soma.despesa);
