@@ -1,29 +1,14 @@
 #include "submission/EnderecosANS.h"
 
-#include "framework/ZNApplication.h"
-
-#include <QFileInfo>
-#include <QSettings>
+#include "framework/ConfiguracaoInstalacao.h"
 
 namespace vela {
 namespace {
 
 QString Configurado(const QString &variavel, const QString &chave, const QString &publicado)
 {
-    const TZNApplication &app = TZNApplication::GetInstance();
-    if (app.HasVar(variavel)) {
-        const QString valor = app.GetVar(variavel).toString().trimmed();
-        if (!valor.isEmpty())
-            return valor;
-    }
-    const QString ini = QStringLiteral("nome_arquivo_ini");
-    if (app.HasVar(ini) && QFileInfo::exists(app.GetVar(ini).toString())) {
-        const QSettings settings(app.GetVar(ini).toString(), QSettings::IniFormat);
-        const QString valor = settings.value(QStringLiteral("OPTIONS/") + chave).toString().trimmed();
-        if (!valor.isEmpty())
-            return valor;
-    }
-    return publicado;
+    const QString valor = ConfiguracaoInstalacao(variavel, chave);
+    return valor.isEmpty() ? publicado : valor;
 }
 
 }  // namespace
