@@ -3,6 +3,7 @@
 // window's thread, and through the wizard on the offscreen platform. Prints the medians,
 // their ratio, and the longest gap between two repaints of the wizard during its runs
 // (a timer asks for a repaint every 15 ms, as an animation would).
+#include "Medidas.h"
 #include "BenchFile.h"
 #include "MovementProfile.h"
 
@@ -27,15 +28,9 @@
 #include <cstdio>
 
 using namespace vela;
+using bench::Median;
 
 namespace {
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
 
 // Records the time between two paint events of a window.
 class TMonitorPintura : public QObject {

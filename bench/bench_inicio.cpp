@@ -5,6 +5,7 @@
 // so the times include loading the executable and its libraries. Prints medians.
 //
 // usage: vela_bench_inicio --desk VELADESK --cli VELA [--perfil referencia|pequeno] [--repeticoes N]
+#include "Medidas.h"
 #include "BenchFile.h"
 #include "MovementProfile.h"
 
@@ -25,15 +26,9 @@
 #include <cstdio>
 
 using namespace vela;
+using bench::Median;
 
 namespace {
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 void LoadQuarter(const bench::Profile &profile, const QString &file, const QString &folder)
 {

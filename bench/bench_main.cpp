@@ -11,6 +11,7 @@
 // always timed; a step the chosen ones need (the import, the recalculation) runs untimed.
 // --despejo ARQUIVO writes the movement and item totals after the recalculation, sorted,
 // so that two builds of the engine can be compared.
+#include "Medidas.h"
 #include "BenchFile.h"
 #include "MovementProfile.h"
 #include "NativeInsert.h"
@@ -43,6 +44,7 @@
 #include <thread>
 
 using namespace vela;
+using bench::Median;
 
 namespace {
 
@@ -67,13 +69,6 @@ void ResetPeakMemory()
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 struct Measurement {

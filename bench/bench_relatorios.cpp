@@ -5,6 +5,7 @@
 // inserted with one prepared statement in one transaction). Prints medians.
 //
 // usage: vela_bench_relatorios [--perfil referencia|pequeno] [--repeticoes N]
+#include "Medidas.h"
 #include "BenchFile.h"
 #include "MovementProfile.h"
 
@@ -31,23 +32,10 @@
 #include <functional>
 
 using namespace vela;
+using bench::Elapsed;
+using bench::Median;
 
 namespace {
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-double Elapsed(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
 
 // The rows are generated from the item structure of the floor's data file.
 double Floor(const bench::Profile &profile, const QString &folder, std::vector<bench::MovementRow> &rows)

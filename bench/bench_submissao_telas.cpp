@@ -7,6 +7,7 @@
 // that skips the validation before it, so that both sides do the same work.
 //
 // usage: vela_bench_submissao [--perfil referencia|pequeno] [--repeticoes N]
+#include "Medidas.h"
 #include "BenchFile.h"
 #include "MovementProfile.h"
 
@@ -40,23 +41,10 @@
 #include <functional>
 
 using namespace vela;
+using bench::Elapsed;
+using bench::Median;
 
 namespace {
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-double Elapsed(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
 
 // The longest time between two ticks of a 5 ms timer of the window's thread.
 class GapMeter : public QObject {

@@ -4,6 +4,7 @@
 // Prints medians and maxima.
 //
 // usage: vela_bench_visao_geral [--perfil referencia|pequeno] [--repeticoes N]
+#include "Medidas.h"
 #include "BenchFile.h"
 #include "MovementProfile.h"
 
@@ -28,28 +29,10 @@
 #include <functional>
 
 using namespace vela;
+using bench::Elapsed;
+using bench::Figures;
 
 namespace {
-
-struct Figures {
-    std::vector<double> ms;
-    double Median() const
-    {
-        std::vector<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        const size_t middle = sorted.size() / 2;
-        return sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-    }
-    double Max() const { return *std::max_element(ms.begin(), ms.end()); }
-};
-
-double Elapsed(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
 
 // What the page reads on a quarter in use: its movement, a validation run and a generated file.
 void LoadQuarter(const bench::Profile &profile, const QString &folder)

@@ -1,0 +1,20 @@
+#pragma once
+// The figures every benchmark program reports: medians of repeated runs and the time one
+// piece of work takes.
+#include <functional>
+#include <vector>
+
+namespace vela::bench {
+
+double Median(std::vector<double> values);
+// Milliseconds `work` took.
+double Elapsed(const std::function<void()> &work);
+
+// The times of one measured step, in milliseconds.
+struct Figures {
+    std::vector<double> ms;
+    double Median() const { return bench::Median(ms); }
+    double Max() const;
+};
+
+}  // namespace vela::bench
