@@ -65,8 +65,13 @@ void TMainView::FormActivate()
         } else if (server || QFileInfo::exists(path)) {
             AbrirBancoDados();
             MarcasInicio::Pronto();
-            if (MarcasInicio::SairAoFicarPronto())
-                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            if (MarcasInicio::SairAoFicarPronto()) {
+                // The main loop may not run yet (the splash screen waits for this window to
+                // show), and a quit before it starts is lost: ask until it ends.
+                auto *sair = new QTimer(qApp);
+                connect(sair, &QTimer::timeout, qApp, &QCoreApplication::quit);
+                sair->start(10);
+            }
         } else {
             ZNWindows::Warning(QStringLiteral("O último Banco de Dados utilizado do ") + App().ProductName() +
                                    Aspas(path) + QStringLiteral(" não foi encontrado.") + kLineBreak + kLineBreak +
