@@ -3,6 +3,7 @@
 // window's thread, and through the wizard on the offscreen platform. Prints the medians,
 // their ratio, and the longest gap between two repaints of the wizard during its runs
 // (a timer asks for a repaint every 15 ms, as an animation would).
+#include "Argumentos.h"
 #include "Medidas.h"
 #include "BenchFile.h"
 #include "MovementProfile.h"
@@ -126,15 +127,9 @@ int main(int argc, char *argv[])
     RegionalFormats::Apply();
     QApplication app(argc, argv);
     InitialiseProductIdentity();
-    QString perfil = QStringLiteral("referencia");
-    int repeticoes = 3;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args.at(i) == QLatin1String("--perfil"))
-            perfil = args.at(i + 1);
-        else if (args.at(i) == QLatin1String("--repeticoes"))
-            repeticoes = std::max(1, args.at(i + 1).toInt());
-    }
+    const bench::Argumentos argumentos = bench::LerArgumentos(app.arguments(), 3);
+    const QString perfil = argumentos.perfil;
+    const int repeticoes = argumentos.repeticoes;
     // Message boxes are answered without a person.
     TZNDialogSeam::Install();
     QTextStream out(stdout);

@@ -5,6 +5,7 @@
 // so the times include loading the executable and its libraries. Prints medians.
 //
 // usage: vela_bench_inicio --desk VELADESK --cli VELA [--perfil referencia|pequeno] [--repeticoes N]
+#include "Argumentos.h"
 #include "Medidas.h"
 #include "BenchFile.h"
 #include "MovementProfile.h"
@@ -88,19 +89,11 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     RegionalFormats::Apply();
     InitialiseProductIdentity();
-    QString perfil = QStringLiteral("referencia"), desk, cli;
-    int repetitions = 3;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args.at(i) == QLatin1String("--perfil"))
-            perfil = args.at(i + 1);
-        else if (args.at(i) == QLatin1String("--repeticoes"))
-            repetitions = std::max(1, args.at(i + 1).toInt());
-        else if (args.at(i) == QLatin1String("--desk"))
-            desk = args.at(i + 1);
-        else if (args.at(i) == QLatin1String("--cli"))
-            cli = args.at(i + 1);
-    }
+    const bench::Argumentos argumentos = bench::LerArgumentos(app.arguments(), 3);
+    const QString perfil = argumentos.perfil;
+    const int repetitions = argumentos.repeticoes;
+    const QString desk = argumentos.Valor(QStringLiteral("--desk"));
+    const QString cli = argumentos.Valor(QStringLiteral("--cli"));
     if (desk.isEmpty() || cli.isEmpty()) {
         std::fprintf(stderr, "uso: vela_bench_inicio --desk VELADESK --cli VELA [--perfil P] [--repeticoes N]\n");
         return 2;

@@ -4,6 +4,7 @@
 // Prints medians and maxima.
 //
 // usage: vela_bench_visao_geral [--perfil referencia|pequeno] [--repeticoes N]
+#include "Argumentos.h"
 #include "Medidas.h"
 #include "BenchFile.h"
 #include "MovementProfile.h"
@@ -71,15 +72,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     RegionalFormats::Apply();
     InitialiseProductIdentity();
-    QString perfil = QStringLiteral("referencia");
-    int repetitions = 20;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args.at(i) == QLatin1String("--perfil"))
-            perfil = args.at(i + 1);
-        else if (args.at(i) == QLatin1String("--repeticoes"))
-            repetitions = std::max(1, args.at(i + 1).toInt());
-    }
+    const bench::Argumentos argumentos = bench::LerArgumentos(app.arguments(), 20);
+    const QString perfil = argumentos.perfil;
+    const int repetitions = argumentos.repeticoes;
     try {
         QTemporaryDir temp;
         qputenv("VELA_HOME", QFile::encodeName(temp.path()));
