@@ -30,6 +30,7 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
 #include <functional>
 
 namespace vela::test {
@@ -127,6 +128,15 @@ protected:
     QMap<QString, Handler> FHandlers;
 };
 
+// The value axis of a chart: its labels print whole units.
+QValueAxis *EixoDeValores(QChartView *view)
+{
+    for (QAbstractAxis *axis : view->chart()->axes(Qt::Vertical))
+        if (auto *valores = qobject_cast<QValueAxis *>(axis))
+            return valores;
+    return nullptr;
+}
+
 QStringList Categorias(QChartView *view)
 {
     for (QAbstractAxis *axis : view->chart()->axes(Qt::Horizontal))
@@ -182,6 +192,32 @@ TEST_F(VisaoGeralViewTest, OpeningAQuarterShowsItsOverview)
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     SaveScreen(window.get(), QStringLiteral("TVisaoGeralView"));
+}
+
+TEST_F(VisaoGeralViewTest, ChartsOfAQuarterWithoutMovementLabelEachTickOnce)
+{
+    window = std::make_unique<TMainView>();
+    window->resize(1280, 900);
+    window->FormActivate();
+    Registrar(QStringLiteral("201404"));
+    TMainView::SetSelecaoHandler([](QWidget *) {
+        TSelOperadoraCompetencia().Selecionar({kRegistro, QString(), QStringLiteral("201404"), QString()});
+        return TResultadoSelecao{true, false};
+    });
+    window->Action(QStringLiteral("acSelecionarPeriodo"))->trigger();
+    ASSERT_TRUE(window->TrimestreAberto());
+    TVisaoGeralView *pagina = Pagina();
+    ASSERT_NE(pagina, nullptr);
+    for (QChartView *grafico : {pagina->GraficoDespesa(), pagina->GraficoEventos(), pagina->GraficoHistorico()}) {
+        QValueAxis *eixo = EixoDeValores(grafico);
+        ASSERT_NE(eixo, nullptr) << grafico->chart()->title().toStdString();
+        // "%.0f" labels: ticks one unit apart at least, on whole numbers, starting at zero.
+        EXPECT_GE((eixo->max() - eixo->min()) / (eixo->tickCount() - 1), 1.0) << grafico->chart()->title().toStdString();
+        EXPECT_EQ(eixo->min(), 0.0);
+    }
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    SaveScreen(window.get(), QStringLiteral("TVisaoGeralViewVazia"));
 }
 
 TEST_F(VisaoGeralViewTest, NextStepLinkRunsTheCommandAndThePageFollows)

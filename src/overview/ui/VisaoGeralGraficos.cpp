@@ -7,6 +7,7 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 namespace vela::VisaoGeralGraficos {
 namespace {
@@ -33,6 +34,11 @@ void Eixos(QChart *chart, QAbstractSeries *series, const QStringList &categorias
     y->setRange(minimo < 0 ? minimo * 1.1 : 0.0, maximo > 0 ? maximo * 1.1 : 1.0);
     y->setLabelFormat(QStringLiteral("%.0f"));
     y->applyNiceNumbers();
+    // Labels show whole units: ticks closer than one unit (an empty or tiny quarter) would print
+    // the same number twice, so the range widens to one unit per interval.
+    const int intervalos = y->tickCount() - 1;
+    if (y->max() - y->min() < intervalos)
+        y->setRange(std::floor(y->min()), std::floor(y->min()) + intervalos);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
