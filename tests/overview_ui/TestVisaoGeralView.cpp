@@ -212,7 +212,8 @@ TEST_F(VisaoGeralViewTest, ChartsOfAQuarterWithoutMovementLabelEachTickOnce)
         QValueAxis *eixo = EixoDeValores(grafico);
         ASSERT_NE(eixo, nullptr) << grafico->chart()->title().toStdString();
         // "%.0f" labels: ticks one unit apart at least, on whole numbers, starting at zero.
-        EXPECT_GE((eixo->max() - eixo->min()) / (eixo->tickCount() - 1), 1.0) << grafico->chart()->title().toStdString();
+        EXPECT_GE((eixo->max() - eixo->min()) / (eixo->tickCount() - 1), 1.0)
+            << grafico->chart()->title().toStdString();
         EXPECT_EQ(eixo->min(), 0.0);
     }
     window->show();
