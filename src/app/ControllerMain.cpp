@@ -6,11 +6,10 @@
 #include "db/Sessao.h"
 #include "db/ZNData.h"
 #include "framework/ZNApplication.h"
+#include "framework/ui/AbrirNoSistema.h"
 #include "framework/ui/ZNViewRouter.h"
 #include "framework/ui/ZNWindows.h"
 #include "sip/KRLib.h"
-
-#include <QDesktopServices>
 
 namespace vela {
 
@@ -77,14 +76,14 @@ void TControllerMain::ViewAjuda()
 {
     const QUrl url = EnderecoAjuda();
     if (url.isValid() && !TZNDialogSeam::Installed())
-        QDesktopServices::openUrl(url);
+        AbrirNoSistema(url);
 }
 
 void TControllerMain::ViewFaleConosco()
 {
     const QUrl url = EnderecoFaleConosco();
     if (url.isValid() && !TZNDialogSeam::Installed())
-        QDesktopServices::openUrl(url);
+        AbrirNoSistema(url);
 }
 
 void TControllerMain::DatabaseUpdate() { TDatabaseUpdate().Execute(*TZNDBConnection::GetInstance().GetConnection()); }

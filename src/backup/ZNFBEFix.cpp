@@ -131,7 +131,7 @@ Error ToolError(const QString &program, const QString &output)
 
 TZNFBEFix::TZNFBEFix()
     : FPastaRaiz(AppPaths::DataFolder()),
-      FPastaFBE(PastaFerramentas()),
+      FPastaFBE(TKRAppDBInfo::ToolsFolder()),
       FNomeArquivoLog(QDir(FPastaRaiz).filePath(QStringLiteral("log.txt"))),
       FGBak(QDir(FPastaFBE).filePath(QStringLiteral("gbak"))),
       FGFix(QDir(FPastaFBE).filePath(QStringLiteral("gfix"))),
@@ -142,11 +142,6 @@ TZNFBEFix::TZNFBEFix()
 }
 
 TZNFBEFix::~TZNFBEFix() { QFile::remove(FNomeArquivoLog); }
-
-QString TZNFBEFix::PastaFerramentas()
-{
-    return qEnvironmentVariable("VELA_FIREBIRD_TOOLS", QStringLiteral("/usr/bin"));
-}
 
 bool TZNFBEFix::LogIndicaErro(const QString &text) { return text.contains(QLatin1String("error")); }
 

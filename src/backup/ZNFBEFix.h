@@ -54,8 +54,6 @@ public:
     // The intermediate gbak file of the last compact, kept when its restore failed.
     QString FArquivoIntermediario;
 
-    // The tools' folder: VELA_FIREBIRD_TOOLS when set, else /usr/bin.
-    static QString PastaFerramentas();
     // True when the text holds "error" in lower case, also inside a longer word.
     static bool LogIndicaErro(const QString &text);
 

@@ -15,12 +15,7 @@
 namespace vela {
 namespace {
 
-// The engine's tools: VELA_FIREBIRD_TOOLS when set, else the system's.
-QString Gbak()
-{
-    return QDir(qEnvironmentVariable("VELA_FIREBIRD_TOOLS", QStringLiteral("/usr/bin")))
-        .filePath(QStringLiteral("gbak"));
-}
+QString Gbak() { return QDir(TKRAppDBInfo::ToolsFolder()).filePath(QStringLiteral("gbak")); }
 
 // Runs gbak with an argument list (no shell); the password reaches it only through its
 // environment. Raises with gbak's output when it fails.

@@ -42,6 +42,8 @@ QString TKRAppDBInfo::EngineFolder() { return EngineFolderSetting(); }
 
 void TKRAppDBInfo::SetEngineFolder(const QString &folder) { EngineFolderSetting() = folder; }
 
+QString TKRAppDBInfo::ToolsFolder() { return qEnvironmentVariable("VELA_FIREBIRD_TOOLS", QStringLiteral("/usr/bin")); }
+
 QString TKRAppDBInfo::EnginePassword()
 {
     const QString fromEnvironment = qEnvironmentVariable("VELA_DB_PASSWORD");

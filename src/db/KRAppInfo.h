@@ -21,6 +21,8 @@ public:
     // The Firebird installation folder (a setting; VELA_FIREBIRD_DIR overrides the default).
     static QString EngineFolder();
     static void SetEngineFolder(const QString &folder);
+    // The engine's tools (gbak, gfix): VELA_FIREBIRD_TOOLS when set, else the system's.
+    static QString ToolsFolder();
     // The engine password is a setting of the installation, never a built-in value:
     // VELA_DB_PASSWORD when set, else the one read from the settings file. The embedded
     // engine does not check it; a server does.

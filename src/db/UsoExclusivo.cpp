@@ -1,11 +1,11 @@
 #include "db/UsoExclusivo.h"
 
+#include "db/BancoServidor.h"
 #include "db/DBConnection.h"
 #include "db/KRAppInfo.h"
 
 #include <QAtomicInt>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <cerrno>
 #include <fcntl.h>
@@ -49,7 +49,7 @@ ArquivoEmUsoError::ArquivoEmUsoError(const QString &path)
 QString MensagemArquivoEmUso(const QString &path)
 {
     const QString arquivo = QStringLiteral("O banco de dados \"") + path + QStringLiteral("\" está em uso");
-    if (CaminhoEmServidor(path))
+    if (EhCaminhoServidor(path))
         return arquivo + QStringLiteral(" por outro programa ou usuário do servidor Firebird.") + kLineBreak +
                kLineBreak +
                QStringLiteral("Esta operação precisa do banco de dados só para ela: peça aos outros usuários que o "
@@ -70,15 +70,9 @@ bool MensagemIndicaArquivoEmUso(const QString &engineMessage)
            engineMessage.contains(QLatin1String("is in use by another process"), Qt::CaseInsensitive);
 }
 
-bool CaminhoEmServidor(const QString &path)
-{
-    static const QRegularExpression remote(QStringLiteral("^[^/:]{2,}(?:/\\d+)?:/"));
-    return remote.match(path).hasMatch();
-}
-
 TUsoExclusivo::TUsoExclusivo(const QString &path)
 {
-    if (CaminhoEmServidor(path)) {
+    if (EhCaminhoServidor(path)) {
         auto conexao = NovaConexao(path);
         try {
             conexao->Connect();

@@ -36,9 +36,6 @@ QString MensagemArquivoEmUso(const QString &path);
 // True when the engine's message on an attachment means that another process holds the file.
 bool MensagemIndicaArquivoEmUso(const QString &engineMessage);
 
-// True for "host:/path" and "host/port:/path" (a file on a Firebird server).
-bool CaminhoEmServidor(const QString &path);
-
 class TUsoExclusivo {
 public:
     // Takes the lock of `path` (our own connections to the file must be closed first: the

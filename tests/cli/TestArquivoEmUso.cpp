@@ -4,6 +4,7 @@
 #include "RegistroDeTeste.h"
 #include "VelaPausado.h"
 
+#include "db/BancoServidor.h"
 #include "db/UsoExclusivo.h"
 
 #include <QDir>
@@ -130,5 +131,5 @@ TEST(ArquivoEmUsoTexto, MessageAndPaths)
                  {u"C:/dados/vela.sipd"_s, false},
                  {u"relativo/vela.sipd"_s, false}};
     for (const auto &c : paths)
-        EXPECT_EQ(vela::CaminhoEmServidor(c.path), c.servidor) << c.path.toStdString();
+        EXPECT_EQ(vela::EhCaminhoServidor(c.path), c.servidor) << c.path.toStdString();
 }

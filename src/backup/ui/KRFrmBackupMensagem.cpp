@@ -1,8 +1,8 @@
 #include "backup/ui/KRFrmBackupMensagem.h"
 
 #include "backup/BackupAssistente.h"
-#include "framework/ArquivosHerdados.h"
 #include "framework/Errors.h"
+#include "framework/ui/AbrirNoSistema.h"
 #include "framework/ui/ZNWindows.h"
 #include "reports/SmtpClient.h"
 #include "reports/ZNReportLib.h"
@@ -10,7 +10,6 @@
 #include "ui_KRFrmBackupMensagem.h"
 
 #include <QDate>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QStyle>
@@ -65,9 +64,7 @@ void TKRFrmBackupMensagem::AbrirLocalArquivo()
         Abridor()(url);
         return;
     }
-    // The file manager may live on after this program: it must not keep the data file locked.
-    ArquivosHerdados::NaoHerdar();
-    QDesktopServices::openUrl(url);
+    AbrirNoSistema(url);
 }
 
 void TKRFrmBackupMensagem::EnviarSuporte()

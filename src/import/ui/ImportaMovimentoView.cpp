@@ -4,6 +4,7 @@
 #include "framework/ZNApplication.h"
 #include "framework/ZNString.h"
 #include "framework/ZNTextFile.h"
+#include "framework/ui/AbrirNoSistema.h"
 #include "framework/ui/ZNForms.h"
 #include "framework/ui/ZNFrmProgress.h"
 #include "framework/ui/ZNWindows.h"
@@ -18,7 +19,6 @@
 #include "ui_ImportaMovimentoView.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -107,7 +107,7 @@ void TImportaMovimentoView::ExibirLayout(bool xml)
     if (Navegador())
         Navegador()(endereco);
     else
-        QDesktopServices::openUrl(endereco);
+        AbrirNoSistema(endereco);
 }
 
 void TImportaMovimentoView::Procurar()

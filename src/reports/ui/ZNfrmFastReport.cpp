@@ -2,6 +2,7 @@
 
 #include "framework/Errors.h"
 #include "framework/ZNString.h"
+#include "framework/ui/AbrirNoSistema.h"
 #include "framework/ui/ZNWindows.h"
 #include "reports/ReportPainter.h"
 #include "reports/ui/FrmEnviarEmail.h"
@@ -9,7 +10,6 @@
 #include "reports/ui/ZNFrmReportGoPage.h"
 #include "ui_ZNfrmFastReport.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -276,7 +276,7 @@ void TZNfrmFastReport::SalvarComo(const QString &fileName, const QString &descri
     const QString question = QStringLiteral("Arquivo ") + target + QStringLiteral(" gerado com sucesso.") + kLineBreak +
                              kLineBreak + QStringLiteral("Deseja abrir o arquivo agora ?");
     if (ZNWindows::Confirm(question, QStringLiteral("Arquivo Salvo"), QMessageBox::No, this))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(target));
+        AbrirNoSistema(QUrl::fromLocalFile(target));
 }
 
 void TZNfrmFastReport::EnviarEmail(const QString &description)

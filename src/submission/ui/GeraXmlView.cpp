@@ -2,6 +2,7 @@
 
 #include "db/Sessao.h"
 #include "framework/Errors.h"
+#include "framework/ui/AbrirNoSistema.h"
 #include "framework/ui/ZNWindows.h"
 #include "operators/ui/TratarErro.h"
 #include "submission/EnderecosANS.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDir>
 #include <QHeaderView>
 #include <QPushButton>
@@ -161,7 +161,7 @@ void TGeraXmlView::OferecerPaginaEnvio(const QString &arquivo)
         return;
     FPaginaAberta = QUrl(EnderecoPaginaEnvioSIP());
     if (!TZNDialogSeam::Installed())
-        QDesktopServices::openUrl(FPaginaAberta);
+        AbrirNoSistema(FPaginaAberta);
 }
 
 QTableWidget *TGeraXmlView::Grid() const { return FUi->gridReferencia; }
