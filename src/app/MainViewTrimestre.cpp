@@ -181,14 +181,11 @@ void TMainView::MostrarPaginaInicial()
     }
     QWidget *view = TZNViewRouter::Create(overview, FPform);
     if (auto *visao = qobject_cast<TVisaoGeralView *>(view)) {
-        // The page's next-step link runs the command; the page then shows where the quarter stands.
-        connect(visao, &TVisaoGeralView::ComandoSolicitado, this,
-                [this, pagina = QPointer(visao)](const QString &acao) {
-                    if (QAction *action = Action(acao); action && action->isEnabled())
-                        action->trigger();
-                    if (pagina && pagina.data() == FCurrentView.data())
-                        pagina->Atualizar();
-                });
+        // The page's next-step link runs the command, which reads the page again when it ends.
+        connect(visao, &TVisaoGeralView::ComandoSolicitado, this, [this](const QString &acao) {
+            if (QAction *action = Action(acao); action && action->isEnabled())
+                action->trigger();
+        });
     }
     MostrarView(view);
 }
@@ -255,28 +252,26 @@ void TMainView::acAllExecute()
     auto *action = qobject_cast<QAction *>(sender());
     if (!action)
         return;
-    // A screen that ends with OK may have changed the movement (the deletion does): the
-    // docked item grid shows it.
+    // A screen may have changed the quarter however it was closed (a validation is recorded
+    // before its window's Fechar): the page or list behind it reads the quarter again.
     Executar([&] {
-        if (TZNViewRouter::New()->ShowModal(TZNViewRouter::ViewNameForAction(action->objectName()), this) ==
-            QDialog::Accepted)
-            RefreshItemGrid();
+        TZNViewRouter::New()->ShowModal(TZNViewRouter::ViewNameForAction(action->objectName()), this);
+        RefreshItemGrid();
     });
 }
 
 void TMainView::acRecalcularTotaisExecute()
 {
-    if (TZNViewRouter::New()->ShowModal(QStringLiteral("TRecalculaTotaisView"), this) != QDialog::Accepted)
-        return;
-    ZNWindows::Information(QStringLiteral("O Recálculo dos Totais foi concluído com sucesso."),
-                           QStringLiteral("Concluído"), this);
+    if (TZNViewRouter::New()->ShowModal(QStringLiteral("TRecalculaTotaisView"), this) == QDialog::Accepted)
+        ZNWindows::Information(QStringLiteral("O Recálculo dos Totais foi concluído com sucesso."),
+                               QStringLiteral("Concluído"), this);
     RefreshItemGrid();
 }
 
 void TMainView::acImportaDadosExecute()
 {
-    if (TZNViewRouter::New()->ShowModal(QStringLiteral("TImportaMovimentoView"), this) == QDialog::Accepted)
-        RefreshItemGrid();
+    TZNViewRouter::New()->ShowModal(QStringLiteral("TImportaMovimentoView"), this);
+    RefreshItemGrid();
 }
 
 void TMainView::acBackupExecute(bool restaurar)

@@ -221,8 +221,13 @@ TEST_F(VisaoGeralViewTest, ChartsOfAQuarterWithoutMovementLabelEachTickOnce)
     SaveScreen(window.get(), QStringLiteral("TVisaoGeralViewVazia"));
 }
 
-TEST_F(VisaoGeralViewTest, NextStepLinkRunsTheCommandAndThePageFollows)
+// The validation window ends with Fechar (not OK), whether opened from the page's link or
+// from the command itself: the page reads the quarter again either way.
+class VisaoGeralViewComandoTest : public VisaoGeralViewTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(VisaoGeralViewComandoTest, ACommandClosedWithoutOkLeavesThePageCurrent)
 {
+    const bool peloLink = GetParam();
     Abrir();
     bool validou = false;
     FHandlers.insert(QStringLiteral("TValidaMovimentoView"), [&](QDialog &dialog) {
@@ -231,7 +236,10 @@ TEST_F(VisaoGeralViewTest, NextStepLinkRunsTheCommandAndThePageFollows)
         validou = true;
         return int(QDialog::Rejected);
     });
-    Pagina()->BotaoProximoPasso()->click();
+    if (peloLink)
+        Pagina()->BotaoProximoPasso()->click();
+    else
+        window->Action(QStringLiteral("acValidaMovimento"))->trigger();
     ASSERT_TRUE(validou);
     TVisaoGeralView *pagina = Pagina();
     ASSERT_NE(pagina, nullptr);
@@ -245,6 +253,9 @@ TEST_F(VisaoGeralViewTest, NextStepLinkRunsTheCommandAndThePageFollows)
     EXPECT_EQ(pagina->RotuloValidacao()->text(), QStringLiteral("não validado desde a última alteração"));
     EXPECT_EQ(pagina->BotaoProximoPasso()->text(), QStringLiteral("Validar o movimento"));
 }
+
+INSTANTIATE_TEST_SUITE_P(LinkOuComando, VisaoGeralViewComandoTest, ::testing::Values(true, false),
+                         [](const auto &info) { return info.param ? "PeloLink" : "PeloComando"; });
 
 TEST_F(VisaoGeralViewTest, PrintShowsTheOnePageReportInThePreview)
 {
