@@ -1,6 +1,6 @@
 #include "framework/ZNString.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace vela {
@@ -136,7 +136,10 @@ QString Compose(const MaskShape &shape, bool negative, QString digits, int scale
         digits.prepend(QLatin1Char('0'));
     QString integer = digits.left(digits.size() - scale);
     QString decimals = digits.right(scale);
-    integer.remove(QRegularExpression(QStringLiteral("^0+")));
+    qsizetype zeros = 0;
+    while (zeros < integer.size() && integer.at(zeros) == QLatin1Char('0'))
+        ++zeros;
+    integer.remove(0, zeros);
     while (integer.size() < shape.minIntegerDigits)
         integer.prepend(QLatin1Char('0'));
     while (decimals.size() > shape.minDecimals && decimals.endsWith(QLatin1Char('0')))
@@ -148,7 +151,8 @@ QString Compose(const MaskShape &shape, bool negative, QString digits, int scale
     QString text = integer;
     if (!decimals.isEmpty())
         text += QLatin1Char(',') + decimals;
-    const bool allZero = !digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool allZero = std::none_of(digits.cbegin(), digits.cend(),
+                                      [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
     if (negative && !allZero)
         text.prepend(QLatin1Char('-'));
     return text;
