@@ -1,6 +1,7 @@
 #include "reports/ReportPainter.h"
 
 #include "framework/Errors.h"
+#include "reports/ReportTextPainter.h"
 
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -17,15 +18,6 @@ QRectF ToDevice(const QRectF &rect, double scale)
     return QRectF(rect.left() * scale, rect.top() * scale, rect.width() * scale, rect.height() * scale);
 }
 
-QFont DeviceFont(const TReportFont &font, double scale)
-{
-    QFont result(font.family);
-    result.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pointSize * 25.4 / 72.0 * scale))));
-    result.setBold(font.bold);
-    result.setItalic(font.italic);
-    return result;
-}
-
 QPen DevicePen(const TPageItem &item, double scale)
 {
     if (item.penWidth <= 0.0)
@@ -37,13 +29,21 @@ QPen DevicePen(const TPageItem &item, double scale)
 
 void TReportPainter::PaintPage(QPainter &painter, const TReportPage &page, double pixelsPerMillimetre)
 {
+    TReportTextPainter texts(pixelsPerMillimetre);
+    PaintPage(painter, page, texts);
+}
+
+void TReportPainter::PaintPage(QPainter &painter, const TReportPage &page, TReportTextPainter &texts)
+{
+    const double pixelsPerMillimetre = texts.Scale();
     for (const TPageItem &item : page.items) {
         const QRectF rect = ToDevice(item.rect, pixelsPerMillimetre);
         switch (item.kind) {
         case TElementKind::Text:
-            painter.setFont(DeviceFont(item.font, pixelsPerMillimetre));
+            if (item.text.isEmpty())
+                break;
             painter.setPen(item.color);
-            painter.drawText(rect, static_cast<int>(item.alignment) | Qt::TextSingleLine, item.text);
+            texts.Draw(painter, item, rect);
             break;
         case TElementKind::Line:
             painter.setPen(DevicePen(item, pixelsPerMillimetre));
@@ -72,13 +72,13 @@ void TReportPainter::PrintDocument(QPagedPaintDevice &device, const TReportDocum
     if (!painter.begin(&device))
         throw Error(QStringLiteral("Não foi possível iniciar a impressão do relatório."));
     // The painter's origin is the paper's corner, as margins are zero.
-    const double scale = device.logicalDpiX() / 25.4;
+    TReportTextPainter texts(device.logicalDpiX() / 25.4);
     const int from = std::max(0, first);
     const int to = last < 0 ? document.PageCount() - 1 : std::min(last, document.PageCount() - 1);
     for (int page = from; page <= to; ++page) {
         if (page > from && !device.newPage())
             throw Error(QStringLiteral("Não foi possível iniciar uma nova página do relatório."));
-        PaintPage(painter, document.pages[static_cast<size_t>(page)], scale);
+        PaintPage(painter, document.pages[static_cast<size_t>(page)], texts);
     }
     painter.end();
 }
