@@ -129,10 +129,12 @@ void TZNfrmFastReport::Passo()
     QElapsedTimer clock;
     clock.start();
     bool done = false;
+    // The first slice ends as soon as the first page is complete, so that it shows at once.
+    const auto firstPageReady = [this] { return !FPageView->HasPage() && FLayout->Partial().PageCount() > 1; };
     try {
         do
             done = FLayout->Step(kRowsPerStep);
-        while (!done && clock.elapsed() < kSliceMilliseconds);
+        while (!done && clock.elapsed() < kSliceMilliseconds && !firstPageReady());
     } catch (const std::exception &error) {
         FTimer.stop();
         FLayout.reset();
