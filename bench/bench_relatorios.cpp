@@ -4,7 +4,8 @@
 // report exported to PDF, beside the engine floor F of the same run (the profile's rows
 // inserted with one prepared statement in one transaction). Prints medians.
 //
-// usage: vela_bench_relatorios [--perfil referencia|pequeno] [--repeticoes N]
+// usage: vela_bench_relatorios [--perfil referencia|pequeno] [--repeticoes N] [--pdf PATH]
+// --pdf keeps the last exported PDF at PATH, to look at.
 #include "Argumentos.h"
 #include "Medidas.h"
 #include "BenchFile.h"
@@ -72,7 +73,7 @@ struct TFiguras {
     int linhas = 0;
 };
 
-void UmaVez(TFiguras &figuras, const QString &folder)
+void UmaVez(TFiguras &figuras, const QString &folder, const QString &manterPdf)
 {
     figuras.consulta.push_back(Elapsed([] { TRptAnaliticoApontamento::ConsultaSip(TSessao::Instance().Chave()); }));
     std::unique_ptr<TRelatorioAnaliticoView> view;
@@ -113,6 +114,10 @@ void UmaVez(TFiguras &figuras, const QString &folder)
     preview.reset();
     const QString pdf = folder + QStringLiteral("/analitico.pdf");
     figuras.pdf.push_back(Elapsed([&] { TZNReportLib::SaveToFile(*report, pdf, QStringLiteral("PDF")); }));
+    if (!manterPdf.isEmpty()) {
+        QFile::remove(manterPdf);
+        QFile::copy(pdf, manterPdf);
+    }
     QFile::remove(pdf);
 }
 
@@ -138,7 +143,7 @@ int main(int argc, char *argv[])
         TZNDialogSeam::Install();
         TFiguras figuras;
         for (int i = 0; i < repetitions; ++i)
-            UmaVez(figuras, temp.path());
+            UmaVez(figuras, temp.path(), argumentos.Valor(QStringLiteral("--pdf")));
         if (!TZNDialogSeam::Messages().isEmpty())
             throw Error(TZNDialogSeam::Messages().first().text);
         std::printf("perfil %s: %zu linhas geradas, %d linhas na grade, %d páginas, %d repetições; F = %.0f ms\n\n",
