@@ -17,6 +17,7 @@
 #include "NativeInsert.h"
 
 #include "backup/ZNBackup.h"
+#include "db/DBConnection.h"
 #include "db/Sessao.h"
 #include "db/ZNData.h"
 #include "entry/LancamentoEdit.h"
@@ -40,6 +41,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <sys/resource.h>
 #include <thread>
 
@@ -124,18 +126,33 @@ public:
         if (Selected(QStringLiteral("excluir")) || Needed(QStringLiteral("excluir")))
             bench::ReadMovement();
 
-        // Pipeline.
+        // Pipeline. As in the wizard and `vela importar`, the import's transfer and the
+        // recalculation are one transaction, committed at the end of the recalculation: the
+        // recalculation then rewrites rows of its own transaction in place, and leaves no old
+        // versions for the next reader to clean.
+        std::optional<TZNTransaction> transfer;
         Step(QStringLiteral("importacao"), QStringLiteral("importação"), [&] {
             TImportaMovimento importer(TSessao::Instance().Chave());
-            if (!importer.Importar(FImportFile) || importer.TotalErros() > 0)
+            const bool lido = importer.Ler(FImportFile);
+            if (lido)
+                transfer.emplace(*TZNDBConnection::GetInstance().GetConnection());
+            if (!lido || !importer.Transferir() || importer.TotalErros() > 0)
                 throw Error(QStringLiteral("Importação recusada: %1 linhas com erro").arg(importer.TotalErros()));
         });
-        Step(QStringLiteral("recalculo"), QStringLiteral("recálculo"), [] {
+        Step(QStringLiteral("recalculo"), QStringLiteral("recálculo"), [&] {
             TRecalculaTotais engine(TSessao::Instance().Chave());
             engine.FAbaterTotais = true;
             if (!engine.Recalcular(true))
                 throw Error(QStringLiteral("Recálculo cancelado"));
+            if (transfer) {
+                transfer->Commit();
+                transfer.reset();
+            }
         });
+        if (transfer) {
+            transfer->Commit();
+            transfer.reset();
+        }
         if (!FDump.isEmpty() && (Selected(QStringLiteral("recalculo")) || Needed(QStringLiteral("recalculo"))))
             Dump();
         Step(QStringLiteral("validacao"), QStringLiteral("validação"), [] {
