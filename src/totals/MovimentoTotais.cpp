@@ -1,6 +1,7 @@
 #include "totals/MovimentoTotais.h"
 
 #include "db/ZNData.h"
+#include "framework/TextosCompartilhados.h"
 
 #include <algorithm>
 #include <set>
@@ -62,15 +63,16 @@ void TMovimentoTotais::Carregar(TZNConnection &connection, const QString &operad
     query->Bind(QStringLiteral("pid_operadora"), operadora);
     query->Bind(QStringLiteral("pid_trimestre"), trimestre);
     query->Open();
+    TTextosCompartilhados textos;
     while (query->Next()) {
         TLinhaMovimento row;
         row.tipo = query->Value(0).toInt();
         row.segmentacao = query->Value(1).toInt();
-        row.ocorrencia = query->Value(2).toString();
-        row.uf = query->Value(3).toString();
-        row.item = query->Value(4).toString();
-        row.sequencia = query->Value(5).toString().trimmed();
-        row.sequenciaItem = query->Value(6).toString().trimmed();
+        row.ocorrencia = textos(query->Value(2).toString());
+        row.uf = textos(query->Value(3).toString());
+        row.item = textos(query->Value(4).toString());
+        row.sequencia = textos(query->Value(5).toString().trimmed());
+        row.sequenciaItem = textos(query->Value(6).toString().trimmed());
         row.totalizador = query->Value(7).toString().trimmed() == QLatin1String("S");
         row.figuras = {OptInteger(query->Value(8)),  OptCents(query->Value(9)),  OptCents(query->Value(10)),
                        OptInteger(query->Value(11)), OptCents(query->Value(12)), OptInteger(query->Value(13)),

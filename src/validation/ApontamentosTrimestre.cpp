@@ -1,6 +1,7 @@
 #include "validation/ApontamentosTrimestre.h"
 
 #include "db/ZNData.h"
+#include "framework/TextosCompartilhados.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,11 +86,13 @@ void TApontamentosTrimestre::CarregarMovimento(const QString &operadora, const Q
     query.Bind(QStringLiteral("pid_trimestre"), trimestre);
     query.Raw().setForwardOnly(true);
     query.Open();
+    TTextosCompartilhados textos;
     while (query.Next()) {
         TApontamento row;
-        row.celula = TCelula{query.Value(0).toInt(), query.Value(1).toInt(), Texto(query, 2), Texto(query, 3)};
-        row.item = Texto(query, 4);
-        row.sequencia = Texto(query, 5);
+        row.celula =
+            TCelula{query.Value(0).toInt(), query.Value(1).toInt(), textos(Texto(query, 2)), textos(Texto(query, 3))};
+        row.item = textos(Texto(query, 4));
+        row.sequencia = textos(Texto(query, 5));
         row.eventos = Inteiro(query.Value(6));
         row.beneficiarios = Inteiro(query.Value(7));
         row.despesa = CentsFromVariant(query.Value(8));
