@@ -19,6 +19,7 @@ namespace {
 constexpr double kMillimetresPerPoint = 25.4 / 72.0;
 constexpr double kLineSpacing = 1.25;
 
+constexpr QChar kTokenMark(0x01);
 const QString kPageToken = QStringLiteral("\x01Page\x01");
 const QString kTotalPagesToken = QStringLiteral("\x01TotalPages\x01");
 
@@ -168,7 +169,10 @@ TReportDocument TReportLayout::Finish()
 void TReportLayout::StartPage()
 {
     const TReportDefinition &definition = FReport.Definition();
+    // Pages of a report are much alike: room for as many items as the page before.
+    const size_t items = FDocument.pages.empty() ? 0 : FDocument.pages.back().items.size();
     FDocument.pages.emplace_back();
+    FDocument.pages.back().items.reserve(items);
     FCursor = definition.margin;
     FBottom = FDocument.pageSize.height() - definition.margin - definition.pageFooter.height;
     FPageHasBody = false;
@@ -410,6 +414,8 @@ void TReportLayout::NumberPage(TReportPage &page, int number, int total)
     const QString numberText = QString::number(number);
     const QString totalText = QString::number(total);
     for (TPageItem &item : page.items) {
+        if (!item.text.contains(kTokenMark))
+            continue;
         item.text.replace(kPageToken, numberText);
         item.text.replace(kTotalPagesToken, totalText);
     }
