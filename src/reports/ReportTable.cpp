@@ -9,7 +9,14 @@
 
 namespace vela {
 
-TReportTable::TReportTable(QStringList columns) : FColumns(std::move(columns)) {}
+TReportTable::TReportTable(QStringList columns) : FColumns(std::move(columns))
+{
+    // A name found here gives what the case-insensitive search gives: the first column it matches.
+    for (int i = 0; i < FColumns.size(); ++i) {
+        if (ColumnIndex(FColumns.at(i)) == i)
+            FExactIndex.insert(FColumns.at(i), i);
+    }
+}
 
 TReportTable TReportTable::FromQuery(QSqlQuery &query)
 {
@@ -31,6 +38,9 @@ TReportTable TReportTable::FromQuery(TZNQuery &query) { return FromQuery(query.R
 
 int TReportTable::ColumnIndex(const QString &name) const
 {
+    const auto exact = FExactIndex.constFind(name);
+    if (exact != FExactIndex.cend())
+        return exact.value();
     const QString wanted = name.trimmed();
     for (int i = 0; i < FColumns.size(); ++i) {
         if (FColumns.at(i).compare(wanted, Qt::CaseInsensitive) == 0)

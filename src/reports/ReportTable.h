@@ -1,6 +1,7 @@
 #pragma once
 // In-memory table that feeds a report: named columns and rows of QVariant cells, filled
 // from a query or from lists built in code.
+#include <QHash>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
@@ -44,6 +45,7 @@ private:
     int RequireColumn(const QString &name) const;
 
     QStringList FColumns;
+    QHash<QString, int> FExactIndex;  // each column under its name as given, for the usual exact spelling
     std::vector<QVariantList> FRows;
 };
 

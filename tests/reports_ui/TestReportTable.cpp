@@ -41,6 +41,20 @@ TEST(ReportTable, ListsFillByNameOrByPosition)
     EXPECT_EQ(table.RowCount(), 2);
 }
 
+TEST(ReportTable, ColumnNamesMatchTheFirstColumnOfThatNameInAnyCase)
+{
+    // Two columns whose names differ only in case: every spelling finds the first one.
+    const TReportTable table({QStringLiteral("Valor"), QStringLiteral("valor"), QStringLiteral("item"),
+                              QStringLiteral("item"), QStringLiteral(" uf ")});
+    const struct {
+        const char *name;
+        int index;
+    } cases[] = {{"Valor", 0}, {"valor", 0}, {"VALOR", 0}, {" valor ", 0}, {"item", 2},
+                 {"ITEM", 2},  {"uf", -1},   {" uf ", -1}, {"nada", -1}};
+    for (const auto &c : cases)
+        EXPECT_EQ(table.ColumnIndex(QString::fromLatin1(c.name)), c.index) << c.name;
+}
+
 TEST(ReportTable, SortsByColumnsInEitherDirectionKeepingTies)
 {
     TReportTable table({QStringLiteral("uf"), QStringLiteral("descricao"), QStringLiteral("n")});
