@@ -2,13 +2,10 @@
 
 #include "db/DBConnection.h"
 #include "framework/ZNApplication.h"
-#include "operators/CompetenciaEdit.h"
-#include "operators/RegrasOperadora.h"
 #include "operators/SelOperadoraCompetencia.h"
 #include "db/Sessao.h"
 
 #include <QAction>
-#include <QDate>
 
 namespace vela::test {
 
@@ -44,20 +41,11 @@ void MainViewTest::Ativar(const QStringList &arguments)
 
 void MainViewTest::Registrar(const QString &trimestre, const QList<int> &contratacoes)
 {
-    TCompetenciaEdit edit;
-    edit.Carregar(TChaveRegistro{}, QDate(2014, 12, 10));
-    TOperadoraModel &model = edit.Model();
-    model.Id_Trimestre = trimestre;
-    model.Id_Operadora = kRegistro;
-    model.CNPJ = kCNPJ;
-    model.Nome = QStringLiteral("Saúde Boa Ltda");
-    model.Quantidade_Beneficiarios = 1000;
-    for (int tipo : contratacoes) {
-        RegrasOperadora::MarcarContratacao(model, tipo, true);
-        RegrasOperadora::MarcarSegmentacao(model, tipo, RegrasOperadora::Ambulatorial, true);
-    }
-    ASSERT_TRUE(edit.Verificar()) << edit.Alertas().ToStringMessage().toStdString();
-    edit.SalvarNovo();
+    TOperadoraDeTeste operadora(kRegistro, trimestre);
+    operadora.segmentacoes.clear();
+    for (int tipo : contratacoes)
+        operadora.segmentacoes[tipo] = QStringLiteral("SNNN");
+    RegistrarOperadora(operadora);
 }
 
 void MainViewTest::Escolher(const QString &operadora, const QString &trimestre)

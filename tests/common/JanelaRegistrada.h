@@ -10,12 +10,9 @@
 #include "db/Sessao.h"
 #include "db/ZNData.h"
 #include "framework/ui/ZNWindows.h"
-#include "operators/CompetenciaEdit.h"
-#include "operators/RegrasOperadora.h"
 #include "operators/SelOperadoraCompetencia.h"
 
 #include <QAction>
-#include <QDate>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QTest>
@@ -84,21 +81,7 @@ protected:
 
     void Comando(const char *action) { window->Action(QString::fromLatin1(action))->trigger(); }
 
-    static void Registrar()
-    {
-        TCompetenciaEdit edit;
-        edit.Carregar(TChaveRegistro{}, QDate(2014, 12, 10));
-        TOperadoraModel &model = edit.Model();
-        model.Id_Trimestre = kTrimestreJanela;
-        model.Id_Operadora = kRegistroJanela;
-        model.CNPJ = QStringLiteral("11222333000181");
-        model.Nome = QStringLiteral("Saúde Boa Ltda");
-        model.Quantidade_Beneficiarios = 1000;
-        RegrasOperadora::MarcarContratacao(model, 1, true);
-        RegrasOperadora::MarcarSegmentacao(model, 1, RegrasOperadora::Ambulatorial, true);
-        ASSERT_TRUE(edit.Verificar()) << edit.Alertas().ToStringMessage().toStdString();
-        edit.SalvarNovo();
-    }
+    static void Registrar() { RegistrarOperadora(TOperadoraDeTeste(kRegistroJanela, kTrimestreJanela)); }
 
     static QStringList Mensagens()
     {

@@ -5,6 +5,8 @@
 #include "db/KRMain.h"
 #include "db/Sessao.h"
 #include "framework/ZNApplication.h"
+#include "operators/CompetenciaEdit.h"
+#include "operators/RegrasOperadora.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,6 +68,28 @@ CliRun RunVela(const TempHome &home, const QStringList &arguments, const QByteAr
     EXPECT_TRUE(process.waitForFinished(120000)) << process.errorString().toStdString();
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
+}
+
+void RegistrarOperadora(const TOperadoraDeTeste &operadora)
+{
+    TCompetenciaEdit edit;
+    edit.Carregar(TChaveRegistro{}, operadora.hoje);
+    TOperadoraModel &model = edit.Model();
+    model.Id_Trimestre = operadora.trimestre;
+    model.Id_Operadora = operadora.registro;
+    model.CNPJ = QStringLiteral("11222333000181");
+    model.Nome = QStringLiteral("Saúde Boa Ltda");
+    model.Quantidade_Beneficiarios = operadora.beneficiarios;
+    if (!operadora.apontamento.isEmpty())
+        model.Tipo_Apontamento = operadora.apontamento;
+    for (const auto &[tipo, segmentacoes] : operadora.segmentacoes) {
+        RegrasOperadora::MarcarContratacao(model, tipo, true);
+        for (int segmentacao = 1; segmentacao <= 4; ++segmentacao)
+            RegrasOperadora::MarcarSegmentacao(model, tipo, segmentacao,
+                                               segmentacoes.at(segmentacao - 1) == QLatin1Char('S'));
+    }
+    ASSERT_TRUE(edit.Verificar()) << edit.Alertas().ToStringMessage().toStdString();
+    edit.SalvarNovo();
 }
 
 QByteArray FileBytes(const QString &path)

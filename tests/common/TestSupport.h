@@ -1,10 +1,12 @@
 #pragma once
 // Fixtures shared by the tests: a private home folder and fresh data files.
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace vela::test {
 
@@ -33,6 +35,23 @@ protected:
 
     TempHome home;
 };
+
+// An operator and quarter registered through the editor, as a user would (its checks apply),
+// in the data file of the default connection.
+struct TOperadoraDeTeste {
+    TOperadoraDeTeste(const QString &registro, const QString &trimestre, QDate hoje = QDate(2014, 12, 10))
+        : registro(registro), trimestre(trimestre), hoje(hoje)
+    {
+    }
+    QString registro;
+    QString trimestre;
+    QDate hoje;  // the editor's today: which quarters it offers
+    qint64 beneficiarios = 1000;
+    QString apontamento;  // empty: the editor's choice for the number of beneficiaries
+    // Each contract type with its segmentations 1-4 marked S or N ("SNNN": ambulatorial only).
+    std::map<int, QString> segmentacoes{{1, QStringLiteral("SNNN")}};
+};
+void RegistrarOperadora(const TOperadoraDeTeste &operadora);
 
 QByteArray FileBytes(const QString &path);
 

@@ -4,7 +4,6 @@
 #include "db/DBConnection.h"
 #include "db/Sessao.h"
 #include "db/ZNData.h"
-#include "operators/CompetenciaEdit.h"
 #include "operators/RegrasOperadora.h"
 #include "operators/SelOperadoraCompetencia.h"
 
@@ -36,24 +35,14 @@ void EntryUiTest::Abrir(const TPerfilRegistro &perfil)
     window->resize(1200, 760);
     window->FormActivate();
 
-    TCompetenciaEdit edit;
-    edit.Carregar(TChaveRegistro{}, QDate(2015, 1, 10));
-    TOperadoraModel &model = edit.Model();
-    model.Id_Trimestre = kTrimestre;
-    model.Id_Operadora = kRegistro;
-    model.CNPJ = QStringLiteral("11222333000181");
-    model.Nome = QStringLiteral("Saúde Boa Ltda");
+    TOperadoraDeTeste operadora(kRegistro, kTrimestre, QDate(2015, 1, 10));
     // Above 99,999 beneficiaries an operator enters its movement per UF.
-    model.Quantidade_Beneficiarios = perfil.porUF ? 150000 : 1000;
-    model.Tipo_Apontamento = perfil.porUF ? RegrasOperadora::kPorUF : RegrasOperadora::kAgregadaNacional;
-    for (auto it = perfil.segmentacoes.cbegin(); it != perfil.segmentacoes.cend(); ++it) {
-        RegrasOperadora::MarcarContratacao(model, it.key(), true);
-        for (int segmentacao = 1; segmentacao <= 4; ++segmentacao)
-            RegrasOperadora::MarcarSegmentacao(model, it.key(), segmentacao,
-                                               it.value().at(segmentacao - 1) == QLatin1Char('S'));
-    }
-    ASSERT_TRUE(edit.Verificar()) << edit.Alertas().ToStringMessage().toStdString();
-    edit.SalvarNovo();
+    operadora.beneficiarios = perfil.porUF ? 150000 : 1000;
+    operadora.apontamento = perfil.porUF ? RegrasOperadora::kPorUF : RegrasOperadora::kAgregadaNacional;
+    operadora.segmentacoes.clear();
+    for (auto it = perfil.segmentacoes.cbegin(); it != perfil.segmentacoes.cend(); ++it)
+        operadora.segmentacoes[it.key()] = it.value();
+    RegistrarOperadora(operadora);
 
     TMainView::SetSelecaoHandler([](QWidget *) {
         TSelOperadoraCompetencia().Selecionar({kRegistro, QString(), kTrimestre, QString()});

@@ -6,12 +6,9 @@
 #include "db/ZNData.h"
 #include "framework/ui/ZNFrmProgress.h"
 #include "import/ui/ImportaMovimentoView.h"
-#include "operators/CompetenciaEdit.h"
-#include "operators/RegrasOperadora.h"
 #include "operators/SelOperadoraCompetencia.h"
 
 #include <QAction>
-#include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
@@ -23,21 +20,7 @@
 namespace vela::test {
 namespace {
 
-void Registrar()
-{
-    TCompetenciaEdit edit;
-    edit.Carregar(TChaveRegistro{}, QDate(2014, 12, 10));
-    TOperadoraModel &model = edit.Model();
-    model.Id_Trimestre = kTrimestre;
-    model.Id_Operadora = kRegistro;
-    model.CNPJ = QStringLiteral("11222333000181");
-    model.Nome = QStringLiteral("Saúde Boa Ltda");
-    model.Quantidade_Beneficiarios = 1000;
-    RegrasOperadora::MarcarContratacao(model, 1, true);
-    RegrasOperadora::MarcarSegmentacao(model, 1, RegrasOperadora::Ambulatorial, true);
-    ASSERT_TRUE(edit.Verificar()) << edit.Alertas().ToStringMessage().toStdString();
-    edit.SalvarNovo();
-}
+void Registrar() { RegistrarOperadora(TOperadoraDeTeste(kRegistro, kTrimestre)); }
 
 void Retratar(const QString &sql, int chaves, const QString &prefixo, std::map<QString, QString> &rows)
 {

@@ -9,7 +9,6 @@
 #include "framework/ui/ZNViewRouter.h"
 #include "framework/ui/ZNWindows.h"
 #include "framework_ui/ScreenShot.h"
-#include "operators/CompetenciaEdit.h"
 #include "operators/RegrasOperadora.h"
 #include "operators/SelOperadoraCompetencia.h"
 #include "overview/ui/VisaoGeralView.h"
@@ -73,19 +72,9 @@ protected:
 
     static void Registrar(const QString &trimestre)
     {
-        TCompetenciaEdit edit;
-        edit.Carregar(TChaveRegistro{}, QDate(2015, 1, 10));
-        TOperadoraModel &model = edit.Model();
-        model.Id_Trimestre = trimestre;
-        model.Id_Operadora = kRegistro;
-        model.CNPJ = QStringLiteral("11222333000181");
-        model.Nome = QStringLiteral("Saúde Boa Ltda");
-        model.Quantidade_Beneficiarios = 1000;
-        model.Tipo_Apontamento = RegrasOperadora::kPorUF;
-        RegrasOperadora::MarcarContratacao(model, 1, true);
-        RegrasOperadora::MarcarSegmentacao(model, 1, RegrasOperadora::Ambulatorial, true);
-        ASSERT_TRUE(edit.Verificar()) << edit.Alertas().ToStringMessage().toStdString();
-        edit.SalvarNovo();
+        TOperadoraDeTeste operadora(kRegistro, trimestre, QDate(2015, 1, 10));
+        operadora.apontamento = RegrasOperadora::kPorUF;
+        RegistrarOperadora(operadora);
     }
 
     static void Lancar(const QString &trimestre, const QString &item, qint64 eventos, Cents despesa)

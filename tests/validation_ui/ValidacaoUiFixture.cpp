@@ -5,7 +5,6 @@
 #include "db/Sessao.h"
 #include "framework/ui/ZNViewRouter.h"
 #include "import/ImportacaoExecucao.h"
-#include "operators/CompetenciaEdit.h"
 #include "operators/RegrasOperadora.h"
 #include "operators/SelOperadoraCompetencia.h"
 
@@ -53,21 +52,13 @@ void ValidacaoUiTest::Abrir(const QStringList &movimento, const QList<int> &cont
     window->resize(1200, 760);
     window->FormActivate();
 
-    TCompetenciaEdit edit;
-    edit.Carregar(TChaveRegistro{}, QDate(2015, 1, 10));
-    TOperadoraModel &model = edit.Model();
-    model.Id_Trimestre = kTrimestreUi;
-    model.Id_Operadora = kRegistroUi;
-    model.CNPJ = QStringLiteral("11222333000181");
-    model.Nome = QStringLiteral("Saúde Boa Ltda");
-    model.Quantidade_Beneficiarios = 150000;
-    model.Tipo_Apontamento = RegrasOperadora::kPorUF;
-    for (const int tipo : contratacoes) {
-        RegrasOperadora::MarcarContratacao(model, tipo, true);
-        RegrasOperadora::MarcarSegmentacao(model, tipo, 1, true);
-    }
-    ASSERT_TRUE(edit.Verificar()) << edit.Alertas().ToStringMessage().toStdString();
-    edit.SalvarNovo();
+    TOperadoraDeTeste operadora(kRegistroUi, kTrimestreUi, QDate(2015, 1, 10));
+    operadora.beneficiarios = 150000;
+    operadora.apontamento = RegrasOperadora::kPorUF;
+    operadora.segmentacoes.clear();
+    for (const int tipo : contratacoes)
+        operadora.segmentacoes[tipo] = QStringLiteral("SNNN");
+    RegistrarOperadora(operadora);
 
     TMainView::SetSelecaoHandler([](QWidget *) {
         TSelOperadoraCompetencia().Selecionar({kRegistroUi, QString(), kTrimestreUi, QString()});
