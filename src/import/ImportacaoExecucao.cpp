@@ -149,6 +149,10 @@ TResultadoImportacao TImportacaoExecucao::Importar()
         return TResultadoImportacao::Cancelada;
     TOpcaoDAL(&connection).SetSubtrairTotal(FChave, FSubtrair);
     PausaDeTeste("importar-gravar");
+    // A cancel asked while the last rows and totals were written still undoes the whole import:
+    // the user was told it was cancelled.
+    if (FObserver && FObserver->UserCanceled())
+        return TResultadoImportacao::Cancelada;
     transaction.Commit();
     PausaDeTeste("importar-gravado");
     return TResultadoImportacao::Concluida;

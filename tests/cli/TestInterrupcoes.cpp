@@ -1,7 +1,7 @@
 // Runs killed at a point the test chooses (SIGKILL, as a crash or a power cut): the next
 // opening of the data file removes what they left, the folder then holds only the data file
 // and its outputs, a generated file and its send record appear together, and the tools a run
-// started die with it.
+// started die with it. A Ctrl-C just before an import commits still undoes it.
 #include "RegistroDeTeste.h"
 #include "VelaPausado.h"
 
@@ -109,6 +109,32 @@ TEST_F(Interrupcoes, WorkFilesOfAKilledRunGoAtTheNextOpening)
             << aberto.err.toStdString();
         EXPECT_EQ(Pasta(home.Dir().path()), limpa);
     }
+}
+
+// Ctrl-C once every row and total is written, just before the import commits: the import is
+// still undone, as the message says.
+TEST_F(Interrupcoes, CtrlCBeforeTheImportCommitsLeavesTheMovementAsItWas)
+{
+    const QStringList itens{u"itens"_s, u"--contratacao"_s, u"1"_s, u"--segmentacao"_s, u"1"_s};
+    const QString primeiro = home.Path(u"primeiro.csv"_s);
+    const QString segundo = home.Path(u"segundo.csv"_s);
+    for (const auto &[arquivo, linha] : {std::pair{primeiro, "1;1;angiologia;SP;201402;7;0;0\r\n"},
+                                         std::pair{segundo, "1;1;angiologia;SP;201403;9;0;0\r\n"}}) {
+        QFile file(arquivo);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(linha);
+    }
+    ASSERT_EQ(Vela({u"importar"_s, primeiro}).status, 0);
+    const CliRun antes = Vela(itens);
+    ASSERT_TRUE(antes.out.contains(u"Angiologia"_s)) << antes.out.toStdString();
+
+    vela::test::VelaPausado run(home, u"importar-gravar"_s, vela::test::ComBanco(dataFile, {u"importar"_s, segundo}));
+    ASSERT_TRUE(run.Parado()) << run.Resultado().err.toStdString();
+    run.Sinal(SIGINT);
+    const CliRun cancelado = run.Continuar();
+    EXPECT_EQ(cancelado.status, 1) << cancelado.err.toStdString();
+    EXPECT_TRUE(cancelado.err.contains(u"O Processo de importação foi Cancelado !"_s)) << cancelado.err.toStdString();
+    EXPECT_EQ(Vela(itens).out, antes.out);
 }
 
 TEST_F(Interrupcoes, AGeneratedFileAndItsSendAppearTogether)

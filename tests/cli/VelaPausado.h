@@ -56,6 +56,8 @@ public:
         FProcess.waitForFinished(120000);
         return Resultado();
     }
+    // A signal at the step (Ctrl-C is SIGINT); the run sees it once it goes on.
+    void Sinal(int sinal) { ::kill(static_cast<pid_t>(FProcess.processId()), sinal); }
     // SIGKILL at the step, as a crash or a power cut would stop it.
     void Matar()
     {
