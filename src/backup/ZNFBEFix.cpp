@@ -196,6 +196,19 @@ void TZNFBEFix::Backup(const QString &bancoOrigem, const QString &bancoDestino)
     }
 }
 
+namespace {
+
+// The name the intermediate copy takes when it stays for the user: the date and time, beside the data file.
+QString NomeDaCopia(const QString &path)
+{
+    const QDateTime agora = QDateTime::currentDateTime();
+    return QDir(QFileInfo(path).absolutePath())
+        .filePath(RegionalFormats::FormatDate(agora.date()).remove(QLatin1Char('/')) +
+                  RegionalFormats::FormatTime(agora.time()).remove(QLatin1Char(':')) + QStringLiteral(".bk"));
+}
+
+}  // namespace
+
 bool TZNFBEFix::Compactar(const QString &databaseName)
 {
     if (!QFileInfo(FGBak).isExecutable())
@@ -206,63 +219,26 @@ bool TZNFBEFix::Compactar(const QString &databaseName)
     FArquivoIntermediario.clear();
     GarantirArquivoLivre(path);
     const TDataFileInfo before = ReadInfo(path);
-    const QDateTime agora = QDateTime::currentDateTime();
-    const QString folder = QFileInfo(path).absolutePath();
-    const QString copy = QDir(folder).filePath(RegionalFormats::FormatDate(agora.date()).remove(QLatin1Char('/')) +
-                                               RegionalFormats::FormatTime(agora.time()).remove(QLatin1Char(':')) +
-                                               QStringLiteral(".bk"));
+    const QString copy = NomeDaCopia(path);
     // gbak writes the intermediate copy under a work name; it takes its own name (and stays,
     // for the user to restore from) only when the restore from it fails.
     const QString trabalho = NewFileName(Sobras::Modelo(path, QStringLiteral("compact"), QStringLiteral(".bk")));
     Backup(path, trabalho);
     const QDateTime copiado = QFileInfo(path).lastModified();
     PausaDeTeste("compactar-copiado");
-    const auto manter = [&] {
-        if (QFile::rename(trabalho, copy))
-            FArquivoIntermediario = copy;
-        else
-            FArquivoIntermediario = trabalho;
-    };
-
     const QString restored = NewFileName(Sobras::Modelo(path, QStringLiteral("compact"), QStringLiteral(".sipd")));
-    QFile::remove(FNomeArquivoLog);
-    QString output;
-    const QStringList arguments{QStringLiteral("-c"),
-                                QStringLiteral("-v"),
-                                QStringLiteral("-p"),
-                                QStringLiteral("4096"),
-                                QStringLiteral("-y"),
-                                FNomeArquivoLog,
-                                QStringLiteral("-user"),
-                                FLoginSenha,
-                                trabalho,
-                                restored};
-    const int exitCode = Executar(FGBak, arguments, &output);
-    QString log;
+    const auto falhou = [&] {
+        QFile::remove(restored);
+        FArquivoIntermediario = QFile::rename(trabalho, copy) ? copy : trabalho;
+    };
     try {
-        log = GetLog();
-    } catch (const std::exception &) {
-        QFile::remove(restored);
-        manter();
-        throw;
-    }
-    if (LogIndicaErro(log) || exitCode != 0 || !QFileInfo(restored).isFile()) {
-        QFile::remove(restored);
-        manter();
-        if (LogIndicaErro(log))
+        if (!RestaurarCompactado(trabalho, restored, before)) {
+            falhou();
             return false;
-        throw ToolError(FGBak, output + log);
-    }
-    bool same = false;
-    try {
-        same = SameContent(before, ReadInfo(restored));
-    } catch (const std::exception &) {
-    }
-    if (!same) {
-        QFile::remove(restored);
-        manter();
-        throw Error(QStringLiteral("O banco de dados compactado não confere com o original; o arquivo original foi "
-                                   "mantido."));
+        }
+    } catch (...) {
+        falhou();
+        throw;
     }
     PausaDeTeste("compactar-substituir");
     try {
@@ -278,6 +254,37 @@ bool TZNFBEFix::Compactar(const QString &databaseName)
         throw;
     }
     QFile::remove(trabalho);
+    return true;
+}
+
+bool TZNFBEFix::RestaurarCompactado(const QString &copia, const QString &restaurado, const TDataFileInfo &original)
+{
+    QFile::remove(FNomeArquivoLog);
+    QString output;
+    const QStringList arguments{QStringLiteral("-c"),
+                                QStringLiteral("-v"),
+                                QStringLiteral("-p"),
+                                QStringLiteral("4096"),
+                                QStringLiteral("-y"),
+                                FNomeArquivoLog,
+                                QStringLiteral("-user"),
+                                FLoginSenha,
+                                copia,
+                                restaurado};
+    const int exitCode = Executar(FGBak, arguments, &output);
+    const QString log = GetLog();
+    if (LogIndicaErro(log))
+        return false;
+    if (exitCode != 0 || !QFileInfo(restaurado).isFile())
+        throw ToolError(FGBak, output + log);
+    bool same = false;
+    try {
+        same = SameContent(original, ReadInfo(restaurado));
+    } catch (const std::exception &) {
+    }
+    if (!same)
+        throw Error(QStringLiteral("O banco de dados compactado não confere com o original; o arquivo original foi "
+                                   "mantido."));
     return true;
 }
 

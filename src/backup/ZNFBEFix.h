@@ -14,6 +14,7 @@
 namespace vela {
 
 class TZNConnection;
+struct TDataFileInfo;
 
 // The restore's log could not be read.
 class LogError : public Error {
@@ -58,6 +59,9 @@ public:
     static bool LogIndicaErro(const QString &text);
 
 private:
+    // Restores the gbak copy into a new, compacted data file and checks it holds what the
+    // original held. False when gbak's log reports an error; raises on any other failure.
+    bool RestaurarCompactado(const QString &copia, const QString &restaurado, const TDataFileInfo &original);
     // Runs a tool and waits for it (processing pending events); returns its exit code.
     int Executar(const QString &program, const QStringList &arguments, QString *output = nullptr);
 
