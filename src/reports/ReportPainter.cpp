@@ -18,6 +18,14 @@ QRectF ToDevice(const QRectF &rect, double scale)
     return QRectF(rect.left() * scale, rect.top() * scale, rect.width() * scale, rect.height() * scale);
 }
 
+// Whether a shape covers part of the waiting texts; rows that only meet (up to the rounding
+// of their millimetres) do not.
+bool Overlaps(const QRectF &shape, const QRectF &texts, double scale)
+{
+    const double tolerance = 0.01 * scale;
+    return shape.adjusted(tolerance, tolerance, -tolerance, -tolerance).intersects(texts);
+}
+
 QPen DevicePen(const TPageItem &item, double scale)
 {
     if (item.penWidth <= 0.0)
@@ -40,26 +48,29 @@ void TReportPainter::PaintPage(QPainter &painter, const TReportPage &page, TRepo
         const QRectF rect = ToDevice(item.rect, pixelsPerMillimetre);
         switch (item.kind) {
         case TElementKind::Text:
-            if (item.text.isEmpty())
-                break;
-            painter.setPen(item.color);
-            texts.Draw(painter, item, rect);
+            if (!item.text.isEmpty())
+                texts.Add(painter, item, rect);
             break;
         case TElementKind::Line:
             painter.setPen(DevicePen(item, pixelsPerMillimetre));
             painter.drawLine(rect.topLeft(), rect.topRight());
             break;
         case TElementKind::Box:
+            if (item.fill.isValid() && Overlaps(rect, texts.PendingArea(), pixelsPerMillimetre))
+                texts.Flush(painter);
             painter.setPen(DevicePen(item, pixelsPerMillimetre));
             painter.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
             painter.drawRect(rect);
             painter.setBrush(Qt::NoBrush);
             break;
         case TElementKind::Picture:
+            if (Overlaps(rect, texts.PendingArea(), pixelsPerMillimetre))
+                texts.Flush(painter);
             painter.drawImage(rect, item.picture);
             break;
         }
     }
+    texts.Flush(painter);
 }
 
 void TReportPainter::PrintDocument(QPagedPaintDevice &device, const TReportDocument &document, int first, int last)

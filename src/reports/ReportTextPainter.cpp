@@ -90,21 +90,54 @@ bool TReportTextPainter::Origin(const TPageItem &item, const QRectF &rect, QPoin
     return true;
 }
 
-void TReportTextPainter::Draw(QPainter &painter, const TPageItem &item, const QRectF &rect)
+TReportTextPainter::TBatch &TReportTextPainter::BatchFor(const TDeviceFont *font, const QColor &color)
+{
+    for (TBatch &batch : FBatches) {
+        if (batch.font == font && batch.color == color)
+            return batch;
+    }
+    FBatches.push_back({font, color, {}, {}});
+    return FBatches.back();
+}
+
+void TReportTextPainter::Add(QPainter &painter, const TPageItem &item, const QRectF &rect)
 {
     QPointF origin;
     if (!Origin(item, rect, origin)) {
+        painter.setPen(item.color);
         painter.setFont(Font(item.font));
         painter.drawText(rect, static_cast<int>(item.alignment) | Qt::TextSingleLine, item.text);
         return;
     }
     if (FGlyphs.isEmpty())
         return;
-    QGlyphRun run;
-    run.setRawFont(Entry(item.font).raw);
-    run.setGlyphIndexes(FGlyphs);
-    run.setPositions(FPositions);
-    painter.drawGlyphRun(origin, run);
+    TBatch &batch = BatchFor(&Entry(item.font), item.color);
+    batch.glyphs.append(FGlyphs);
+    for (const QPointF &position : std::as_const(FPositions))
+        batch.positions.append(origin + position);
+    FPendingArea = FPendingArea.united(rect);
+}
+
+void TReportTextPainter::Flush(QPainter &painter)
+{
+    for (const TBatch &batch : FBatches) {
+        if (batch.glyphs.isEmpty())
+            continue;
+        QGlyphRun run;
+        run.setRawFont(batch.font->raw);
+        run.setGlyphIndexes(batch.glyphs);
+        run.setPositions(batch.positions);
+        painter.setPen(batch.color);
+        painter.drawGlyphRun(QPointF(0.0, 0.0), run);
+    }
+    FBatches.clear();
+    FPendingArea = QRectF();
+}
+
+void TReportTextPainter::Draw(QPainter &painter, const TPageItem &item, const QRectF &rect)
+{
+    Add(painter, item, rect);
+    Flush(painter);
 }
 
 }  // namespace vela

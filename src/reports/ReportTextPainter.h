@@ -5,10 +5,12 @@
 // for every cell. Texts the font cannot show fall back to drawText and its font fallback.
 #include "reports/ReportDocument.h"
 
+#include <QColor>
 #include <QFont>
 #include <QRawFont>
 #include <map>
 #include <tuple>
+#include <vector>
 
 class QPainter;
 
@@ -22,6 +24,15 @@ public:
 
     // Draws the text item in `rect` (device units) with its alignment, on one line.
     void Draw(QPainter &painter, const TPageItem &item, const QRectF &rect);
+
+    // The same, but the glyphs wait, gathered with the other texts of their font and colour,
+    // until Flush draws each gathering as one run: a PDF then holds one text object per
+    // font and colour instead of one per cell. Texts the font cannot show are drawn at once.
+    void Add(QPainter &painter, const TPageItem &item, const QRectF &rect);
+    void Flush(QPainter &painter);
+    // The area covered by the texts still waiting (empty when none): whatever is painted
+    // over it must wait for Flush, or it would hide them.
+    const QRectF &PendingArea() const { return FPendingArea; }
 
     // Where a text's glyphs start: the left end and the baseline, in device units; false
     // when the font cannot show the text as plain glyphs.
@@ -38,14 +49,23 @@ private:
         double descent = 0.0;
     };
     using TKey = std::tuple<QString, double, bool, bool>;
+    struct TBatch {
+        const TDeviceFont *font = nullptr;
+        QColor color;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
 
     TDeviceFont &Entry(const TReportFont &font);
     // The glyphs and their pen positions from 0; the advance of the whole text in `width`.
     // False when a character has no glyph in the font.
     bool Shape(const TDeviceFont &entry, const QString &text, double &width);
+    TBatch &BatchFor(const TDeviceFont *font, const QColor &color);
 
     double FScale;
     std::map<TKey, TDeviceFont> FFonts;
+    std::vector<TBatch> FBatches;
+    QRectF FPendingArea;
     QList<quint32> FGlyphs;
     QList<QPointF> FAdvances;
     QList<QPointF> FPositions;

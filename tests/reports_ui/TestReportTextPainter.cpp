@@ -1,6 +1,7 @@
 // Texts of prepared pages drawn as glyphs: they land where drawText would put them, texts
 // the font cannot show still print through drawText, and decomposed accents print as the
 // composed letters.
+#include "reports/ReportPainter.h"
 #include "reports/ReportTextPainter.h"
 
 #include <QFontMetricsF>
@@ -111,6 +112,77 @@ TEST(ReportTextPainter, DecomposedAccentsPrintAsTheComposedLetters)
     const QImage fromComposed = Painted([&](QPainter &painter) { texts.Draw(painter, composedItem, rect); });
     EXPECT_TRUE(HasInk(fromComposed));
     EXPECT_EQ(fromDecomposed, fromComposed);
+}
+
+TPageItem Placed(TPageItem item, const QRectF &rect, const QColor &color = Qt::black)
+{
+    item.rect = rect;
+    item.color = color;
+    return item;
+}
+
+TPageItem Shape(TElementKind kind, const QRectF &rect, const QColor &fill)
+{
+    TPageItem item;
+    item.kind = kind;
+    item.rect = rect;
+    item.fill = fill;
+    item.penWidth = 0.0;
+    if (kind == TElementKind::Picture) {
+        item.picture = QImage(20, 10, QImage::Format_RGB32);
+        item.picture.fill(fill);
+    }
+    return item;
+}
+
+// Each item drawn at once, in page order: what the page must look like.
+void PaintInOrder(QPainter &painter, const TReportPage &page, double scale)
+{
+    TReportTextPainter texts(scale);
+    for (const TPageItem &item : page.items) {
+        const QRectF rect(item.rect.left() * scale, item.rect.top() * scale, item.rect.width() * scale,
+                          item.rect.height() * scale);
+        if (item.kind == TElementKind::Text)
+            texts.Draw(painter, item, rect);
+        else if (item.kind == TElementKind::Picture)
+            painter.drawImage(rect, item.picture);
+        else
+            painter.fillRect(rect, item.fill);
+    }
+}
+
+TEST(ReportTextPainter, TextsGatheredOnAPageKeepTheirOrderWithShapes)
+{
+    constexpr double scale = 6.0;
+    const QColor shade(0xE8, 0xE8, 0xE8);
+    const TPageItem plain = TextItem(QStringLiteral("Coletivo por adesão"), Qt::AlignLeft | Qt::AlignVCenter);
+    const TPageItem bold = TextItem(QStringLiteral("19.853,38"), Qt::AlignRight | Qt::AlignVCenter, true);
+    const struct {
+        const char *name;
+        std::vector<TPageItem> items;
+    } cases[] = {
+        {"shaded row under the row before",
+         {Placed(plain, QRectF(2, 2, 30, 4.5)), Placed(bold, QRectF(34, 2, 25, 4.5)),
+          Shape(TElementKind::Box, QRectF(0, 6.5, 60, 4.5), shade), Placed(plain, QRectF(2, 6.5, 30, 4.5)),
+          Placed(bold, QRectF(34, 6.5, 25, 4.5))}},
+        {"box painted over a text hides it",
+         {Placed(plain, QRectF(2, 2, 30, 4.5)), Placed(bold, QRectF(34, 2, 25, 4.5), Qt::red),
+          Shape(TElementKind::Box, QRectF(1, 1, 32, 6), Qt::darkGreen), Placed(bold, QRectF(34, 6.5, 25, 4.5))}},
+        {"picture painted over a text hides it",
+         {Placed(bold, QRectF(34, 2, 25, 4.5), Qt::blue), Shape(TElementKind::Picture, QRectF(40, 1, 10, 5), Qt::red),
+          Placed(plain, QRectF(2, 2, 30, 4.5))}},
+        {"fonts and colours interleaved",
+         {Placed(plain, QRectF(2, 2, 30, 4.5), Qt::blue), Placed(bold, QRectF(34, 2, 25, 4.5)),
+          Placed(plain, QRectF(2, 6.5, 30, 4.5)), Placed(bold, QRectF(34, 6.5, 25, 4.5), Qt::blue)}},
+    };
+    for (const auto &c : cases) {
+        TReportPage page;
+        page.items = c.items;
+        const QImage gathered = Painted([&](QPainter &painter) { TReportPainter::PaintPage(painter, page, scale); });
+        const QImage inOrder = Painted([&](QPainter &painter) { PaintInOrder(painter, page, scale); });
+        EXPECT_TRUE(HasInk(gathered)) << c.name;
+        EXPECT_EQ(gathered, inOrder) << c.name;
+    }
 }
 
 }  // namespace
