@@ -17,6 +17,19 @@ bool NeedsComposing(const QString &text)
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x0300; });
 }
 
+// Letters and signs that print left to right one glyph each, without shaping: Latin with its
+// accents, the usual punctuation (dashes, quotes, ellipsis) and currency signs. Any other
+// script, and the direction and joining controls, is left to drawText.
+bool PlainLatin(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t code = c.unicode();
+        return (code >= 0x0020 && code < 0x007F) || (code >= 0x00A0 && code < 0x0250) ||
+               (code >= 0x1E00 && code < 0x1F00) || (code >= 0x2010 && code < 0x2028) ||
+               (code >= 0x2030 && code < 0x205F) || (code >= 0x20A0 && code < 0x20D0);
+    });
+}
+
 }  // namespace
 
 TReportTextPainter::TDeviceFont &TReportTextPainter::Entry(const TReportFont &font)
@@ -73,7 +86,7 @@ bool TReportTextPainter::Origin(const TPageItem &item, const QRectF &rect, QPoin
     const TDeviceFont &entry = Entry(item.font);
     const QString text = NeedsComposing(item.text) ? item.text.normalized(QString::NormalizationForm_C) : item.text;
     double width = 0.0;
-    if (!Shape(entry, text, width))
+    if (!PlainLatin(text) || !Shape(entry, text, width))
         return false;
     const double height = entry.ascent + entry.descent;
     double x = rect.left();

@@ -1,8 +1,9 @@
 #pragma once
 // Draws the single-line texts of prepared pages. Each report font is built once per scale,
-// and a text whose characters the font holds goes straight to the device as glyphs placed
-// from the font's advances, where QPainter::drawText would lay it out and shape it again
-// for every cell. Texts the font cannot show fall back to drawText and its font fallback.
+// and a Latin text whose characters the font holds goes straight to the device as glyphs
+// placed from the font's advances, where QPainter::drawText would lay it out and shape it
+// again for every cell. Other scripts and texts the font cannot show fall back to drawText,
+// with its shaping, direction and font fallback.
 #include "reports/ReportDocument.h"
 
 #include <QColor>

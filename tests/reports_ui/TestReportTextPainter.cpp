@@ -80,22 +80,28 @@ bool HasInk(const QImage &image)
     return false;
 }
 
-TEST(ReportTextPainter, TextsTheFontCannotShowStillPrintThroughDrawText)
+TEST(ReportTextPainter, OtherScriptsAndMissingCharactersStillPrintThroughDrawText)
 {
     constexpr double scale = 8.0;
     const QRectF rect(5, 5, 380, 40);
-    // Ideographs are not in the report's font: drawText looks for another one.
-    const TPageItem item = TextItem(QStringLiteral("中文 Brasil"), Qt::AlignLeft | Qt::AlignVCenter);
-    TReportTextPainter texts(scale);
-    QPointF origin;
-    EXPECT_FALSE(texts.Origin(item, rect, origin));
-    const QImage drawn = Painted([&](QPainter &painter) { texts.Draw(painter, item, rect); });
-    const QImage expected = Painted([&](QPainter &painter) {
-        painter.setFont(texts.Font(item.font));
-        painter.drawText(rect, static_cast<int>(item.alignment) | Qt::TextSingleLine, item.text);
-    });
-    EXPECT_TRUE(HasInk(drawn));
-    EXPECT_EQ(drawn, expected);
+    const char *const texts[] = {
+        "中文 Brasil",     // not in the report's font: drawText looks for another one
+        "שלום Brasil",     // in the font, but written right to left
+        "Rua A\tBloco B",  // a tab
+    };
+    for (const char *text : texts) {
+        const TPageItem item = TextItem(QString::fromUtf8(text), Qt::AlignLeft | Qt::AlignVCenter);
+        TReportTextPainter painter(scale);
+        QPointF origin;
+        EXPECT_FALSE(painter.Origin(item, rect, origin)) << text;
+        const QImage drawn = Painted([&](QPainter &device) { painter.Draw(device, item, rect); });
+        const QImage expected = Painted([&](QPainter &device) {
+            device.setFont(painter.Font(item.font));
+            device.drawText(rect, static_cast<int>(item.alignment) | Qt::TextSingleLine, item.text);
+        });
+        EXPECT_TRUE(HasInk(drawn)) << text;
+        EXPECT_EQ(drawn, expected) << text;
+    }
 }
 
 TEST(ReportTextPainter, DecomposedAccentsPrintAsTheComposedLetters)
