@@ -10,7 +10,7 @@
 #include "sip/KRVigenciaTrimestralBase.h"
 #include "submission/EnderecosANS.h"
 #include "submission/GeraXmlRecuperacao.h"
-#include "submission/XMLGenerator.h"
+#include "submission/XMLEmFluxo.h"
 #include "totals/AssistencialBeneficiario.h"
 
 #include <QFile>
@@ -172,7 +172,7 @@ bool TGeraXml::Interromper()
     return FCancelar;
 }
 
-void TGeraXml::GeraData(TXMLGenerator &xml, const QString &elemento, const QString &competencia,
+void TGeraXml::GeraData(TXMLEmFluxo &xml, const QString &elemento, const QString &competencia,
                         const QString &pai) const
 {
     const QDate data = TKRVigenciaTrimestralBase::CompetenciaParaData(competencia);
@@ -183,7 +183,7 @@ void TGeraXml::GeraData(TXMLGenerator &xml, const QString &elemento, const QStri
     xml.LevelUpNode(pai);
 }
 
-void TGeraXml::GeraCabecalho(TXMLGenerator &xml, const QDateTime &agora) const
+void TGeraXml::GeraCabecalho(TXMLEmFluxo &xml, const QDateTime &agora) const
 {
     xml.AddNode(QStringLiteral("cabecalho"));
     xml.AddNode(QStringLiteral("identificacaoTransacao"));
@@ -218,7 +218,10 @@ TResultadoGeracao TGeraXml::GerarArquivo()
     const QDateTime agora = FRelogio();
     const QString raiz = QStringLiteral("<mensagemSIP xsi:noNamespaceSchemaLocation=\"") + EnderecoSchemaSIP() +
                          QStringLiteral("\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">");
-    TXMLGenerator xml(kRaiz, QString(), raiz);
+    // Written aside, the send committed, and only then the file takes its name: a crash leaves
+    // at most a temporary file, which the next generation settles through its send.
+    const QString temporario = GeraXmlRecuperacao::NomeTemporario(FNomeArquivoXML);
+    TXMLEmFluxo xml(temporario, kRaiz, raiz);
     GeraCabecalho(xml, agora);
     for (const char *elemento : {"mensagem", "operadoraParaANS", "sipOperadoraParaAns", "envioSip"})
         xml.AddNode(QString::fromLatin1(elemento));
@@ -233,21 +236,18 @@ TResultadoGeracao TGeraXml::GerarArquivo()
         xml.LevelUpNode(QStringLiteral("formaContratacao"));
         ++FSubjectInfo.GlobalPosition;
     }
-    const QString hash = xml.CriaHashXMLSIP();
     xml.LevelUpNode(kRaiz);
+    const QString hash = xml.CriaHashXMLSIP();
     xml.AddNode(QStringLiteral("epilogo"));
     xml.AddText(QStringLiteral("hash"), hash);
     if (FCancelar) {
-        // Nothing is written: the cancelled message never reaches the disk.
+        // The writer goes without being completed: the cancelled message keeps no file.
         FMensagem = QStringLiteral("Geração do XML cancelada pelo usuário.") + kLineBreak + kLineBreak +
                     QStringLiteral("O arquivo não foi gerado.");
         FTitulo = QStringLiteral("Geração Cancelada");
         return TResultadoGeracao::Cancelado;
     }
-    // Written aside, the send committed, and only then the file takes its name: a crash leaves
-    // at most a temporary file, which the next generation settles through its send.
-    const QString temporario = GeraXmlRecuperacao::NomeTemporario(FNomeArquivoXML);
-    xml.SaveToFile(temporario);
+    xml.Concluir();
     try {
         QFile arquivo(temporario);
         if (!arquivo.open(QIODevice::ReadOnly))
@@ -272,7 +272,7 @@ TResultadoGeracao TGeraXml::GerarArquivo()
     return TResultadoGeracao::Gerado;
 }
 
-void TGeraXml::GeraSegmentacao(TXMLGenerator &xml, int tipo)
+void TGeraXml::GeraSegmentacao(TXMLEmFluxo &xml, int tipo)
 {
     xml.AddNode(QStringLiteral("segmentacao"));
     for (const auto &[segmentacao, quadros] : FQuadros[tipo]) {
@@ -285,7 +285,7 @@ void TGeraXml::GeraSegmentacao(TXMLGenerator &xml, int tipo)
     }
 }
 
-void TGeraXml::GeraTrimestreUF(TXMLGenerator &xml, int tipo, int segmentacao, const QString &elementoSegmentacao)
+void TGeraXml::GeraTrimestreUF(TXMLEmFluxo &xml, int tipo, int segmentacao, const QString &elementoSegmentacao)
 {
     const std::set<TQuadro> &quadros = FQuadros[tipo][segmentacao];
     FSubjectInfo.Max = static_cast<qint32>(quadros.size());
@@ -302,7 +302,7 @@ void TGeraXml::GeraTrimestreUF(TXMLGenerator &xml, int tipo, int segmentacao, co
     }
 }
 
-void TGeraXml::GeraGrupo(TXMLGenerator &xml, int tipo, int segmentacao, const TQuadro &quadro)
+void TGeraXml::GeraGrupo(TXMLEmFluxo &xml, int tipo, int segmentacao, const TQuadro &quadro)
 {
     for (const TGrupo &grupo : kGrupos) {
         if (grupo.segmentacao != segmentacao)
@@ -316,7 +316,7 @@ void TGeraXml::GeraGrupo(TXMLGenerator &xml, int tipo, int segmentacao, const TQ
     }
 }
 
-void TGeraXml::GeraItem(TXMLGenerator &xml, int tipo, int segmentacao, const QString &elementoGrupo,
+void TGeraXml::GeraItem(TXMLEmFluxo &xml, int tipo, int segmentacao, const QString &elementoGrupo,
                         const QString &grupo, const TQuadro &quadro)
 {
     const auto estrutura = FEstrutura.find({tipo, segmentacao});

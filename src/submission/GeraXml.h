@@ -1,6 +1,7 @@
 #pragma once
 // The SIP submission file of the open operator and quarter: rebuilds the beneficiary table,
-// writes the message with its hash, saves the file and records the send in ENVIO.
+// writes the message with its hash, saves the file and records the send in ENVIO. The file
+// is written while the message is generated (never the whole message in memory).
 // The movement is read once and walked in memory; progress and cancel go through the observer.
 #include "db/ChaveRegistro.h"
 #include "db/Money.h"
@@ -18,7 +19,7 @@
 
 namespace vela {
 
-class TXMLGenerator;
+class TXMLEmFluxo;
 
 // "AAAA-MM-DD".
 QString DataXML(const QDate &data);
@@ -72,12 +73,12 @@ private:
     void CarregarNomes();
     // Notifies the observer and answers whether the user asked to stop.
     bool Interromper();
-    void GeraCabecalho(TXMLGenerator &xml, const QDateTime &agora) const;
-    void GeraData(TXMLGenerator &xml, const QString &elemento, const QString &competencia, const QString &pai) const;
-    void GeraSegmentacao(TXMLGenerator &xml, int tipo);
-    void GeraTrimestreUF(TXMLGenerator &xml, int tipo, int segmentacao, const QString &elementoSegmentacao);
-    void GeraGrupo(TXMLGenerator &xml, int tipo, int segmentacao, const TQuadro &quadro);
-    void GeraItem(TXMLGenerator &xml, int tipo, int segmentacao, const QString &elementoGrupo, const QString &grupo,
+    void GeraCabecalho(TXMLEmFluxo &xml, const QDateTime &agora) const;
+    void GeraData(TXMLEmFluxo &xml, const QString &elemento, const QString &competencia, const QString &pai) const;
+    void GeraSegmentacao(TXMLEmFluxo &xml, int tipo);
+    void GeraTrimestreUF(TXMLEmFluxo &xml, int tipo, int segmentacao, const QString &elementoSegmentacao);
+    void GeraGrupo(TXMLEmFluxo &xml, int tipo, int segmentacao, const TQuadro &quadro);
+    void GeraItem(TXMLEmFluxo &xml, int tipo, int segmentacao, const QString &elementoGrupo, const QString &grupo,
                   const TQuadro &quadro);
     TFiguras Figuras(int tipo, int segmentacao, const TQuadro &quadro, const QString &item) const;
     qint64 Beneficiarios(const QString &ocorrencia, int tipo, const QString &item, int segmentacao) const;

@@ -30,8 +30,9 @@ constexpr TypeLength kTypeLengths[] = {{"st_registroANS", 6}};
 
 QString WithoutAnsPrefix(const QString &name) { return name.startsWith(QStringLiteral("ans:")) ? name.mid(4) : name; }
 
-// Removes blanks and control characters at both ends.
-QString TrimControl(const QString &text)
+}  // namespace
+
+QString TXMLGenerator::TrimControl(const QString &text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -41,6 +42,8 @@ QString TrimControl(const QString &text)
         --end;
     return text.mid(begin, end - begin);
 }
+
+namespace {
 
 const xmlChar *Utf8(const QByteArray &bytes) { return reinterpret_cast<const xmlChar *>(bytes.constData()); }
 

@@ -79,6 +79,8 @@ public:
     QString Serialize() const;
     // Normalises a number as AddNumber writes it.
     static QString NormalizeNumber(const QString &value);
+    // Removes blanks and control characters at both ends.
+    static QString TrimControl(const QString &text);
 
 private:
     struct DocumentDeleter {
