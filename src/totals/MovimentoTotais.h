@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -68,8 +69,8 @@ public:
     // and total flag of its item.
     void Carregar(TZNConnection &connection, const QString &operadora, const QString &trimestre);
 
-    std::vector<TLinhaMovimento> &Linhas() { return FLinhas; }
-    const std::vector<TLinhaMovimento> &Linhas() const { return FLinhas; }
+    std::deque<TLinhaMovimento> &Linhas() { return FLinhas; }
+    const std::deque<TLinhaMovimento> &Linhas() const { return FLinhas; }
 
     // Marks the empty rows as deleted; returns how many.
     int ExcluirVazias();
@@ -101,7 +102,8 @@ private:
     void Incluir(const TItemTotalizador &item, const QString &ocorrencia, const QString &uf,
                  const std::optional<Cents> &beneficiarios);
 
-    std::vector<TLinhaMovimento> FLinhas;
+    // A deque: a quarter of half a million rows grows without a second copy of itself.
+    std::deque<TLinhaMovimento> FLinhas;
 };
 
 }  // namespace vela
