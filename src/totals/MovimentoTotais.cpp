@@ -24,12 +24,29 @@ template <typename T> bool Zero(const std::optional<T> &value) { return value &&
 template <typename T> T OrZero(const std::optional<T> &value) { return value.value_or(T{0}); }
 
 // Row key for the parent lookup: the row's place (contract type, segmentation, quarter of
-// occurrence, UF) and a sequence.
-QString Lugar(const TLinhaMovimento &row, const QString &sequencia)
-{
-    return QString::number(row.tipo) + QLatin1Char('|') + QString::number(row.segmentacao) + QLatin1Char('|') +
-           row.ocorrencia + QLatin1Char('|') + row.uf + QLatin1Char('|') + sequencia;
-}
+// occurrence, UF) and a sequence, each text numbered in the order first seen, packed in one
+// number (a quarter holds a few dozen quarters of occurrence, UFs and sequences).
+class TLugares {
+public:
+    quint64 Lugar(const TLinhaMovimento &row, const QString &sequencia)
+    {
+        return (quint64(quint8(row.tipo)) << 56) | (quint64(quint8(row.segmentacao)) << 48) |
+               (quint64(Numero(row.ocorrencia)) << 32) | (quint64(Numero(row.uf)) << 16) | Numero(sequencia);
+    }
+
+private:
+    quint16 Numero(const QString &texto)
+    {
+        const auto found = FNumeros.constFind(texto);
+        if (found != FNumeros.cend())
+            return found.value();
+        const auto numero = static_cast<quint16>(FNumeros.size());
+        FNumeros.insert(texto, numero);
+        return numero;
+    }
+
+    QHash<QString, quint16> FNumeros;
+};
 
 const QString kConsultasMedicas = QStringLiteral("consultasMedicas");
 const QString kConsultasMedicasAmb = QStringLiteral("consultasMedicasAmb");
@@ -212,13 +229,14 @@ void TMovimentoTotais::ZerarTotais()
 
 void TMovimentoTotais::AtualizarNiveis(bool abater, const std::function<void(int, int)> &step)
 {
-    QHash<QString, size_t> bySequence;
+    TLugares lugares;
+    QHash<quint64, size_t> bySequence;
     std::vector<size_t> order;
     for (size_t i = 0; i < FLinhas.size(); ++i) {
         const TLinhaMovimento &row = FLinhas[i];
         if (row.excluida)
             continue;
-        bySequence.insert(Lugar(row, row.sequencia), i);
+        bySequence.insert(lugares.Lugar(row, row.sequencia), i);
         if (!row.sequenciaItem.isEmpty())
             order.push_back(i);
     }
@@ -231,7 +249,7 @@ void TMovimentoTotais::AtualizarNiveis(bool abater, const std::function<void(int
         const qsizetype dot = row.sequenciaItem.lastIndexOf(QLatin1Char('.'));
         if (dot >= 0) {
             const QString parentSequence = row.sequenciaItem.left(dot);
-            auto parent = bySequence.constFind(Lugar(row, parentSequence));
+            auto parent = bySequence.constFind(lugares.Lugar(row, parentSequence));
             // `internacoes` never takes the roll-up of its sub-items.
             if (parent != bySequence.cend() && parentSequence != QLatin1String("E")) {
                 qint64 eventos = OrZero(row.figuras.eventos);
