@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <optional>
 #include <sys/resource.h>
 #include <thread>
@@ -68,6 +69,9 @@ long PeakMemoryMiB()
 
 void ResetPeakMemory()
 {
+    // Memory that an earlier step freed goes back to the system first: otherwise it stays
+    // resident and counts in the peak of the next step.
+    malloc_trim(0);
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
