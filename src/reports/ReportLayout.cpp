@@ -207,8 +207,7 @@ void TReportLayout::PrintGroupChanges(int row, int previous)
     const TReportTable &data = FReport.Data();
     size_t level = 0;
     if (previous >= 0) {
-        while (level < groups.size() &&
-               data.Value(row, groups[level].field) == data.Value(previous, groups[level].field))
+        while (level < groups.size() && data.Cell(row, groups[level].field) == data.Cell(previous, groups[level].field))
             ++level;
         if (level == groups.size())
             return;
@@ -325,6 +324,8 @@ void TReportLayout::EmitElement(const TReportElement &element, QPointF origin, i
 QString TReportLayout::ResolveText(const QString &text, int row) const
 {
     static const QRegularExpression reference(QStringLiteral("\\[([^\\[\\]]+)\\]"));
+    if (!text.contains(QLatin1Char('[')))
+        return text;
     QString result;
     qsizetype last = 0;
     for (auto it = reference.globalMatch(text); it.hasNext();) {
@@ -351,10 +352,9 @@ QString TReportLayout::ResolveText(const QString &text, int row) const
 
 QString TReportLayout::FormatField(const TReportElement &element, int row, const TSums *sums, TPageItem &item) const
 {
+    static const QVariant kNone;
     const bool summed = element.aggregate == TAggregate::Sum && sums;
-    QVariant value;
-    if (!summed && row >= 0)
-        value = FReport.Data().Value(row, element.field);
+    const QVariant &value = !summed && row >= 0 ? FReport.Data().Cell(row, element.field) : kNone;
     if (element.format == TValueFormat::Text)
         return value.toString();
     if (element.format == TValueFormat::Quarter)
@@ -395,7 +395,7 @@ void TReportLayout::CollectSumFields(const TReportBand &band)
 void TReportLayout::Accumulate(int row)
 {
     for (const auto &[field, format] : FSumFields) {
-        const qint64 minor = MinorUnits(format, FReport.Data().Value(row, field));
+        const qint64 minor = MinorUnits(format, FReport.Data().Cell(row, field));
         FReportSums[field] += minor;
         for (TSums &sums : FGroupSums)
             sums[field] += minor;

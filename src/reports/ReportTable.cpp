@@ -72,7 +72,7 @@ void TReportTable::AppendRow(const QVariantList &cells)
     FRows.push_back(std::move(row));
 }
 
-QVariant TReportTable::Value(int row, const QString &column) const
+const QVariant &TReportTable::Cell(int row, const QString &column) const
 {
     return FRows.at(static_cast<size_t>(row)).at(RequireColumn(column));
 }

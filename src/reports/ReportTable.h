@@ -33,7 +33,9 @@ public:
 
     int RowCount() const { return static_cast<int>(FRows.size()); }
     bool IsEmpty() const { return FRows.empty(); }
-    QVariant Value(int row, const QString &column) const;
+    QVariant Value(int row, const QString &column) const { return Cell(row, column); }
+    // The same without a copy; raises vela::Error for an unknown column.
+    const QVariant &Cell(int row, const QString &column) const;
     // By column index (from ColumnIndex), for loops over many rows.
     const QVariant &At(int row, int column) const { return FRows.at(static_cast<size_t>(row)).at(column); }
     void SetValue(int row, const QString &column, const QVariant &value);
