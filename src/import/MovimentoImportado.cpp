@@ -19,10 +19,11 @@ constexpr qsizetype kIntervaloProgresso = 256;
 const QString kColunas = QStringLiteral(
     "insert into assistencial_uf (id_operadora, id_trimestre, id_tipo_contratacao, id_segmentacao, "
     "id_trimestre_ocorrencia, id_uf, id_item, id_sequencia, total_evento_ocorrido, total_beneficiario_fora_perio, "
-    "total_despesa_liquida) values ");
+    "total_despesa_liquida, sitotal_evento_ocorrido, sitotal_despesa_liquida, tttotal_evento_ocorrido, "
+    "tttotal_despesa_liquida) values ");
 
 // Values per row, in the order of the block's inputs after the operator and the quarter.
-constexpr int kValoresPorLinha = 9;
+constexpr int kValoresPorLinha = 10;
 
 // One statement for `linhas` rows: a block whose inputs are the rows' values, bound by
 // position (the driver leaves the text of a block as it is, names in its body included).
@@ -34,10 +35,13 @@ QString ComandoEmBloco(int linhas)
         const QString n = QString::number(r);
         entradas += QStringLiteral(", c%1 integer = ?, s%1 integer = ?, q%1 varchar(6) = ?, u%1 varchar(2) = ?, "
                                    "i%1 varchar(30) = ?, x%1 varchar(20) = ?, e%1 integer = ?, b%1 decimal(15,2) = ?, "
-                                   "d%1 decimal(15,2) = ?")
+                                   "d%1 decimal(15,2) = ?, f%1 smallint = ?")
                         .arg(n);
-        corpo +=
-            kColunas + QStringLiteral("(:po, :pt, :c%1, :s%1, :q%1, :u%1, :i%1, :x%1, :e%1, :b%1, :d%1);\n").arg(n);
+        // f = 1: an item without sub-items, whose sub-item figures are 0 and totals its own.
+        corpo += kColunas + QStringLiteral("(:po, :pt, :c%1, :s%1, :q%1, :u%1, :i%1, :x%1, :e%1, :b%1, :d%1, "
+                                           "iif(:f%1 = 1, 0, null), iif(:f%1 = 1, 0, null), "
+                                           "iif(:f%1 = 1, :e%1, null), iif(:f%1 = 1, :d%1, null));\n")
+                                .arg(n);
     }
     return QStringLiteral("execute block (") + entradas + QStringLiteral(")\nas\nbegin\n") + corpo +
            QStringLiteral("end");
@@ -74,9 +78,15 @@ private:
 void TMovimentoImportado::Carregar(TZNConnection &connection)
 {
     FSequencias.clear();
-    auto itens = ZNData::CreateQuery(QStringLiteral("select id_item, id_sequencia from tb_item"), &connection, true);
-    while (itens->Next())
-        FSequencias.insert(itens->Value(0).toString().trimmed(), itens->Value(1).toString().trimmed());
+    FTotalizadores.clear();
+    auto itens = ZNData::CreateQuery(QStringLiteral("select id_item, id_sequencia, totalizador from tb_item"),
+                                     &connection, true);
+    while (itens->Next()) {
+        const QString item = itens->Value(0).toString().trimmed();
+        FSequencias.insert(item, itens->Value(1).toString().trimmed());
+        if (itens->Value(2).toString().trimmed() == QLatin1String("S"))
+            FTotalizadores.insert(item);
+    }
     Limpar();
 }
 
@@ -150,6 +160,7 @@ bool TMovimentoImportado::Gravar(TZNConnection &connection, const TChaveRegistro
         comando.Valor(r, 6, l.eventos);
         comando.Valor(r, 7, CentsToDecimalText(l.beneficiarios * 100));
         comando.Valor(r, 8, CentsToDecimalText(l.despesa));
+        comando.Valor(r, 9, FTotalizadores.contains(item) ? 0 : 1);
     };
     const qsizetype total = static_cast<qsizetype>(FLinhas.size());
     qsizetype feitas = 0;

@@ -3,11 +3,16 @@
 // work table: summed per key of the movement (lines with the same seven keys add their
 // events and expenses; the beneficiary count of a key is one figure), held compactly in
 // memory while the file is read, and written straight into the movement table inside the
-// caller's transaction, many rows per statement.
+// caller's transaction, many rows per statement. A row of an item without sub-items is
+// written with the sub-item figures (0) and totals (its own figures) that the recalculation
+// following the import in the same transaction gives it, so that the recalculation leaves
+// those rows alone instead of writing each of them a second time; the totals of items with
+// sub-items stay empty for it to compute.
 #include "db/ChaveRegistro.h"
 #include "db/Money.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -52,6 +57,7 @@ private:
     static int Indice(QHash<QString, int> &indices, QStringList &nomes, const QString &nome);
 
     QHash<QString, QString> FSequencias;  // item as tb_item spells it -> id_sequencia
+    QSet<QString> FTotalizadores;         // items with sub-items
     QStringList FItens, FOcorrencias, FUFs;
     QHash<QString, int> FIndiceItem, FIndiceOcorrencia, FIndiceUF;
     QHash<quint64, qsizetype> FPorChave;

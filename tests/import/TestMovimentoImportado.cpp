@@ -121,3 +121,44 @@ TEST_F(ImportaMovimentoTest, CancelOrFailureMidWriteKeepsTheStoredMovement)
 }
 
 }  // namespace
+
+// A replacing import writes the rows of items without sub-items with the sub-item figures and
+// totals that the recalculation gives them, and leaves those of items with sub-items empty for
+// it; after the whole run the movement and the item totals are those of the same lines brought
+// in bare through the work table (a continuation into the emptied quarter), with and without
+// the subtraction.
+TEST_F(ImportaMovimentoTest, DirectWriteEndsAsTheWorkTablePath)
+{
+    const QStringList linhas = {QStringLiteral("1;1;angiologia;SP;201401;5;0;0"),
+                                QStringLiteral("1;1;consultasMedicasAmb;SP;201401;20;3;100,00"),
+                                QStringLiteral("1;1;alergiaImunologia;SP;201401;7;0;0"),
+                                QStringLiteral("1;1;consultaMedProntSoc;RJ;201401;4;2;8,50"),
+                                QStringLiteral("1;1;exames;SP;201401;9;0;50,00"),
+                                QStringLiteral("1;1;ressonanciaMagnet;SP;201401;3;0;0"),
+                                QStringLiteral("2;1;angiologia;SP;201402;1;0;0")};
+    {
+        TImportaMovimento importador(Registro());
+        ASSERT_TRUE(importador.Importar(Arquivo(linhas)));
+        const auto coluna = [](const QString &item, const QString &colunas) {
+            return ZNData::Scalar(QStringLiteral("select ") + colunas +
+                                  QStringLiteral(" from assistencial_uf where id_item = :pitem and "
+                                                 "id_tipo_contratacao = 1"),
+                                  {{QStringLiteral("pitem"), item}});
+        };
+        EXPECT_EQ(coluna(QStringLiteral("angiologia"), QStringLiteral("sitotal_evento_ocorrido")).toLongLong(), 0);
+        EXPECT_EQ(coluna(QStringLiteral("angiologia"), QStringLiteral("tttotal_evento_ocorrido")).toLongLong(), 5);
+        EXPECT_EQ(
+            CentsFromVariant(coluna(QStringLiteral("consultaMedProntSoc"), QStringLiteral("tttotal_despesa_liquida"))),
+            850);
+        EXPECT_TRUE(coluna(QStringLiteral("consultasMedicasAmb"), QStringLiteral("tttotal_evento_ocorrido")).isNull());
+        EXPECT_TRUE(coluna(QStringLiteral("exames"), QStringLiteral("sitotal_despesa_liquida")).isNull());
+    }
+    for (const bool subtrair : {false, true}) {
+        SCOPED_TRACE(subtrair);
+        ASSERT_EQ(Importar(Arquivo(linhas), false, subtrair), TResultadoImportacao::Concluida);
+        const auto direto = Retrato();
+        ZNData::Execute(QStringLiteral("delete from assistencial_uf"));
+        ASSERT_EQ(Importar(Arquivo(linhas), true, subtrair), TResultadoImportacao::Concluida);
+        EXPECT_EQ(Retrato(), direto);
+    }
+}
