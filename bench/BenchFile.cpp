@@ -8,6 +8,10 @@
 #include "framework/ZNApplication.h"
 #include "sip/CriarTrimestre.h"
 #include "db/Sessao.h"
+#include "import/ImportaMovimento.h"
+#include "totals/RecalculaTotais.h"
+
+#include <QFileInfo>
 
 namespace vela::bench {
 namespace {
@@ -63,6 +67,22 @@ void CreateBenchDataFile(const QString &path, const Profile &profile)
 }
 
 void CloseDataFile() { TKRMain().FecharArquivo(); }
+
+void CreateLoadedDataFile(const QString &path, const Profile &profile, const std::vector<MovementRow> *rows)
+{
+    CreateBenchDataFile(path, profile);
+    const QString movement = QFileInfo(path).absolutePath() + QStringLiteral("/movimento.txt");
+    WriteImportFile(rows ? *rows : GenerateMovement(profile, kOperadora), movement);
+    const TChaveRegistro chave{kOperadora, profile.trimestre};
+    TImportaMovimento importer(chave);
+    if (!importer.Importar(movement) || importer.TotalErros() > 0)
+        throw Error(QStringLiteral("Importação recusada"));
+    TRecalculaTotais engine(chave);
+    if (!engine.Recalcular(true))
+        throw Error(QStringLiteral("Recálculo cancelado"));
+    if (!TSessao::Instance().Abrir(chave))
+        throw Error(QStringLiteral("Operadora não encontrada"));
+}
 
 void InsertMovement(const std::vector<MovementRow> &rows, const QString &trimestre)
 {

@@ -10,12 +10,9 @@
 #include "BenchFile.h"
 #include "MovementProfile.h"
 
-#include "db/Sessao.h"
 #include "framework/Errors.h"
 #include "framework/RegionalFormats.h"
 #include "framework/ZNApplication.h"
-#include "import/ImportaMovimento.h"
-#include "totals/RecalculaTotais.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,22 +27,6 @@ using namespace vela;
 using bench::Median;
 
 namespace {
-
-void LoadQuarter(const bench::Profile &profile, const QString &file, const QString &folder)
-{
-    bench::CreateBenchDataFile(file, profile);
-    const auto rows = bench::GenerateMovement(profile, bench::kOperadora);
-    const QString movement = folder + QStringLiteral("/movimento.txt");
-    bench::WriteImportFile(rows, movement);
-    const TChaveRegistro chave{bench::kOperadora, profile.trimestre};
-    TImportaMovimento importer(chave);
-    if (!importer.Importar(movement) || importer.TotalErros() > 0)
-        throw Error(QStringLiteral("Importação recusada"));
-    TRecalculaTotais engine(chave);
-    if (!engine.Recalcular(true))
-        throw Error(QStringLiteral("Recálculo cancelado"));
-    bench::CloseDataFile();
-}
 
 // Runs a program to its end; returns the milliseconds since launch at which each
 // start-up mark arrived, and "fim" at its exit.
@@ -104,13 +85,10 @@ int main(int argc, char *argv[])
         const bench::Profile profile = bench::ProfileByName(perfil);
         const QString file = temp.filePath(QStringLiteral("inicio.sipd"));
         std::fprintf(stderr, "carga do trimestre (%s)...\n", qPrintable(perfil));
-        LoadQuarter(profile, file, temp.path());
+        bench::CreateLoadedDataFile(file, profile);
+        bench::CloseDataFile();
         // The first start runs the automatic recalculation once and remembers the file.
         Run(desk, {file}, temp.path());
-        const QStringList order = {QStringLiteral("main"),      QStringLiteral("aplicacao"), QStringLiteral("janela"),
-                                   QStringLiteral("exibida"),   QStringLiteral("motor"),     QStringLiteral("esquema"),
-                                   QStringLiteral("trimestre"), QStringLiteral("recalculo"), QStringLiteral("pronta"),
-                                   QStringLiteral("fim")};
         QMap<QString, std::vector<double>> desktop;
         std::vector<double> info;
         for (int i = 0; i < repetitions; ++i) {
@@ -124,11 +102,21 @@ int main(int argc, char *argv[])
         std::printf("perfil %s, %d repetições, medianas em ms desde o lançamento do processo\n\n", qPrintable(perfil),
                     repetitions);
         std::printf("| marca | veladesk (ms) | desde a marca anterior (ms) |\n|---|---|---|\n");
+        // In the order the marks came (the start-up's steps may change it); marks of the same
+        // millisecond in the order the program sets them.
+        const QStringList order = {QStringLiteral("main"),      QStringLiteral("aplicacao"),
+                                   QStringLiteral("janela"),    QStringLiteral("motor"),
+                                   QStringLiteral("esquema"),   QStringLiteral("trimestre"),
+                                   QStringLiteral("recalculo"), QStringLiteral("pronta"),
+                                   QStringLiteral("exibida"),   QStringLiteral("fim")};
+        std::vector<std::pair<double, QString>> medianas;
+        for (const QString &mark : order)
+            if (desktop.contains(mark))
+                medianas.emplace_back(Median(desktop.value(mark)), mark);
+        std::stable_sort(medianas.begin(), medianas.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
         double previous = 0;
-        for (const QString &mark : order) {
-            if (!desktop.contains(mark))
-                continue;
-            const double at = Median(desktop.value(mark));
+        for (const auto &[at, mark] : medianas) {
             std::printf("| %s | %.0f | %.0f |\n", qPrintable(mark), at, at - previous);
             previous = at;
         }

@@ -16,14 +16,12 @@
 #include "framework/RegionalFormats.h"
 #include "framework/ZNApplication.h"
 #include "framework/ui/ZNWindows.h"
-#include "import/ImportaMovimento.h"
 #include "reports/RptAnaliticoApontamento.h"
 #include "reports/ZNReportLib.h"
 #include "reports/ui/AnaliticoModel.h"
 #include "reports/ui/RelatorioAnaliticoView.h"
 #include "reports/ui/ReportPageView.h"
 #include "reports/ui/ZNfrmFastReport.h"
-#include "totals/RecalculaTotais.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -48,23 +46,6 @@ double Floor(const bench::Profile &profile, const QString &folder, std::vector<b
     const double ms = Elapsed([&] { bench::InsertMovement(rows, profile.trimestre); });
     bench::CloseDataFile();
     return ms;
-}
-
-void LoadQuarter(const bench::Profile &profile, const QString &folder, const std::vector<bench::MovementRow> &rows)
-{
-    const QString file = folder + QStringLiteral("/relatorios.sipd");
-    bench::CreateBenchDataFile(file, profile);
-    const QString movement = folder + QStringLiteral("/movimento.txt");
-    bench::WriteImportFile(rows, movement);
-    const TChaveRegistro chave{bench::kOperadora, profile.trimestre};
-    TImportaMovimento importer(chave);
-    if (!importer.Importar(movement) || importer.TotalErros() > 0)
-        throw Error(QStringLiteral("Importação recusada"));
-    TRecalculaTotais engine(chave);
-    if (!engine.Recalcular(true))
-        throw Error(QStringLiteral("Recálculo cancelado"));
-    if (!TSessao::Instance().Abrir(chave))
-        throw Error(QStringLiteral("Operadora não encontrada"));
 }
 
 struct TFiguras {
@@ -139,7 +120,7 @@ int main(int argc, char *argv[])
         std::vector<bench::MovementRow> rows;
         std::fprintf(stderr, "piso F e carga do trimestre (%s)...\n", qPrintable(perfil));
         const double floor = Floor(profile, temp.path(), rows);
-        LoadQuarter(profile, temp.path(), rows);
+        bench::CreateLoadedDataFile(temp.filePath(QStringLiteral("relatorios.sipd")), profile, &rows);
         TZNDialogSeam::Install();
         TFiguras figuras;
         for (int i = 0; i < repetitions; ++i)

@@ -17,13 +17,11 @@
 #include "framework/RegionalFormats.h"
 #include "framework/ZNApplication.h"
 #include "framework/ui/ZNWindows.h"
-#include "import/ImportaMovimento.h"
 #include "import/ui/TarefaSegundoPlano.h"
 #include "options/OpcaoDAL.h"
 #include "submission/GeraXml.h"
 #include "submission/GeraXmlDialogo.h"
 #include "submission/ui/GeraXmlView.h"
-#include "totals/RecalculaTotais.h"
 #include "validation/TabelaErros.h"
 #include "validation/ValidaMovimento.h"
 #include "validation/ui/ValidaMovimentoView.h"
@@ -68,21 +66,6 @@ private:
     double FMax = 0;
 };
 
-void LoadQuarter(const bench::Profile &profile, const QString &folder)
-{
-    bench::CreateBenchDataFile(folder + QStringLiteral("/submissao.sipd"), profile);
-    const QString movement = folder + QStringLiteral("/movimento.txt");
-    bench::WriteImportFile(bench::GenerateMovement(profile, bench::kOperadora), movement);
-    TImportaMovimento importer(TSessao::Instance().Chave());
-    if (!importer.Importar(movement) || importer.TotalErros() > 0)
-        throw Error(QStringLiteral("Importação recusada"));
-    TRecalculaTotais engine(TSessao::Instance().Chave());
-    if (!engine.Recalcular(true))
-        throw Error(QStringLiteral("Recálculo cancelado"));
-    if (!TSessao::Instance().Abrir(TChaveRegistro{bench::kOperadora, profile.trimestre}))
-        throw Error(QStringLiteral("Operadora não encontrada"));
-}
-
 // Windows run modally by the screens: shown and waited for in an event loop, as exec() does;
 // the automatic findings view is closed with its button once its run has ended.
 int RunDialog(QDialog &dialog)
@@ -123,7 +106,7 @@ int main(int argc, char *argv[])
         qputenv("VELA_HOME", QFile::encodeName(temp.path()));
         const bench::Profile profile = bench::ProfileByName(perfil);
         std::fprintf(stderr, "carregando o trimestre (%s)...\n", qPrintable(perfil));
-        LoadQuarter(profile, temp.path());
+        bench::CreateLoadedDataFile(temp.filePath(QStringLiteral("submissao.sipd")), profile);
         TZNDialogSeam::Install();
         TZNDialogSeam::SetDialogHandler(RunDialog);
         // The generation is timed without its validation first (timed on its own above): the

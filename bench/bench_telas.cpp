@@ -19,8 +19,6 @@
 #include "framework/RegionalFormats.h"
 #include "framework/ZNApplication.h"
 #include "framework/ui/ZNWindows.h"
-#include "import/ImportaMovimento.h"
-#include "totals/RecalculaTotais.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,23 +33,6 @@ using bench::Elapsed;
 using bench::Figures;
 
 namespace {
-
-void LoadQuarter(const bench::Profile &profile, const QString &folder)
-{
-    const QString file = folder + QStringLiteral("/telas.sipd");
-    bench::CreateBenchDataFile(file, profile);
-    const QString movement = folder + QStringLiteral("/movimento.txt");
-    bench::WriteImportFile(bench::GenerateMovement(profile, bench::kOperadora), movement);
-    const TChaveRegistro chave{bench::kOperadora, profile.trimestre};
-    TImportaMovimento importer(chave);
-    if (!importer.Importar(movement) || importer.TotalErros() > 0)
-        throw Error(QStringLiteral("Importação recusada"));
-    TRecalculaTotais engine(chave);
-    if (!engine.Recalcular(true))
-        throw Error(QStringLiteral("Recálculo cancelado"));
-    if (!TSessao::Instance().Abrir(chave))
-        throw Error(QStringLiteral("Operadora não encontrada"));
-}
 
 // The item of the contract type and segmentation with the most movement rows.
 QString LargestItem(int tipo, int segmentacao, qint64 *rows)
@@ -93,7 +74,7 @@ int main(int argc, char *argv[])
         qputenv("VELA_HOME", QFile::encodeName(temp.path()));
         const bench::Profile profile = bench::ProfileByName(perfil);
         std::fprintf(stderr, "carregando o trimestre (%s)...\n", qPrintable(perfil));
-        LoadQuarter(profile, temp.path());
+        bench::CreateLoadedDataFile(temp.filePath(QStringLiteral("telas.sipd")), profile);
         // Message boxes would wait for a person; none is expected here.
         TZNDialogSeam::Install();
         const int tipo = profile.tipos.value(0);

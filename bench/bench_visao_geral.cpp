@@ -14,11 +14,9 @@
 #include "framework/RegionalFormats.h"
 #include "framework/ZNApplication.h"
 #include "framework/ui/ZNWindows.h"
-#include "import/ImportaMovimento.h"
 #include "overview/VisaoGeral.h"
 #include "overview/ui/VisaoGeralView.h"
 #include "submission/GeraXml.h"
-#include "totals/RecalculaTotais.h"
 #include "validation/TabelaErros.h"
 #include "validation/ValidaMovimento.h"
 
@@ -38,19 +36,8 @@ namespace {
 // What the page reads on a quarter in use: its movement, a validation run and a generated file.
 void LoadQuarter(const bench::Profile &profile, const QString &folder)
 {
-    const QString file = folder + QStringLiteral("/visao.sipd");
-    bench::CreateBenchDataFile(file, profile);
-    const QString movement = folder + QStringLiteral("/movimento.txt");
-    bench::WriteImportFile(bench::GenerateMovement(profile, bench::kOperadora), movement);
+    bench::CreateLoadedDataFile(folder + QStringLiteral("/visao.sipd"), profile);
     const TChaveRegistro chave{bench::kOperadora, profile.trimestre};
-    TImportaMovimento importer(chave);
-    if (!importer.Importar(movement) || importer.TotalErros() > 0)
-        throw Error(QStringLiteral("Importação recusada"));
-    TRecalculaTotais engine(chave);
-    if (!engine.Recalcular(true))
-        throw Error(QStringLiteral("Recálculo cancelado"));
-    if (!TSessao::Instance().Abrir(chave))
-        throw Error(QStringLiteral("Operadora não encontrada"));
     TTabelaErros tabela;
     TValidaMovimento validacao(chave, tabela);
     validacao.Validar();
