@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace vela::bench {
 
@@ -24,5 +25,10 @@ double Elapsed(const std::function<void()> &work)
 }
 
 double Figures::Max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+
+void ImprimirLinha(const char *name, const Figures &figures)
+{
+    std::printf("| %s | %.1f | %.1f | %zu |\n", name, figures.Median(), figures.Max(), figures.ms.size());
+}
 
 }  // namespace vela::bench

@@ -17,4 +17,7 @@ struct Figures {
     double Max() const;
 };
 
+// One row of a table of timed screens: "| name | median | maximum | times |" (ms).
+void ImprimirLinha(const char *name, const Figures &figures);
+
 }  // namespace vela::bench

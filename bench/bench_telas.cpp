@@ -53,11 +53,6 @@ QString LargestItem(int tipo, int segmentacao, qint64 *rows)
     return query->Value(0).toString().trimmed();
 }
 
-void Report(const char *name, const Figures &figures)
-{
-    std::printf("| %s | %.1f | %.1f | %zu |\n", name, figures.Median(), figures.Max(), figures.ms.size());
-}
-
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -131,9 +126,9 @@ int main(int argc, char *argv[])
                     qPrintable(perfil), qPrintable(largest), static_cast<long long>(rows),
                     qPrintable(profile.ufs.value(0)), qPrintable(profile.trimestre));
         std::printf("| tela | mediana (ms) | máximo (ms) | vezes |\n|---|---|---|---|\n");
-        Report("abrir a lista de lançamentos", list);
-        Report("abrir o editor no item com mais linhas", editor);
-        Report("uma gravação pelo editor (com os totais)", saves);
+        bench::ImprimirLinha("abrir a lista de lançamentos", list);
+        bench::ImprimirLinha("abrir o editor no item com mais linhas", editor);
+        bench::ImprimirLinha("uma gravação pelo editor (com os totais)", saves);
         bench::CloseDataFile();
     } catch (const std::exception &error) {
         std::fprintf(stderr, "%s\n", qPrintable(ErrorMessage(error)));

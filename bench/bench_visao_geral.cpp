@@ -46,11 +46,6 @@ void LoadQuarter(const bench::Profile &profile, const QString &folder)
         throw Error(QStringLiteral("Geração recusada"));
 }
 
-void Report(const char *name, const Figures &figures)
-{
-    std::printf("| %s | %.1f | %.1f | %zu |\n", name, figures.Median(), figures.Max(), figures.ms.size());
-}
-
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -94,8 +89,8 @@ int main(int argc, char *argv[])
         std::printf("perfil %s: %lld linhas de movimento, validado, um arquivo gerado\n\n", qPrintable(perfil),
                     static_cast<long long>(linhas));
         std::printf("| passo | mediana (ms) | máximo (ms) | vezes |\n|---|---|---|---|\n");
-        Report("ler os números da visão geral (núcleo)", core);
-        Report("mostrar a página de visão geral", page);
+        bench::ImprimirLinha("ler os números da visão geral (núcleo)", core);
+        bench::ImprimirLinha("mostrar a página de visão geral", page);
         bench::CloseDataFile();
     } catch (const std::exception &error) {
         std::fprintf(stderr, "%s\n", qPrintable(ErrorMessage(error)));
