@@ -6,7 +6,6 @@
 
 #include <QGuiApplication>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace vela {
 
@@ -14,24 +13,17 @@ void TPdfExport::Save(const TReportDocument &document, const QString &path, cons
 {
     // Fonts need the graphical platform; without it Qt would abort the whole program.
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        TReportFile::Fail(path, QStringLiteral("A geração de PDF requer a plataforma gráfica."));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        TReportFile::Fail(path, file.errorString());
+        TReportFile::Fail(path, QStringLiteral("a geração de PDF requer a plataforma gráfica."));
+    TReportFile file(path);
     {
         QPdfWriter writer(&file);
         writer.setResolution(600);
         writer.setTitle(title);
         writer.setCreator(TZNApplication::GetInstance().ProductName());
-        try {
-            TReportPainter::PrintDocument(writer, document);
-        } catch (...) {
-            file.cancelWriting();
-            throw;
-        }
+        TReportPainter::PrintDocument(writer, document);
     }
-    if (!file.commit())
-        TReportFile::Fail(path, file.errorString());
+    // The PDF engine does not look at its writes: the file does.
+    file.Commit();
 }
 
 }  // namespace vela

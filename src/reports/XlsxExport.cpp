@@ -4,6 +4,7 @@
 #include "reports/ReportGrid.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <map>
 #include <tuple>
 #include <xlsxwriter.h>
@@ -91,12 +92,16 @@ void WriteRows(lxw_worksheet *sheet, TFormats &formats, const TReportGrid &grid)
 void TXlsxExport::Save(const TReportDocument &document, const QString &path)
 {
     const TReportGrid grid(document);
-    const QString temporary = TReportFile::TemporaryPath(path);
+    // The library writes its file by itself and tells no system reason when it fails: the
+    // workbook is made in a private temporary folder and then copied to the target through
+    // the checked file.
+    const QTemporaryDir folder;
+    if (!folder.isValid())
+        TReportFile::Fail(path, QStringLiteral("não foi possível criar a pasta temporária da planilha."));
+    const QString temporary = folder.filePath(QStringLiteral("relatorio.xlsx"));
     lxw_workbook *workbook = workbook_new(QFile::encodeName(temporary).constData());
-    if (!workbook) {
-        QFile::remove(temporary);
-        TReportFile::Fail(path, QStringLiteral("Falha ao criar a planilha."));
-    }
+    if (!workbook)
+        TReportFile::Fail(path, QStringLiteral("falha ao criar a planilha."));
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, "Relatorio");
     worksheet_set_paper(sheet, 9);  // A4
     if (document.orientation == TReportOrientation::Landscape)
@@ -105,11 +110,21 @@ void TXlsxExport::Save(const TReportDocument &document, const QString &path)
     SetColumnWidths(sheet, grid.ColumnLefts(), document.pageSize.width());
     WriteRows(sheet, formats, grid);
     const lxw_error result = workbook_close(workbook);
-    if (result != LXW_NO_ERROR) {
-        QFile::remove(temporary);
-        TReportFile::Fail(path, QString::fromUtf8(lxw_strerror(result)));
+    if (result != LXW_NO_ERROR)
+        TReportFile::Fail(path, QStringLiteral("falha ao montar a planilha na pasta temporária (") +
+                                    QString::fromUtf8(lxw_strerror(result)) + QStringLiteral(")."));
+    QFile built(temporary);
+    if (!built.open(QIODevice::ReadOnly))
+        TReportFile::Fail(path, built.errorString());
+    TReportFile file(path);
+    constexpr qint64 kChunk = 1 << 20;
+    while (!built.atEnd()) {
+        const QByteArray chunk = built.read(kChunk);
+        if (chunk.isEmpty() && !built.atEnd())
+            TReportFile::Fail(path, built.errorString());
+        file.WriteAll(chunk);
     }
-    TReportFile::Replace(temporary, path);
+    file.Commit();
 }
 
 }  // namespace vela
