@@ -49,13 +49,15 @@ int ReadInteger(const QString &text, const QString &option)
     return value;
 }
 
-// "--contratacao 1=SNNN": the contract type and its four segmentation boxes.
-void AplicarContratacoes(const Context &context, TOperadoraModel &model, const QStringList &values)
+// "--contratacao 1=SNNN": the contract type and its four segmentation boxes. A new registration
+// reports only the contract types named; a change touches only those named and keeps the
+// stored boxes of the others, and there "N=NNNN" unticks contract type N.
+void AplicarContratacoes(const Context &context, TOperadoraModel &model, const QStringList &values, bool alteracao)
 {
     static const QRegularExpression pattern(QStringLiteral("^([1-3])=([SsNn]{4})$"));
     if (values.isEmpty())
         return;
-    for (int tipo = 1; tipo <= kTiposContratacao; ++tipo) {
+    for (int tipo = 1; tipo <= kTiposContratacao && !alteracao; ++tipo) {
         MarcarContratacao(model, tipo, false);
         for (int seg = 1; seg <= kSegmentacoes; ++seg)
             MarcarSegmentacao(model, tipo, seg, false);
@@ -67,8 +69,10 @@ void AplicarContratacoes(const Context &context, TOperadoraModel &model, const Q
                                             "Hospitalar com Obstetrícia, Odontológica): ") +
                              value);
         const int tipo = match.captured(1).toInt();
-        MarcarContratacao(model, tipo, true);
         const QString flags = match.captured(2).toUpper();
+        MarcarContratacao(model, tipo, !alteracao || flags != QLatin1String("NNNN"));
+        for (int seg = 1; seg <= kSegmentacoes; ++seg)
+            MarcarSegmentacao(model, tipo, seg, false);
         for (int seg = 1; seg <= kSegmentacoes; ++seg) {
             // The same exclusion as the editor's boxes: the later of the two hospital boxes wins.
             if (flags.at(seg - 1) == QLatin1Char('S') && AlterarSegmentacao(model, tipo, seg, true))
@@ -77,8 +81,8 @@ void AplicarContratacoes(const Context &context, TOperadoraModel &model, const Q
     }
 }
 
-// The options shared by incluir and alterar. Returns whether --beneficiarios was given.
-bool AplicarOpcoes(const Context &context, Args &args, TOperadoraModel &model, bool *apontamentoDado)
+// The options shared by incluir and alterar; an option not given leaves the model's value.
+void AplicarOpcoes(const Context &context, Args &args, TOperadoraModel &model, bool alteracao)
 {
     bool found = false;
     const QString cnpj = args.Take(QStringLiteral("--cnpj"), &found);
@@ -90,18 +94,17 @@ bool AplicarOpcoes(const Context &context, Args &args, TOperadoraModel &model, b
     const QString plano = args.Take(QStringLiteral("--tipo-plano"), &found);
     if (found)
         model.Tipo_Plano = plano;
-    const QString apontamento = args.Take(QStringLiteral("--apontamento"), apontamentoDado);
-    if (*apontamentoDado)
+    const QString apontamento = args.Take(QStringLiteral("--apontamento"), &found);
+    if (found)
         model.Tipo_Apontamento = apontamento;
     if (args.TakeFlag(QStringLiteral("--comercializa")))
         model.Nao_Comercializa_Plano = 0;
     if (args.TakeFlag(QStringLiteral("--nao-comercializa")))
         model.Nao_Comercializa_Plano = 1;
-    AplicarContratacoes(context, model, args.TakeAll(QStringLiteral("--contratacao")));
+    AplicarContratacoes(context, model, args.TakeAll(QStringLiteral("--contratacao")), alteracao);
     const QString beneficiarios = args.Take(QStringLiteral("--beneficiarios"), &found);
     if (found)
         model.Quantidade_Beneficiarios = ReadInteger(beneficiarios, QStringLiteral("--beneficiarios"));
-    return found;
 }
 
 int Recusar(const Context &context, const TZNAlertList &alertas)
@@ -149,8 +152,7 @@ int Incluir(Context &context, Args &args)
     if (!context.trimestre.isEmpty())
         edit.Model().Id_Trimestre = context.trimestre;
     edit.InformarRegistro(registro);
-    bool apontamentoDado = false;
-    AplicarOpcoes(context, args, edit.Model(), &apontamentoDado);
+    AplicarOpcoes(context, args, edit.Model(), false);
     args.Positionals();
     edit.AplicarHabilitacao();
     if (!edit.Verificar())
@@ -171,11 +173,10 @@ int Alterar(Context &context, Args &args)
         DefinirRegistroAberto(context, registro.isEmpty() ? QString() : TCompetenciaEdit::PadRegistro(registro));
     TCompetenciaEdit edit(QStringLiteral("EDITAR"));
     edit.Carregar(chave);
-    bool apontamentoDado = false;
-    const bool beneficiariosDados = AplicarOpcoes(context, args, edit.Model(), &apontamentoDado);
+    // Only what the command names changes: the kind of reporting too stays as stored unless
+    // --apontamento is given (a number of beneficiaries that requires "Por UF" is refused).
+    AplicarOpcoes(context, args, edit.Model(), true);
     args.Positionals();
-    if (beneficiariosDados && !apontamentoDado)
-        edit.AjustarTipoApontamento();
     edit.AplicarHabilitacao();
     if (!edit.Verificar())
         return Recusar(context, edit.Alertas());
@@ -361,8 +362,11 @@ VELA_CLI_COMMAND(QStringLiteral("operadora incluir"),
                  QStringLiteral("operadora incluir --registro R --cnpj C --nome \"N\" --trimestre T --beneficiarios N "
                                 "[--tipo-plano P] [--apontamento A] [--nao-comercializa] [--contratacao 1=SNNN]..."),
                  Incluir);
-VELA_CLI_COMMAND(QStringLiteral("operadora alterar"),
-                 QStringLiteral("operadora alterar [as opções de incluir] [--comercializa] [--confirmar]"), Alterar);
+VELA_CLI_COMMAND(
+    QStringLiteral("operadora alterar"),
+    QStringLiteral("operadora alterar [as opções de incluir; só muda o que for informado] [--comercializa] "
+                   "[--contratacao N=NNNN desmarca N] [--confirmar]"),
+    Alterar);
 VELA_CLI_COMMAND(QStringLiteral("operadora listar"),
                  QStringLiteral("operadora listar [--filtro-operadora R|todos] [--ultimos 4|8|todos] "
                                 "[--filtro-trimestre T]"),
