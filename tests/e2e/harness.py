@@ -1,0 +1,651 @@
+"""End-to-end harness: the real veladesk, driven as a person (or a screen reader) drives it.
+
+Each flow gets a world of its own: an Xvfb display, the openbox window manager, a private
+D-Bus session bus with the accessibility bus, and veladesk with its own VELA_HOME and
+TMPDIR. Controls are found through the AT-SPI tree by role and accessible name; clicks and
+keys are real X input events (xdotool). Every wait is bounded. When a step fails, the
+screen and the accessible tree are saved beside the step pictures.
+
+A flow is a small script:
+
+    from harness import run_flow
+
+    def flow(desk):
+        desk.start()
+        notice = desk.window("MERIDA SIP", role="alert")
+        desk.shot("notice")
+        desk.key("Return")
+        ...
+
+    run_flow(flow)
+
+CTest runs it with --veladesk, --vela and --screens (see tests/e2e/CMakeLists.txt).
+"""
+
+import argparse
+import ctypes
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+PR_SET_PDEATHSIG = 1
+PR_SET_CHILD_SUBREAPER = 36
+
+# One flow's whole budget; CTest's own timeout is set above it so that the harness always
+# gets to clean up and save its evidence first.
+FLOW_BUDGET_SECONDS = int(os.environ.get("VELA_E2E_BUDGET", "150"))
+DEFAULT_TIMEOUT = 15.0
+POLL_SECONDS = 0.1
+
+
+class FlowFailure(AssertionError):
+    """A check of the flow that did not hold."""
+
+
+class FlowTimeout(FlowFailure):
+    """The flow ran past its whole budget."""
+
+
+_libc = ctypes.CDLL(None, use_errno=True)
+
+
+def _die_with_parent():
+    # A child the harness starts dies with it, even when the harness itself is killed.
+    _libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def _children_of(pid):
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[1]) == pid:
+            found.append(int(entry))
+    return found
+
+
+def _descendants_of(pid):
+    result = []
+    pending = [pid]
+    while pending:
+        for child in _children_of(pending.pop()):
+            result.append(child)
+            pending.append(child)
+    return result
+
+
+def _signal(pid, sig):
+    try:
+        os.kill(pid, sig)
+    except ProcessLookupError:
+        pass
+
+
+def _read_line_from(fd, timeout, what):
+    """Reads one line from a pipe the child writes to (the display number, the bus address)."""
+    deadline = time.monotonic() + timeout
+    data = b""
+    os.set_blocking(fd, False)
+    while not data.endswith(b"\n"):
+        if time.monotonic() > deadline:
+            raise FlowFailure("%s did not answer within %.0f s" % (what, timeout))
+        try:
+            chunk = os.read(fd, 256)
+        except BlockingIOError:
+            time.sleep(0.02)
+            continue
+        if not chunk:
+            raise FlowFailure("%s closed its pipe without answering" % what)
+        data += chunk
+    os.close(fd)
+    return data.decode().strip()
+
+
+def _matches(expected, actual):
+    if expected is None:
+        return True
+    if callable(expected):
+        return bool(expected(actual))
+    if isinstance(expected, re.Pattern):
+        return expected.search(actual or "") is not None
+    return actual == expected
+
+
+def _as_set(value):
+    if value is None:
+        return None
+    if isinstance(value, str):
+        return {value}
+    return set(value)
+
+
+class Desk:
+    """One flow's display, window manager, buses and program."""
+
+    def __init__(self, flow, veladesk, vela, screens, size="1280x800"):
+        self.flow = flow
+        self.veladesk = veladesk
+        self.vela_path = vela
+        self.screens = screens
+        self.size = size
+        self.work = tempfile.mkdtemp(prefix="vela-e2e-%s-" % flow)
+        self.home = os.path.join(self.work, "home")
+        self.tmp = os.path.join(self.work, "tmp")
+        self.files = os.path.join(self.work, "arquivos")
+        self.runtime = os.path.join(self.work, "run")
+        for folder in (self.home, self.tmp, self.files, screens):
+            os.makedirs(folder, exist_ok=True)
+        os.makedirs(self.runtime, mode=0o700)
+        self._processes = []  # (name, Popen), in start order
+        self.program = None
+        self.program_log = os.path.join(self.work, "veladesk.log")
+        self.display = None
+        self.bus = None
+        self._app = None
+        self._step = 0
+        self._atspi = None
+        # Firebird's lock folder of this world only, shared by vela and veladesk.
+        self.env = dict(os.environ)
+        for name in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY",
+                     "XAUTHORITY", "SESSION_MANAGER"):
+            self.env.pop(name, None)
+        self.env.update({
+            "VELA_HOME": self.home,
+            "TMPDIR": self.tmp,
+            "FIREBIRD_LOCK": os.path.join(self.work, "firebird"),
+            # The accessibility bus puts its socket here: private to this world.
+            "XDG_RUNTIME_DIR": self.runtime,
+            "LANG": "C.UTF-8",
+            "LC_ALL": "C.UTF-8",
+        })
+        self.env.pop("QT_QPA_PLATFORM", None)
+
+    # ----- the world -------------------------------------------------------------------
+
+    def _spawn(self, name, argv, env=None, stdout=None, pass_fds=()):
+        log = stdout if stdout is not None else open(os.path.join(self.work, name + ".log"), "wb")
+        process = subprocess.Popen(argv, env=env or self.env, stdout=log, stderr=subprocess.STDOUT,
+                                   stdin=subprocess.DEVNULL, pass_fds=pass_fds, preexec_fn=_die_with_parent)
+        self._processes.append((name, process))
+        return process
+
+    def start_display(self):
+        read_end, write_end = os.pipe()
+        self._spawn("xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.size + "x24",
+                             "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,))
+        os.close(write_end)
+        self.display = ":" + _read_line_from(read_end, 20, "Xvfb")
+        self.env["DISPLAY"] = self.display
+        os.environ["DISPLAY"] = self.display
+
+    def start_window_manager(self):
+        self._spawn("openbox", ["openbox", "--sm-disable"])
+        self.wait(lambda: "window id" in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env, capture_output=True,
+            text=True).stdout, 20, "openbox to manage the display")
+
+    def start_buses(self):
+        read_end, write_end = os.pipe()
+        self._spawn("dbus", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                             "--address=unix:dir=" + self.work, "--print-address=%d" % write_end],
+                    pass_fds=(write_end,))
+        os.close(write_end)
+        self.bus = _read_line_from(read_end, 20, "dbus-daemon")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.bus
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.bus
+        # The accessibility bus of this session, started by us (not by activation) so that
+        # it is one of the processes the harness stops.
+        self._spawn("at-spi", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+
+        def a11y_address():
+            answer = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                                     "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env=self.env,
+                                    capture_output=True, text=True, timeout=5)
+            found = re.search(r'string "([^"]+)"', answer.stdout)
+            return found.group(1) if found else None
+
+        # Qt and pyatspi both find it through the session bus.
+        self.wait(a11y_address, 20, "the accessibility bus")
+
+    def start(self, *args, data_file=None, wait_window=True):
+        """The display, the window manager, the buses, then veladesk (args as on its command line)."""
+        if self.display is None:
+            self.start_display()
+            self.start_window_manager()
+            self.start_buses()
+        self.start_program(*args, data_file=data_file)
+        if wait_window:
+            self.main_window()
+        return self
+
+    def start_program(self, *args, data_file=None):
+        argv = [self.veladesk] + ([data_file] if data_file else []) + list(args)
+        env = dict(self.env)
+        env.update({"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                    "QT_ACCESSIBILITY": "1"})
+        log = open(self.program_log, "ab")
+        self.program = self._spawn("veladesk", argv, env=env, stdout=log)
+        self._app = None
+        return self.program
+
+    # ----- accessibility ---------------------------------------------------------------
+
+    @property
+    def atspi(self):
+        if self._atspi is None:
+            import pyatspi  # after the buses are in the environment
+            from gi.repository import Atspi
+            Atspi.set_timeout(8000, 30000)
+            self._atspi = pyatspi
+        return self._atspi
+
+    def app(self, timeout=DEFAULT_TIMEOUT):
+        """The program's application node in the accessibility tree."""
+        if self._app is not None:
+            return self._app
+        pid = self.program.pid
+
+        def find():
+            self.assert_alive()
+            desktop = self.atspi.Registry.getDesktop(0)
+            for application in desktop:
+                if application is not None and application.get_process_id() == pid:
+                    return application
+            return None
+
+        self._app = self.wait(find, timeout, "veladesk on the accessibility bus")
+        self._app.set_cache_mask(0)  # always read the program's live tree
+        return self._app
+
+    @staticmethod
+    def _state(node, state):
+        try:
+            return node.getState().contains(state)
+        except Exception:
+            return False
+
+    def showing(self, node):
+        return self._state(node, self.atspi.STATE_SHOWING)
+
+    def enabled(self, node):
+        return self._state(node, self.atspi.STATE_ENABLED)
+
+    def checked(self, node):
+        return self._state(node, self.atspi.STATE_CHECKED)
+
+    def focused(self, node):
+        return self._state(node, self.atspi.STATE_FOCUSED)
+
+    def windows(self):
+        """The program's top-level windows on screen: (role, name, node)."""
+        result = []
+        for node in self.app():
+            if node is not None and self.showing(node):
+                result.append((node.getRoleName(), node.name, node))
+        return result
+
+    def _search(self, root, name, roles, showing, limit):
+        found = []
+        pending = [root]
+        visited = 0
+        while pending and len(found) < limit:
+            node = pending.pop(0)
+            visited += 1
+            try:
+                children = list(node)
+            except Exception:
+                continue
+            for child in children:
+                if child is None:
+                    continue
+                try:
+                    role = child.getRoleName()
+                    if showing and not self.showing(child):
+                        continue
+                    if (roles is None or role in roles) and _matches(name, child.name):
+                        found.append(child)
+                    # Cells of big tables are searched only when a cell is asked for.
+                    if role in ("table", "tree table") and not (roles and roles & {"table cell", "tree item"}):
+                        continue
+                    pending.append(child)
+                except Exception:
+                    continue
+        return found
+
+    def find_all(self, role=None, name=None, within=None, showing=True, limit=1000):
+        return self._search(within or self.app(), name, _as_set(role), showing, limit)
+
+    def find(self, role=None, name=None, within=None, timeout=DEFAULT_TIMEOUT, showing=True):
+        """The first control with that role (or roles) and accessible name (text, regex or test)."""
+        what = "%s %r%s" % ("/".join(sorted(_as_set(role))) if role else "control", name,
+                            " in %r" % within.name if within is not None else "")
+
+        def look():
+            self.assert_alive()
+            hits = self._search(within or self.app(), name, _as_set(role), showing, 1)
+            return hits[0] if hits else None
+
+        return self.wait(look, timeout, what)
+
+    def absent(self, role=None, name=None, within=None, timeout=DEFAULT_TIMEOUT):
+        """Waits until no such control is on screen."""
+        self.wait(lambda: not self._search(within or self.app(), name, _as_set(role), True, 1),
+                  timeout, "%s %r to go away" % (role, name))
+
+    def window(self, name=None, role=("dialog", "alert", "frame", "window"), timeout=DEFAULT_TIMEOUT):
+        """A top-level window of the program on screen, by title."""
+
+        def look():
+            self.assert_alive()
+            for window_role, window_name, node in self.windows():
+                if window_role in _as_set(role) and _matches(name, window_name):
+                    return node
+            return None
+
+        return self.wait(look, timeout, "window %r" % (name,))
+
+    def main_window(self, timeout=30):
+        return self.window(re.compile(r"\(\d+\.\d+\.\d+\.\d+\)"), role="frame", timeout=timeout)
+
+    def text(self, node):
+        """What a control shows: the text of a field or label, otherwise its accessible name."""
+        try:
+            return node.queryText().getText(0, -1)
+        except Exception:
+            return node.name or ""
+
+    def texts(self, within, role=("label", "text", "table cell", "push button", "check box", "radio button")):
+        return [self.text(node) for node in self.find_all(role, within=within)]
+
+    def extents(self, node):
+        box = node.queryComponent().getExtents(self.atspi.DESKTOP_COORDS)
+        return box.x, box.y, box.width, box.height
+
+    # ----- input -----------------------------------------------------------------------
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, check=True, timeout=20,
+                       stdout=subprocess.DEVNULL)
+
+    def click(self, node, button=1, double=False):
+        """A real mouse click in the middle of the control."""
+        x, y, width, height = self.extents(node)
+        if width <= 0 or height <= 0:
+            raise FlowFailure("%s %r has no place on screen to click" % (node.getRoleName(), node.name))
+        self.xdotool("mousemove", "--sync", x + width // 2, y + height // 2)
+        self.xdotool("click", "--repeat", 2 if double else 1, button)
+
+    def press(self, role, name, within=None, timeout=DEFAULT_TIMEOUT):
+        """Finds an enabled control and clicks it."""
+        node = self.find(role, name, within=within, timeout=timeout)
+        self.wait(lambda: self.enabled(node), timeout, "%s %r to be enabled" % (role, name))
+        self.click(node)
+        return node
+
+    def key(self, *keys):
+        """Key presses in the focused window, e.g. key("Return"), key("alt+s"), key("Tab", "Tab")."""
+        for k in keys:
+            self.xdotool("key", "--clearmodifiers", k)
+
+    def type(self, text, delay_ms=12):
+        self.xdotool("type", "--clearmodifiers", "--delay", delay_ms, text)
+
+    def focus_on(self, node, timeout=DEFAULT_TIMEOUT):
+        """Clicks a field and waits until it has the keyboard focus."""
+        self.click(node)
+        self.wait(lambda: self.focused(node), timeout, "focus on %r" % node.name)
+
+    def wait_focus(self, role=None, name=None, timeout=DEFAULT_TIMEOUT):
+        """The control that has the keyboard focus, once it is the one described."""
+        state = self.atspi.STATE_FOCUSED
+
+        def look():
+            self.assert_alive()
+            for node in self._search(self.app(), name, _as_set(role), True, 1000):
+                if self._state(node, state):
+                    return node
+            return None
+
+        return self.wait(look, timeout, "keyboard focus on %s %r" % (role, name))
+
+    # ----- waits and checks ------------------------------------------------------------
+
+    def wait(self, condition, timeout=DEFAULT_TIMEOUT, what="a condition"):
+        """Polls condition() until it returns something true; fails after timeout seconds."""
+        deadline = time.monotonic() + timeout
+        last_error = None
+        while True:
+            try:
+                value = condition()
+                if value:
+                    return value
+            except FlowFailure:
+                raise
+            except Exception as error:  # the tree changes under us: try again
+                last_error = error
+            if time.monotonic() > deadline:
+                detail = " (last error: %s)" % last_error if last_error else ""
+                raise FlowFailure("timed out after %.0f s waiting for %s%s" % (timeout, what, detail))
+            time.sleep(POLL_SECONDS)
+
+    def hold(self, seconds, condition, what):
+        """Checks that condition() stays true for a while (for what must NOT happen meanwhile)."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if not condition():
+                raise FlowFailure("did not hold for %.0f s: %s" % (seconds, what))
+            time.sleep(0.2)
+
+    def alive(self):
+        return self.program is not None and self.program.poll() is None
+
+    def assert_alive(self):
+        if self.program is not None and self.program.poll() is not None:
+            code = self.program.returncode
+            reason = "signal %s" % signal.Signals(-code).name if code < 0 else "exit status %d" % code
+            raise FlowFailure("veladesk ended (%s)" % reason)
+
+    def check(self, condition, message):
+        if not condition:
+            raise FlowFailure(message)
+
+    def check_equal(self, actual, expected, what):
+        if actual != expected:
+            raise FlowFailure("%s: expected %r, got %r" % (what, expected, actual))
+
+    def wait_exit(self, timeout=DEFAULT_TIMEOUT):
+        self.wait(lambda: self.program.poll() is not None, timeout, "veladesk to end")
+        return self.program.returncode
+
+    # ----- evidence --------------------------------------------------------------------
+
+    def shot(self, step):
+        """A picture of the whole screen: <screens>/<flow>-<NN>-<step>.png."""
+        self._step += 1
+        path = os.path.join(self.screens, "%s-%02d-%s.png" % (self.flow, self._step, step))
+        subprocess.run(["import", "-window", "root", path], env=self.env, timeout=20, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return path
+
+    def dump(self, node=None, depth=0, out=None, max_depth=25):
+        """The accessible tree as text: role, name, states that matter, place on screen."""
+        lines = out if out is not None else []
+        node = node if node is not None else self.app(timeout=2)
+        try:
+            flags = []
+            for flag, state in (("showing", self.atspi.STATE_SHOWING), ("focused", self.atspi.STATE_FOCUSED),
+                                ("disabled", None), ("checked", self.atspi.STATE_CHECKED)):
+                if state is None:
+                    if not self.enabled(node) and depth > 0:
+                        flags.append(flag)
+                elif self._state(node, state):
+                    flags.append(flag)
+            box = ""
+            if depth > 0:
+                try:
+                    box = " @%d,%d %dx%d" % self.extents(node)
+                except Exception:
+                    pass
+            text = ""
+            try:
+                value = node.queryText().getText(0, 200)
+                if value and value != node.name:
+                    text = " text=%r" % value
+            except Exception:
+                pass
+            lines.append("%s%s %r%s [%s]%s" % ("  " * depth, node.getRoleName(), node.name, text,
+                                                ",".join(flags), box))
+            if depth < max_depth:
+                for index, child in enumerate(node):
+                    if index >= 200:
+                        lines.append("%s... %d children in all" % ("  " * (depth + 1), node.childCount))
+                        break
+                    if child is not None:
+                        self.dump(child, depth + 1, lines, max_depth)
+        except Exception as error:
+            lines.append("%s<%s>" % ("  " * depth, error))
+        return lines
+
+    def save_failure(self):
+        paths = []
+        try:
+            paths.append(self.shot("FAILED"))
+        except Exception as error:
+            print("harness: no screenshot: %s" % error, file=sys.stderr)
+        tree_path = os.path.join(self.screens, "%s-FAILED-tree.txt" % self.flow)
+        try:
+            tree = self.dump() if self.alive() else ["veladesk is not running"]
+        except Exception as error:
+            tree = ["no accessible tree: %s" % error]
+        with open(tree_path, "w") as out:
+            out.write("\n".join(tree) + "\n")
+        paths.append(tree_path)
+        log_path = os.path.join(self.screens, "%s-FAILED-veladesk.log" % self.flow)
+        if os.path.exists(self.program_log):
+            shutil.copyfile(self.program_log, log_path)
+            paths.append(log_path)
+        return paths
+
+    # ----- data preparation ------------------------------------------------------------
+
+    def vela(self, *args, check=True, timeout=120):
+        """Runs the command-line tool on this world's home; returns the completed process."""
+        env = dict(self.env)
+        env["QT_QPA_PLATFORM"] = "offscreen"
+        result = subprocess.run([self.vela_path, "--silencioso"] + [str(a) for a in args], env=env,
+                                capture_output=True, text=True, timeout=timeout)
+        if check and result.returncode != 0:
+            raise FlowFailure("vela %s: status %d\n%s%s" % (" ".join(map(str, args)), result.returncode,
+                                                            result.stdout, result.stderr))
+        return result
+
+    def path(self, *parts):
+        return os.path.join(self.files, *parts)
+
+    # ----- the end ---------------------------------------------------------------------
+
+    def close_program(self, timeout=DEFAULT_TIMEOUT):
+        """Ends veladesk (SIGTERM, then SIGKILL) if it still runs."""
+        if self.program is None or self.program.poll() is not None:
+            return
+        self.program.terminate()
+        try:
+            self.program.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.program.kill()
+            self.program.wait(5)
+
+    def stop(self):
+        """Stops every process this world started, newest first, and whatever they left behind."""
+        for name, process in reversed(self._processes):
+            if process.poll() is not None:
+                continue
+            strays = _descendants_of(process.pid)
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait(5)
+            for pid in strays:
+                _signal(pid, signal.SIGKILL)
+        # Orphans adopted by the harness (it is their subreaper): children of the buses.
+        for pid in _descendants_of(os.getpid()):
+            _signal(pid, signal.SIGKILL)
+        for pid in _children_of(os.getpid()):
+            try:
+                os.waitpid(pid, 0)
+            except ChildProcessError:
+                pass
+        shutil.rmtree(self.work, ignore_errors=True)
+
+
+def _on_budget(signum, frame):
+    raise FlowTimeout("the flow ran past its budget of %d s" % FLOW_BUDGET_SECONDS)
+
+
+def _on_terminate(signum, frame):
+    raise FlowFailure("stopped by signal %d" % signum)
+
+
+def run_flow(flow, name=None):
+    """Runs flow(desk) in a world of its own and exits: status 0 when every check held.
+
+    The flow's name (for the pictures) comes from its file: flow_first_start.py is "first-start".
+    """
+    if name is None:
+        name = os.path.splitext(os.path.basename(sys.argv[0]))[0]
+        name = re.sub(r"^flow_", "", name).replace("_", "-")
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--veladesk", required=True)
+    parser.add_argument("--vela", required=True)
+    parser.add_argument("--screens", required=True)
+    options = parser.parse_args()
+    _libc.prctl(PR_SET_CHILD_SUBREAPER, 1)
+    signal.signal(signal.SIGALRM, _on_budget)
+    signal.signal(signal.SIGTERM, _on_terminate)
+    signal.signal(signal.SIGINT, _on_terminate)
+    for old in os.listdir(options.screens) if os.path.isdir(options.screens) else []:
+        if old.startswith(name + "-"):
+            os.remove(os.path.join(options.screens, old))
+    desk = Desk(name, options.veladesk, options.vela, options.screens)
+    started = time.monotonic()
+    status = 0
+    signal.alarm(FLOW_BUDGET_SECONDS)
+    try:
+        flow(desk)
+    except BaseException as error:
+        signal.alarm(0)
+        status = 1
+        signal.alarm(30)  # the evidence and the clean-up are bounded too
+        try:
+            traceback.print_exc()
+            print("FLOW %s FAILED: %s" % (name, error), file=sys.stderr)
+            if desk.display is not None:
+                for path in desk.save_failure():
+                    print("  evidence: %s" % path, file=sys.stderr)
+            if os.path.exists(desk.program_log):
+                with open(desk.program_log, errors="replace") as log:
+                    tail = log.read()[-3000:]
+                if tail.strip():
+                    print("--- veladesk output (end) ---\n" + tail, file=sys.stderr)
+        except BaseException as evidence_error:
+            print("harness: evidence incomplete: %s" % evidence_error, file=sys.stderr)
+    finally:
+        signal.alarm(0)
+        signal.signal(signal.SIGTERM, signal.SIG_IGN)
+        signal.signal(signal.SIGINT, signal.SIG_IGN)
+        desk.stop()
+    print("flow %s: %s in %.1f s" % (name, "passed" if status == 0 else "FAILED", time.monotonic() - started))
+    sys.exit(status)
