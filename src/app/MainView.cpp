@@ -256,6 +256,7 @@ void TMainView::CriarTreeView()
 {
     FTreeView = new QTreeWidget(this);
     FTreeView->setObjectName(QStringLiteral("TreeView"));
+    FTreeView->setAccessibleName(QStringLiteral("Navegação"));
     FTreeView->setHeaderHidden(true);
     FTreeView->setColumnCount(1);
     FTreeView->setIconSize(QSize(16, 16));
@@ -287,13 +288,18 @@ QWidget *TMainView::CriarBarraInformacao()
     bar->setObjectName(QStringLiteral("PInformacao"));
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(6, 4, 6, 4);
+    // The name field has no caption on screen; assistive technology reads it as "Operadora".
     const auto field = [&](const QString &label, const char *name, int chars, const QString &hint) {
+        auto *edit = new QLineEdit(bar);
         if (!label.isEmpty()) {
             auto *caption = new QLabel(label, bar);
             caption->setToolTip(hint);
+            caption->setBuddy(edit);
             layout->addWidget(caption);
+            edit->setAccessibleName(QString(label).remove(QLatin1Char(':')));
+        } else {
+            edit->setAccessibleName(QStringLiteral("Operadora"));
         }
-        auto *edit = new QLineEdit(bar);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setReadOnly(true);
         edit->setFocusPolicy(Qt::NoFocus);

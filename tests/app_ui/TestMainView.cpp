@@ -1,5 +1,6 @@
 // The main window: first run, data-file states, the open operator and quarter, navigation.
 #include "MainViewFixture.h"
+#include "common/NomesAcessiveis.h"
 #include "framework_ui/ScreenShot.h"
 
 #include "db/ZNData.h"
@@ -369,6 +370,30 @@ TEST_F(MainViewTest, ExitClosesTheDataFileAndTheWindow)
     window->Action(QStringLiteral("acSair"))->trigger();
     EXPECT_FALSE(window->Main().Conectado());
     EXPECT_FALSE(window->isVisible());
+}
+
+}  // namespace
+}  // namespace vela::test
+
+namespace vela::test {
+namespace {
+
+// Every control of the main window a person can operate has a name assistive technology
+// reads: the navigation tree, the information bar and each docked screen.
+TEST_F(MainViewTest, EveryControlOfTheMainWindowIsNamed)
+{
+    RegisterViews();
+    Ativar();
+    SelecionarRegistro(QStringLiteral("201404"));
+    ASSERT_TRUE(window->TrimestreAberto());
+    window->show();
+    for (const char *no : {"Página Inicial", "Operadora e Trimestre", "Individual ou Familiar"}) {
+        ASSERT_TRUE(window->SelecionarNo(QString::fromUtf8(no))) << no;
+        EXPECT_EQ(SemNomeAcessivel(*window), QStringList()) << no;
+    }
+    auto *nome = window->findChild<QWidget *>(QStringLiteral("lblNomeOperadora"));
+    ASSERT_NE(nome, nullptr);
+    EXPECT_EQ(nome->accessibleName(), QStringLiteral("Operadora"));
 }
 
 }  // namespace

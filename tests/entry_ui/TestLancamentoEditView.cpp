@@ -1,6 +1,7 @@
 // The entry editor opened from the entry list, driven from the keyboard as a person types
 // a quarter of data.
 #include "EntryUiFixture.h"
+#include "common/NomesAcessiveis.h"
 #include "framework_ui/ScreenShot.h"
 
 #include "db/ZNData.h"
@@ -496,6 +497,34 @@ TEST_F(EntryEditorTest, UFLookUpFilterNarrowsTheRows)
     });
     EXPECT_EQ(linhas, (QList<int>{0, 1}));
     EXPECT_EQ(LinhasMovimento(), 0);
+}
+
+}  // namespace
+}  // namespace vela::test
+
+namespace vela::test {
+namespace {
+
+// Assistive technology reads every control of the editor by name, the UF column (no caption
+// on screen) and the cell buttons of a row being typed included.
+TEST_F(EntryEditorTest, EveryControlOfTheEditorIsNamed)
+{
+    Abrir();
+    ListaNoItem("angiologia");
+    Editar([](TLancamentoEditView &view) {
+        view.resize(1000, 520);
+        ASSERT_TRUE(view.Model().Inserindo());
+        EXPECT_EQ(SemNomeAcessivel(view), QStringList());
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(SemNomeAcessivel(view), QStringList());
+        // The cells with a button say how to press it.
+        QAccessibleInterface *grade = QAccessible::queryAccessibleInterface(view.Grid());
+        ASSERT_TRUE(grade && grade->tableInterface());
+        QAccessibleInterface *uf = grade->tableInterface()->cellAt(0, TLancamentoEditModel::UF);
+        ASSERT_NE(uf, nullptr);
+        EXPECT_EQ(uf->text(QAccessible::Description), QStringLiteral("Pesquisar UF: F4"));
+        view.Botao(QStringLiteral("btnFechar"))->click();
+    });
 }
 
 }  // namespace

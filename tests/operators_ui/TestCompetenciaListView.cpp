@@ -1,8 +1,11 @@
 #include "OperatorsUiSupport.h"
+#include "app_ui/QStringPrinter.h"
+#include "common/NomesAcessiveis.h"
 
 #include "framework/ui/ZNViewRouter.h"
 #include "operators/ui/CompetenciaEditView.h"
 #include "operators/ui/CompetenciaListView.h"
+#include "operators/ui/KRFrmSelOperadoraCompetencia.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -81,3 +84,35 @@ TEST_F(CompetenciaListViewTest, WithoutAnOpenRegistrationTheGridIsEmpty)
 }
 
 }  // namespace
+
+// Assistive technology reads the grids by name and the masked columns as they are shown,
+// not as stored (000019, 201404, 11222333000181).
+TEST_F(CompetenciaListViewTest, GridsAreNamedAndReadAsShown)
+{
+    Registrar(QStringLiteral("000019"), QStringLiteral("201404"), QStringLiteral("Saude Boa Ltda"));
+    Abrir(QStringLiteral("000019"), QStringLiteral("201404"));
+    QPointer<QWidget> created = TZNViewRouter::Create(QStringLiteral("TCompetenciaListView"));
+    auto *view = qobject_cast<TCompetenciaListView *>(created.data());
+    ASSERT_NE(view, nullptr);
+    view->resize(760, 200);
+    view->show();
+    EXPECT_EQ(test::SemNomeAcessivel(*view), QStringList());
+    QTableView *grid = view->Grid();
+    EXPECT_EQ(test::TextoAcessivelCelula(*grid, 0, 0), QStringLiteral("00001-9"));
+    EXPECT_EQ(test::TextoAcessivelCelula(*grid, 0, 2), QStringLiteral("11.222.333/0001-81"));
+    view->close();
+
+    TKRFrmSelOperadoraCompetencia dialog;
+    dialog.Preparar();
+    dialog.show();
+    EXPECT_EQ(test::SemNomeAcessivel(dialog), QStringList());
+    auto *selecao = dialog.findChild<QTableView *>(QStringLiteral("cxGridSelecionarTrimestre"));
+    ASSERT_NE(selecao, nullptr);
+    ASSERT_GT(selecao->model()->rowCount(), 0);
+    QStringList linha;
+    for (int column = 0; column < selecao->model()->columnCount(); ++column)
+        if (!selecao->isColumnHidden(column))
+            linha << test::TextoAcessivelCelula(*selecao, 0, column);
+    EXPECT_TRUE(linha.contains(QStringLiteral("00001-9"))) << linha.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(linha.contains(QStringLiteral("2014/04"))) << linha.join(QLatin1Char('|')).toStdString();
+}

@@ -61,9 +61,7 @@ QWidget *TLancamentoEditDelegate::createEditor(QWidget *parent, const QStyleOpti
     if (column == TLancamentoEditModel::Ocorrencia || column == TLancamentoEditModel::UF) {
         const bool trimestre = column == TLancamentoEditModel::Ocorrencia;
         auto *campo = new TCampoComBotao(trimestre ? QStringLiteral("9999/99; ") : QStringLiteral(">AA; "),
-                                         trimestre ? QStringLiteral("Trimestre de Ocorrência a partir de uma data")
-                                                   : QStringLiteral("Pesquisar UF"),
-                                         parent);
+                                         TLancamentoEditModel::BotaoCelula(column), parent);
         campo->Edit()->installEventFilter(const_cast<TLancamentoEditDelegate *>(this));
         connect(campo, &TCampoComBotao::Acionado, this, [this, campo, trimestre] {
             const QString value = trimestre ? FTrimestre() : FUF();

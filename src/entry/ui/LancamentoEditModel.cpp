@@ -237,9 +237,21 @@ QVariant TLancamentoEditModel::data(const QModelIndex &index, int role) const
         return ColunaHabilitada(column) ? QVariant() : QVariant(QColor(Qt::darkBlue));
     case Qt::TextAlignmentRole:
         return column >= Eventos ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignCenter);
+    case Qt::AccessibleDescriptionRole:
+        // The cell's button lives only in its editor: assistive technology hears how to reach it.
+        return BotaoCelula(column).isEmpty() ? QVariant() : QVariant(BotaoCelula(column) + QStringLiteral(": F4"));
     default:
         return {};
     }
+}
+
+QString TLancamentoEditModel::BotaoCelula(int column)
+{
+    if (column == Ocorrencia)
+        return QStringLiteral("Trimestre de Ocorrência a partir de uma data");
+    if (column == UF)
+        return QStringLiteral("Pesquisar UF");
+    return QString();
 }
 
 bool TLancamentoEditModel::Atribuir(TLancamentoLinha &row, int column, const QString &text)
@@ -311,7 +323,12 @@ Qt::ItemFlags TLancamentoEditModel::flags(const QModelIndex &index) const
 
 QVariant TLancamentoEditModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal)
+        return {};
+    // The UF column has no caption on screen (its band says it); assistive technology reads "UF".
+    if (role == Qt::AccessibleTextRole && section == UF)
+        return QStringLiteral("UF");
+    if (role != Qt::DisplayRole)
         return {};
     static const QString captions[] = {QStringLiteral("Trimestre Ocorrência"),
                                        QString(),

@@ -26,6 +26,8 @@ public:
         Colunas
     };
     static constexpr int ValorRole = Qt::UserRole + 1;
+    // The name of the button inside a quarter or UF cell (F4 presses it); empty elsewhere.
+    static QString BotaoCelula(int column);
 
     TLancamentoEditModel(TLancamentoEdit &edit, QObject *parent = nullptr);
 

@@ -149,8 +149,14 @@ void ConfGridFromFieldList(QTableView *view, const TZNFieldList &fields)
         const bool numeric = IsNumeric(field->DataType);
         if (numeric)
             model->setHeaderData(column, Qt::Horizontal, int(Qt::AlignRight | Qt::AlignVCenter), Qt::TextAlignmentRole);
-        if (numeric || !field->EditMask.isEmpty() || field->DataType == QMetaType::QDate)
+        if (numeric || !field->EditMask.isEmpty() || field->DataType == QMetaType::QDate) {
             view->setItemDelegateForColumn(column, new TZNMaskDelegate(field->EditMask, numeric, view));
+            // Assistive technology reads the model, not the delegate: give it the text shown.
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QModelIndex index = model->index(row, column);
+                model->setData(index, FormatField(*field, index.data()), Qt::AccessibleTextRole);
+            }
+        }
         if (field->DisplayWidth > 0)
             view->setColumnWidth(column, field->DisplayWidth * charWidth + 8);
     }

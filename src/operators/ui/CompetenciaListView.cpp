@@ -33,6 +33,7 @@ TCompetenciaListView::TCompetenciaListView(QWidget *parent) : TZNfrmForm(parent)
 
     cxGridOperadoraView = new QTableView(this);
     cxGridOperadoraView->setObjectName(QStringLiteral("cxGridOperadoraView"));
+    cxGridOperadoraView->setAccessibleName(QStringLiteral("Operadora e Trimestre aberto"));
     FModel = new QStandardItemModel(this);
     cxGridOperadoraView->setModel(FModel);
     ZNGrid::SetDefaultGridLayout(cxGridOperadoraView);

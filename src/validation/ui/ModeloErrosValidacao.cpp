@@ -40,7 +40,8 @@ QVariant TModeloErrosValidacao::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::DecorationRole && index.column() == Imagem)
         return achado->Image == 0 ? FErro : FAviso;
-    if (role == Qt::ToolTipRole && index.column() == Imagem)
+    // The kind is shown as a picture; its tip and assistive technology give it in words.
+    if ((role == Qt::ToolTipRole || role == Qt::AccessibleTextRole) && index.column() == Imagem)
         return achado->tipo;
     if (role != Qt::DisplayRole)
         return {};
@@ -67,7 +68,11 @@ QVariant TModeloErrosValidacao::data(const QModelIndex &index, int role) const
 
 QVariant TModeloErrosValidacao::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::AccessibleTextRole && section == Imagem)
+        return QStringLiteral("Tipo");
+    if (role != Qt::DisplayRole)
         return {};
     static const char *const kTitulos[] = {"",   "Forma Contratação", "Segmentação", "Trimestre\nOcorrência",
                                            "UF", "Item Assistencial", "Item XML"};
