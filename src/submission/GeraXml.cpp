@@ -327,7 +327,7 @@ void TGeraXml::GeraItem(TXMLEmFluxo &xml, int tipo, int segmentacao, const QStri
     for (const TItem &item : estrutura->second.value(grupo)) {
         if (Interromper())
             break;
-        if (item.id.toUpper() == QStringLiteral("CAUSASELECINTERNA"))
+        if (!Escrito(item))
             continue;
         const int nivel = Nivel(item.sequencia);
         const QString elemento = PrimeiraMinuscula(item.id);
@@ -343,9 +343,7 @@ void TGeraXml::GeraItem(TXMLEmFluxo &xml, int tipo, int segmentacao, const QStri
                            QString::number(segmentacao) + kLineBreak + QStringLiteral("Nivel: ") +
                            QString::number(nivel) + kLineBreak + QStringLiteral("Node: ") + pai);
         }
-        TFiguras figuras = Figuras(tipo, segmentacao, quadro, item.id);
-        if (item.beneficiario && figuras.beneficiarios == 0)
-            figuras.beneficiarios = BeneficiariosNacionais(tipo, segmentacao, quadro.first, item.id);
+        const TFiguras figuras = FigurasEscritas(tipo, segmentacao, quadro, item);
         xml.AddNode(elemento);
         if (item.evento)
             xml.AddText(QStringLiteral("eventos"), QString::number(figuras.eventos));
@@ -353,6 +351,54 @@ void TGeraXml::GeraItem(TXMLEmFluxo &xml, int tipo, int segmentacao, const QStri
             xml.AddText(QStringLiteral("beneficiarios"), QString::number(figuras.beneficiarios));
         if (item.despesa)
             xml.AddText(QStringLiteral("despesas"), Despesa(figuras.despesa));
+    }
+}
+
+bool TGeraXml::ItemEscrito(const QString &idItem) { return idItem.toUpper() != QStringLiteral("CAUSASELECINTERNA"); }
+
+bool TGeraXml::Escrito(const TItem &item) { return ItemEscrito(item.id); }
+
+TGeraXml::TFiguras TGeraXml::FigurasEscritas(int tipo, int segmentacao, const TQuadro &quadro, const TItem &item) const
+{
+    TFiguras figuras = Figuras(tipo, segmentacao, quadro, item.id);
+    if (item.beneficiario && figuras.beneficiarios == 0)
+        figuras.beneficiarios = BeneficiariosNacionais(tipo, segmentacao, quadro.first, item.id);
+    return figuras;
+}
+
+void TGeraXml::ItensGerados(const std::function<void(const TItemGerado &)> &visita)
+{
+    // Never committed: the rebuilt beneficiary table goes back to what it was.
+    TZNTransaction transaction(*TZNDBConnection::GetInstance().GetConnection());
+    GeraTabelaAssistencial_Beneficiario({FOperadora, FTrimestre});
+    Carregar();
+    TItemGerado gerado;
+    for (const auto &[tipo, segmentacoes] : FQuadros) {
+        for (const auto &[segmentacao, quadros] : segmentacoes) {
+            const auto estrutura = FEstrutura.find({tipo, segmentacao});
+            if (estrutura == FEstrutura.end())
+                continue;
+            for (const TQuadro &quadro : quadros) {
+                for (const TGrupo &grupo : kGrupos) {
+                    if (grupo.segmentacao != segmentacao)
+                        continue;
+                    for (const TItem &item : estrutura->second.value(QString::fromLatin1(grupo.grupo))) {
+                        if (!Escrito(item))
+                            continue;
+                        const TFiguras figuras = FigurasEscritas(tipo, segmentacao, quadro, item);
+                        gerado.tipo = tipo;
+                        gerado.segmentacao = segmentacao;
+                        gerado.ocorrencia = quadro.first;
+                        gerado.uf = quadro.second;
+                        gerado.item = item.id;
+                        gerado.eventos = item.evento ? std::optional(figuras.eventos) : std::nullopt;
+                        gerado.beneficiarios = item.beneficiario ? std::optional(figuras.beneficiarios) : std::nullopt;
+                        gerado.despesa = item.despesa ? std::optional(figuras.despesa) : std::nullopt;
+                        visita(gerado);
+                    }
+                }
+            }
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -28,6 +29,18 @@ int Nivel(const QString &sequencia);
 
 enum class TResultadoGeracao { Gerado, Cancelado };
 
+// One item of one quadro as the generation writes it: only the figures its flags write.
+struct TItemGerado {
+    int tipo = 0;
+    int segmentacao = 0;
+    QString ocorrencia;  // AAAATT
+    QString uf;
+    QString item;  // id_item
+    std::optional<qint64> eventos;
+    std::optional<qint64> beneficiarios;
+    std::optional<Cents> despesa;
+};
+
 class TGeraXml : public TSubject {
 public:
     // Writes the message of the registration `chave`.
@@ -36,6 +49,13 @@ public:
     // The whole generation in one transaction. Raises on a writer or database error
     // (nothing recorded, no file left); a cancel leaves no file and no ENVIO row.
     TResultadoGeracao GerarArquivo();
+
+    // Every item of every quadro with the figures GerarArquivo would write now, without writing a
+    // file or recording a send: the same reading, with the beneficiary table rebuilt inside a
+    // transaction that is then undone.
+    void ItensGerados(const std::function<void(const TItemGerado &)> &visita);
+    // False for the item the file never carries (its sub-items hang under the group).
+    static bool ItemEscrito(const QString &idItem);
 
     // The message shown at the end, with its caption.
     QString Mensagem() const { return FMensagem; }
@@ -81,6 +101,9 @@ private:
     void GeraItem(TXMLEmFluxo &xml, int tipo, int segmentacao, const QString &elementoGrupo, const QString &grupo,
                   const TQuadro &quadro);
     TFiguras Figuras(int tipo, int segmentacao, const TQuadro &quadro, const QString &item) const;
+    // The figures written for the item: its row's, the beneficiaries completed when it has none.
+    TFiguras FigurasEscritas(int tipo, int segmentacao, const TQuadro &quadro, const TItem &item) const;
+    static bool Escrito(const TItem &item);
     qint64 Beneficiarios(const QString &ocorrencia, int tipo, const QString &item, int segmentacao) const;
     qint64 BeneficiariosNacionais(int tipo, int segmentacao, const QString &ocorrencia, const QString &item) const;
     void GravarEnvio(const QDateTime &agora, const QByteArray &conteudo) const;

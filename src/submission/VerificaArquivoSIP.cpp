@@ -1,9 +1,9 @@
 #include "submission/VerificaArquivoSIP.h"
 
 #include "framework/Errors.h"
+#include "submission/HashArquivoSIP.h"
 #include "submission/ZNXMLValid.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -200,18 +200,6 @@ void TLeitor::Beneficiarios(const QString &item, const QString &valor)
            FXml.lineNumber(), FXml.columnNumber() + 1);
 }
 
-// Trims blanks and control characters at both ends, as the hash rule does.
-QByteArray Aparado(const QByteArray &bytes)
-{
-    qsizetype inicio = 0;
-    qsizetype fim = bytes.size();
-    while (inicio < fim && static_cast<unsigned char>(bytes.at(inicio)) <= ' ')
-        ++inicio;
-    while (fim > inicio && static_cast<unsigned char>(bytes.at(fim - 1)) <= ' ')
-        --fim;
-    return bytes.mid(inicio, fim - inicio);
-}
-
 }  // namespace
 
 QString TAchadoArquivo::Texto() const
@@ -231,13 +219,9 @@ bool TVerificaArquivoSIP::MensagemSIP(const QByteArray &bytes)
 
 QString TVerificaArquivoSIP::HashCalculado(const QByteArray &bytes)
 {
-    const qsizetype raiz = bytes.indexOf("<mensagemSIP");
-    const qsizetype fimRaiz = raiz < 0 ? -1 : bytes.indexOf('>', raiz);
-    const qsizetype epilogo = fimRaiz < 0 ? -1 : bytes.indexOf("<epilogo", fimRaiz);
-    if (epilogo < 0)
-        return QString();
-    const QByteArray corpo = Aparado(bytes.mid(fimRaiz + 1, epilogo - fimRaiz - 1));
-    return QString::fromLatin1(QCryptographicHash::hash(corpo, QCryptographicHash::Md5).toHex());
+    THashArquivoSIP hash;
+    hash.Adicionar(bytes);
+    return hash.Resultado();
 }
 
 std::vector<TAchadoArquivo> TVerificaArquivoSIP::Verificar(const QByteArray &bytes)
@@ -247,10 +231,8 @@ std::vector<TAchadoArquivo> TVerificaArquivoSIP::Verificar(const QByteArray &byt
     const QString calculado = HashCalculado(bytes);
     const QString declarado = leitor.HashDeclarado();
     if (!calculado.isEmpty() && !declarado.isEmpty() && declarado != calculado)
-        achados.push_back({QStringLiteral("O hash do epílogo (") + declarado +
-                               QStringLiteral(") não confere com o conteúdo do arquivo, cujo hash é ") + calculado +
-                               QStringLiteral(": o arquivo foi alterado depois de gerado."),
-                           leitor.LinhaHash(), leitor.ColunaHash()});
+        achados.push_back(
+            {THashArquivoSIP::MensagemDivergente(declarado, calculado), leitor.LinhaHash(), leitor.ColunaHash()});
     return achados;
 }
 
