@@ -27,8 +27,8 @@ TCatalogoComparacao::TCatalogoComparacao()
         FUfs.insert(ufs->Value(0).toString().trimmed(), static_cast<int>(FListaUfs.size()));
         FListaUfs.push_back(ufs->Value(0).toString().trimmed());
     }
-    auto itens = ZNData::CreateQuery(QStringLiteral("select id_item, id_sequencia, descricao from tb_item"), nullptr,
-                                     true);
+    auto itens =
+        ZNData::CreateQuery(QStringLiteral("select id_item, id_sequencia, descricao from tb_item"), nullptr, true);
     while (itens->Next()) {
         TItemCatalogo item;
         item.id = itens->Value(0).toString().trimmed();
@@ -77,8 +77,9 @@ int TCatalogoComparacao::OcorrenciaDoCodigo(const QString &trimestre)
 
 QString TCatalogoComparacao::CodigoDaOcorrencia(int ocorrencia)
 {
-    return QStringLiteral("%1%2").arg(ocorrencia / 4, 4, 10, QLatin1Char('0')).arg(ocorrencia % 4 + 1, 2, 10,
-                                                                                   QLatin1Char('0'));
+    return QStringLiteral("%1%2")
+        .arg(ocorrencia / 4, 4, 10, QLatin1Char('0'))
+        .arg(ocorrencia % 4 + 1, 2, 10, QLatin1Char('0'));
 }
 
 }  // namespace vela

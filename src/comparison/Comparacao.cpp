@@ -168,10 +168,9 @@ void Lado(TLeArquivoSIP &leitor, const TOrigemArquivo &origem, TLinhas &linhas, 
     arquivo = leitor.Ler(origem, linhas);
     Ordenar(linhas);
     // The same item twice in a quadro cannot be compared.
-    const auto repetida = std::adjacent_find(linhas.begin(), linhas.end(),
-                                             [](const TLinhaArquivo &x, const TLinhaArquivo &y) {
-                                                 return x.chave == y.chave;
-                                             });
+    const auto repetida =
+        std::adjacent_find(linhas.begin(), linhas.end(),
+                           [](const TLinhaArquivo &x, const TLinhaArquivo &y) { return x.chave == y.chave; });
     if (repetida != linhas.end())
         throw Error(QStringLiteral("O arquivo ") + arquivo.nome +
                     QStringLiteral(" não pode ser comparado: um item aparece duas vezes no mesmo quadro."));

@@ -24,11 +24,11 @@ struct TOrigemArquivo {
 
 // The file as its header and the send record describe it.
 struct TArquivoComparado {
-    QString nome;            // the path given, or the one recorded with the send
-    int sequencial = 0;      // sequencialTransacao
-    QString geradoEm;        // dataHoraRegistroTransacao as written
-    QString hash;            // the epilogue's, checked against the content
-    bool doEnvio = false;    // read from ENVIO
+    QString nome;          // the path given, or the one recorded with the send
+    int sequencial = 0;    // sequencialTransacao
+    QString geradoEm;      // dataHoraRegistroTransacao as written
+    QString hash;          // the epilogue's, checked against the content
+    bool doEnvio = false;  // read from ENVIO
 };
 
 // The figures of one item on one side; a figure the item does not carry counts as zero. In a
@@ -54,7 +54,7 @@ struct TLinhaComparacao {
     QString item;  // id_item
     QString sequencia;
     QString descricao;
-    QChar grupo;              // A to I
+    QChar grupo;                // A to I
     TFigurasComparadas antes;   // the file
     TFigurasComparadas depois;  // now, or the second file
 

@@ -10,6 +10,8 @@
 namespace vela {
 namespace {
 
+qint64 gPedaco = 4 * 1024 * 1024;
+
 class TFonteArquivo : public TFonteArquivoSIP {
 public:
     explicit TFonteArquivo(const QString &caminho) : FArquivo(caminho)
@@ -72,7 +74,8 @@ public:
         FNome = envio->Value(1).toString().trimmed();
         FTamanho = envio->Value(2).toLongLong();
         FPedaco = ZNData::CreateQuery(
-            QStringLiteral("select substring(conteudo_xml from cast(:pde as bigint) for cast(:pquantos as integer)) from envio where id_operadora = "
+            QStringLiteral("select substring(conteudo_xml from cast(:pde as bigint) for cast(:pquantos as integer)) "
+                           "from envio where id_operadora = "
                            ":pid_operadora and id_trimestre = :pid_trimestre and sequencial = :psequencial"));
     }
     QString Rotulo() const override { return QStringLiteral("do sequencial ") + QString::number(FSequencial); }
@@ -87,7 +90,7 @@ protected:
                 return 0;
             FInicioBloco += FBloco.size();
             FPedaco->Bind(QStringLiteral("pde"), FInicioBloco + 1);
-            FPedaco->Bind(QStringLiteral("pquantos"), kBloco);
+            FPedaco->Bind(QStringLiteral("pquantos"), gPedaco);
             FPedaco->Bind(QStringLiteral("pid_operadora"), FChave.operadora);
             FPedaco->Bind(QStringLiteral("pid_trimestre"), FChave.trimestre);
             FPedaco->Bind(QStringLiteral("psequencial"), FSequencial);
@@ -105,7 +108,6 @@ protected:
     }
 
 private:
-    static constexpr qint64 kBloco = 4 * 1024 * 1024;
     TChaveRegistro FChave;
     int FSequencial = 0;
     QString FNome;
@@ -124,6 +126,8 @@ std::unique_ptr<TFonteArquivoSIP> TFonteArquivoSIP::Abrir(const TOrigemArquivo &
         return std::make_unique<TFonteEnvio>(origem.sequencial, chave);
     return std::make_unique<TFonteArquivo>(QFileInfo(origem.caminho).absoluteFilePath());
 }
+
+void TFonteArquivoSIP::TamanhoDoPedaco(qint64 bytes) { gPedaco = std::max<qint64>(bytes, 1); }
 
 int TFonteArquivoSIP::LerCallback(void *dados, char *destino, int tamanho)
 {

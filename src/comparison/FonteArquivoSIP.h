@@ -15,6 +15,9 @@ public:
     // Opens the file or finds the send; raises vela::Error with the reason when neither exists.
     static std::unique_ptr<TFonteArquivoSIP> Abrir(const TOrigemArquivo &origem, const TChaveRegistro &chave);
 
+    // The size of the pieces of a send read from ENVIO (tests read in small pieces).
+    static void TamanhoDoPedaco(qint64 bytes);
+
     // For the XML reader: up to `tamanho` bytes, 0 at the end, -1 on an error (kept in Erro()).
     static int LerCallback(void *fonte, char *destino, int tamanho);
 

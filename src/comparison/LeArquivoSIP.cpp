@@ -78,8 +78,8 @@ void GuardarErro(void *dados, xmlErrorPtr erro)
 {
     auto *guardado = static_cast<TErroLeitura *>(dados);
     if (erro && erro->level >= XML_ERR_ERROR && guardado->texto.isEmpty())
-        guardado->texto = QString::fromUtf8(erro->message).trimmed() + QStringLiteral(" Linha:") +
-                          QString::number(erro->line);
+        guardado->texto =
+            QString::fromUtf8(erro->message).trimmed() + QStringLiteral(" Linha:") + QString::number(erro->line);
 }
 
 // The figures of the items are read from the elements under the group elements of each
@@ -155,8 +155,8 @@ void TLeitura::ConferirCabecalho()
     Recusar(QStringLiteral("ele é da operadora ") + ZNString::FormatMask(FRegistroANS, TFormatMask::fmRegistroANS) +
             QStringLiteral(", trimestre ") +
             (trimestre.isEmpty() ? QStringLiteral("desconhecido") : doArquivo.TrimestreFormatado()) +
-            QStringLiteral(", e não da operadora ") + ZNString::FormatMask(FChave.operadora, TFormatMask::fmRegistroANS) +
-            QStringLiteral(", trimestre ") +
+            QStringLiteral(", e não da operadora ") +
+            ZNString::FormatMask(FChave.operadora, TFormatMask::fmRegistroANS) + QStringLiteral(", trimestre ") +
             FChave.TrimestreFormatado() + QStringLiteral(", que está aberto."));
 }
 
@@ -254,7 +254,8 @@ void TLeitura::Inicio(const xmlChar *nome, int profundidade, bool vazio)
 
 void TLeitura::Valor(const QString &texto)
 {
-    TLinhaArquivo &linha = FLinhas[static_cast<size_t>(FLinhaNaProfundidade[static_cast<size_t>(FProfundidadeFolha - 1)])];
+    TLinhaArquivo &linha =
+        FLinhas[static_cast<size_t>(FLinhaNaProfundidade[static_cast<size_t>(FProfundidadeFolha - 1)])];
     bool ok = true;
     if (FFolha == TFolha::Eventos)
         ok = Inteiro(texto, linha.figuras.eventos);
@@ -289,9 +290,9 @@ TArquivoComparado TLeitura::Ler()
             const QString texto = Texto(xmlTextReaderConstValue(FLeitor));
             if (FFolha == TFolha::Outra) {
                 const std::string &nome = FCaminho[static_cast<size_t>(xmlTextReaderDepth(FLeitor) - 1)];
-                const std::string &pai =
-                    xmlTextReaderDepth(FLeitor) >= 2 ? FCaminho[static_cast<size_t>(xmlTextReaderDepth(FLeitor) - 2)]
-                                                     : std::string();
+                const std::string &pai = xmlTextReaderDepth(FLeitor) >= 2
+                                             ? FCaminho[static_cast<size_t>(xmlTextReaderDepth(FLeitor) - 2)]
+                                             : std::string();
                 if (nome == "registroANS")
                     FRegistroANS = texto;
                 else if (nome == "sequencialTransacao")
@@ -329,8 +330,7 @@ TArquivoComparado TLeitura::Ler()
     const QString calculado = FFonte.Hash();
     if (FArquivo.hash.isEmpty() || calculado.isEmpty())
         Recusar(QStringLiteral("ele não tem o hash do epílogo."));
-    if (FArquivo.hash.compare(calculado, Qt::CaseInsensitive) != 0)
-    {
+    if (FArquivo.hash.compare(calculado, Qt::CaseInsensitive) != 0) {
         const QString motivo = THashArquivoSIP::MensagemDivergente(FArquivo.hash, calculado);
         Recusar(motivo.left(1).toLower() + motivo.mid(1));
     }

@@ -15,7 +15,8 @@ QString DiferencaValor(Cents valor) { return (valor > 0 ? QStringLiteral("+") : 
 
 QString Quadro(int tipo, int segmentacao)
 {
-    return LancamentoLista::NomeContratacao(tipo) + QStringLiteral(" / ") + LancamentoLista::NomeSegmentacao(segmentacao);
+    return LancamentoLista::NomeContratacao(tipo) + QStringLiteral(" / ") +
+           LancamentoLista::NomeSegmentacao(segmentacao);
 }
 
 QString Arquivo(const TArquivoComparado &arquivo)

@@ -172,8 +172,7 @@ bool TGeraXml::Interromper()
     return FCancelar;
 }
 
-void TGeraXml::GeraData(TXMLEmFluxo &xml, const QString &elemento, const QString &competencia,
-                        const QString &pai) const
+void TGeraXml::GeraData(TXMLEmFluxo &xml, const QString &elemento, const QString &competencia, const QString &pai) const
 {
     const QDate data = TKRVigenciaTrimestralBase::CompetenciaParaData(competencia);
     xml.AddNode(elemento);
@@ -316,8 +315,8 @@ void TGeraXml::GeraGrupo(TXMLEmFluxo &xml, int tipo, int segmentacao, const TQua
     }
 }
 
-void TGeraXml::GeraItem(TXMLEmFluxo &xml, int tipo, int segmentacao, const QString &elementoGrupo,
-                        const QString &grupo, const TQuadro &quadro)
+void TGeraXml::GeraItem(TXMLEmFluxo &xml, int tipo, int segmentacao, const QString &elementoGrupo, const QString &grupo,
+                        const TQuadro &quadro)
 {
     const auto estrutura = FEstrutura.find({tipo, segmentacao});
     if (estrutura == FEstrutura.end())
