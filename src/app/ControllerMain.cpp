@@ -1,6 +1,7 @@
 #include "app/ControllerMain.h"
 
 #include "backup/KRBackupLib.h"
+#include "backup/ui/KRFrmBackupRestaurar.h"
 #include "db/DBConnection.h"
 #include "db/DatabaseUpdate.h"
 #include "db/Sessao.h"
@@ -10,6 +11,10 @@
 #include "framework/ui/ZNViewRouter.h"
 #include "framework/ui/ZNWindows.h"
 #include "sip/KRLib.h"
+#include "submission/ui/KRFrmValidaXML.h"
+
+#include <QDialog>
+#include <memory>
 
 namespace vela {
 
@@ -44,6 +49,36 @@ int TControllerMain::ViewValidarDados() { return Modal(QStringLiteral("TValidaMo
 int TControllerMain::ViewManutencaoDB() { return Modal(QStringLiteral("TKRFrmManutencaoDB")); }
 int TControllerMain::ViewBackupFazer() { return Modal(QStringLiteral("TKRFrmBackupFazer")); }
 int TControllerMain::ViewBackupRestaurar() { return Modal(QStringLiteral("TKRFrmBackupRestaurar")); }
+int TControllerMain::ViewBackupRestaurar(const QString &arquivo)
+{
+    return Modal(QStringLiteral("TKRFrmBackupRestaurar"), [&](QWidget *view) {
+        if (auto *wizard = qobject_cast<TKRFrmBackupRestaurar *>(view))
+            wizard->SetArquivo(arquivo);
+    });
+}
+
+int TControllerMain::ViewValidarArquivoXML(const QString &arquivo)
+{
+    return Modal(QStringLiteral("TKRFrmValidaXML"), [&](QWidget *view) {
+        auto *dialog = qobject_cast<TKRFrmValidaXML *>(view);
+        if (dialog && !arquivo.isEmpty())
+            dialog->AddArquivo(arquivo);
+    });
+}
+
+int TControllerMain::Modal(const QString &className, const std::function<void(QWidget *)> &preparar)
+{
+    std::unique_ptr<QWidget> view(TZNViewRouter::Create(className, FOwner));
+    view->setAttribute(Qt::WA_DeleteOnClose, false);
+    preparar(view.get());
+    auto *dialog = qobject_cast<QDialog *>(view.get());
+    if (!dialog)
+        return QDialog::Rejected;
+    dialog->setWindowFlags((dialog->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    dialog->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    return ZNWindows::ExecModal(*dialog);
+}
+
 int TControllerMain::ViewBackupConfigurar() { return Modal(QStringLiteral("TKRFrmBackupConfig")); }
 
 bool TControllerMain::VerificarBackupAutomatico()

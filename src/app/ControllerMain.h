@@ -3,6 +3,7 @@
 // window asks about (does the open registration report a contract type).
 #include <QString>
 #include <QUrl>
+#include <functional>
 
 class QWidget;
 
@@ -19,6 +20,11 @@ public:
     int ViewManutencaoDB();
     int ViewBackupFazer();
     int ViewBackupRestaurar();
+    // The restore wizard with this backup file filled in (a file opened from the file manager
+    // or dropped on the window).
+    int ViewBackupRestaurar(const QString &arquivo);
+    // "Validar Arquivo XML...", with this file chosen when one is given.
+    int ViewValidarArquivoXML(const QString &arquivo = QString());
     int ViewBackupConfigurar();
     // On exit with a file open: the automatic backup reminder when it is due. False when
     // the user cancelled it (the program keeps running).
@@ -43,6 +49,8 @@ public:
 
 private:
     int Modal(const QString &className);
+    // Runs a screen made by the view router, given `preparar` first, as ShowModal would.
+    int Modal(const QString &className, const std::function<void(QWidget *)> &preparar);
     QWidget *FOwner;
 };
 

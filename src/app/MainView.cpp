@@ -37,21 +37,26 @@ struct TComando {
     const char *category;  // empty: none
     const char *caption;
     QStyle::StandardPixmap icon;
+    // The desktop's standard key of the command, shown in the menus. None takes a key that a
+    // screen uses: Esc, Insert, F4 and Ctrl+S belong to the entry editor.
+    QKeySequence::StandardKey key = QKeySequence::UnknownKey;
+    // Where the desktop's key scheme has none for it (Quit and Save As in some of them).
+    const char *fallback = nullptr;
 };
 
-// The command table: name, category, caption.
+// The command table: name, category, caption, icon, key.
 const TComando kComandos[] = {
-    {"acNovo", "Arquivo", "&Novo...", QStyle::SP_FileIcon},
-    {"acAbrir", "Arquivo", "&Abrir...", QStyle::SP_DialogOpenButton},
-    {"acFechar", "Arquivo", "&Fechar", QStyle::SP_DirClosedIcon},
-    {"acSalvarComo", "Arquivo", "Salvar Como...", QStyle::SP_DialogSaveButton},
-    {"acSair", "Arquivo", "Sai&r", QStyle::SP_DialogCloseButton},
+    {"acNovo", "Arquivo", "&Novo...", QStyle::SP_FileIcon, QKeySequence::New},
+    {"acAbrir", "Arquivo", "&Abrir...", QStyle::SP_DialogOpenButton, QKeySequence::Open},
+    {"acFechar", "Arquivo", "&Fechar", QStyle::SP_DirClosedIcon, QKeySequence::Close, "Ctrl+W"},
+    {"acSalvarComo", "Arquivo", "Salvar Como...", QStyle::SP_DialogSaveButton, QKeySequence::SaveAs, "Ctrl+Shift+S"},
+    {"acSair", "Arquivo", "Sai&r", QStyle::SP_DialogCloseButton, QKeySequence::Quit, "Ctrl+Q"},
     {"acSelecionarPeriodo", "Ferramenta", "Selecionar Operadora e Trimestre...", QStyle::SP_FileDialogDetailedView},
     {"acValidaMovimento", "Ferramenta", "Validar o Movimento...", QStyle::SP_DialogApplyButton},
     {"acGeraXML", "Ferramenta", "Gerar o Arquivo XML...", QStyle::SP_ArrowForward},
     // Checks any file, made here or elsewhere: needs no open registration.
     {"acValidaArquivoXML", "", "Validar Arquivo XML...", QStyle::SP_FileDialogContentsView},
-    {"acOpcao", "Ferramenta", "&Opções...", QStyle::SP_FileDialogListView},
+    {"acOpcao", "Ferramenta", "&Opções...", QStyle::SP_FileDialogListView, QKeySequence::Preferences},
     {"acBackup", "Ferramenta", "Backup", QStyle::SP_DriveHDIcon},
     {"acBackupFazer", "Ferramenta", "Fazer Backup...", QStyle::SP_DriveHDIcon},
     {"acBackupRestaurar", "Ferramenta", "Restaurar Backup...", QStyle::SP_BrowserReload},
@@ -64,7 +69,7 @@ const TComando kComandos[] = {
     {"acRelatorioTotaisItem", "Relatorio", "Totais dos Itens Assistenciais...", QStyle::SP_FileDialogContentsView},
     {"acRelatorioAnalitico", "Relatorio", "Analítico de Movimentos...", QStyle::SP_FileDialogContentsView},
     {"acRelatorioSipvsDiops", "Relatorio", "Conferência SIP x DIOPS...", QStyle::SP_FileDialogContentsView},
-    {"acAjuda", "Ajuda", "Aj&uda do <Aplicativo>", QStyle::SP_MessageBoxQuestion},
+    {"acAjuda", "Ajuda", "Aj&uda do <Aplicativo>", QStyle::SP_MessageBoxQuestion, QKeySequence::HelpContents},
     {"acFaleConosco", "Ajuda", "Fa&le conosco", QStyle::SP_MessageBoxInformation},
     {"acSuporteRemoto", "Ajuda", "Suporte &Remoto...", QStyle::SP_ComputerIcon},
     {"acSobre", "Ajuda", "&Sobre o <Aplicativo>", QStyle::SP_MessageBoxInformation},
@@ -110,7 +115,9 @@ TMainView::TMainView(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(App().ProductName() + QStringLiteral(" (") + App().ProductVersion() + QStringLiteral(")"));
     resize(1100, 720);
     ZNWindows::SetMainWindow(this);
+    setAcceptDrops(true);
     HabilitarInterface(false, false);
+    AtualizarRecentes();
 }
 
 TMainView::~TMainView()
@@ -128,6 +135,10 @@ void TMainView::CriarAcoes()
         action->setProperty("category", QString::fromLatin1(comando.category));
         action->setText(action->text().replace(QStringLiteral("<Aplicativo>"), App().ProductName()));
         action->setVisible(!Oculto(name));
+        if (comando.key != QKeySequence::UnknownKey)
+            action->setShortcuts(comando.key);
+        if (action->shortcuts().isEmpty() && comando.fallback)
+            action->setShortcut(QKeySequence(QString::fromLatin1(comando.fallback)));
         FActions.append(action);
     }
     const auto on = [this](const char *name, auto slot) {
@@ -153,8 +164,7 @@ void TMainView::CriarAcoes()
                 ReabrirBancoDados();
         });
     });
-    on("acValidaArquivoXML",
-       [this] { Executar([this] { TZNViewRouter::New()->ShowModal(QStringLiteral("TKRFrmValidaXML"), this); }); });
+    on("acValidaArquivoXML", [this] { Executar([this] { FControllerMain->ViewValidarArquivoXML(); }); });
     on("acImportaDados", [this] { Executar([this] { acImportaDadosExecute(); }); });
     on("acRecalcularTotais", [this] { Executar([this] { acRecalcularTotaisExecute(); }); });
     on("acAjuda", [this] { FControllerMain->ViewAjuda(); });
@@ -174,13 +184,19 @@ void TMainView::CriarMenus()
 {
     const auto add = [this](QMenu *menu, const char *name) { menu->addAction(Action(QString::fromLatin1(name))); };
     QMenu *arquivo = menuBar()->addMenu(QStringLiteral("&Arquivo"));
+    arquivo->setObjectName(QStringLiteral("mnuArquivo"));
+    FMenuArquivo = arquivo;
     add(arquivo, "acNovo");
     add(arquivo, "acAbrir");
     add(arquivo, "acFechar");
     arquivo->addSeparator();
     add(arquivo, "acSalvarComo");
+    // The recent data files go between these two separators.
     arquivo->addSeparator();
+    FAntesDeSair = arquivo->addSeparator();
     add(arquivo, "acSair");
+    // A file removed meanwhile leaves the list before the menu shows it.
+    connect(arquivo, &QMenu::aboutToShow, this, &TMainView::AtualizarRecentes);
 
     QMenu *ferramentas = menuBar()->addMenu(QStringLiteral("Ferra&mentas"));
     add(ferramentas, "acSelecionarPeriodo");

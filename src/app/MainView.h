@@ -11,6 +11,9 @@
 #include <functional>
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
+class QMenu;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
@@ -45,6 +48,15 @@ public:
     void FecharArquivo();
     bool NovoArquivo();
     bool AbrirArquivo();
+    // Opens this data file with the same checks as "Abrir" after its dialog.
+    bool AbrirCaminho(const QString &path);
+    // A file from outside (the file manager, a drop on the window), by its kind: a data file
+    // is opened, a SIP file goes to "Validar Arquivo XML...", a backup to the restore wizard.
+    // False when the file is of none of these kinds.
+    bool AbrirArquivoExterno(const QString &path);
+    // The recent data files of the "Arquivo" menu, read again from the settings file.
+    void AtualizarRecentes();
+    QList<QAction *> AcoesRecentes() const { return FRecentes; }
     void SalvarComo();
     // False when the user chose to stay (the backup reminder was cancelled).
     bool Sair();
@@ -83,6 +95,8 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void CriarAcoes();
@@ -97,7 +111,7 @@ private:
     void acSelecionarPeriodoExecute();
     void acRecalcularTotaisExecute();
     void acImportaDadosExecute();
-    void acBackupExecute(bool restaurar);
+    void acBackupExecute(bool restaurar, const QString &arquivo = QString());
     void acSairExecute();
 
     // Runs an operation of a command, showing an error it raises.
@@ -127,6 +141,11 @@ private:
     bool FArgumentosDados = false;
 
     QList<QAction *> FActions;
+    QMenu *FMenuArquivo = nullptr;
+    QAction *FAntesDeSair = nullptr;
+    QList<QAction *> FRecentes;
+    // A SIP or backup file named on the command line, opened after the data file.
+    QString FArquivoExterno;
     QTreeWidget *FTreeView = nullptr;
     QStackedWidget *FRight = nullptr;
     QWidget *FPMain = nullptr;

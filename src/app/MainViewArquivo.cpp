@@ -1,6 +1,9 @@
 // The main window's data-file operations: first activation, new, open, close, save as, exit.
 #include "app/MainView.h"
 
+#include "app/ArquivoExterno.h"
+
+#include "db/ArquivosRecentes.h"
 #include "db/BancoServidor.h"
 #include "db/DBConnection.h"
 #include "framework/AppPaths.h"
@@ -18,6 +21,7 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <QTreeWidget>
+#include <utility>
 
 namespace vela {
 
@@ -47,7 +51,8 @@ void TMainView::FormActivate()
     FecharArquivo();
     lJaAtiva = true;
     try {
-        const QStringList arguments = FArgumentosDados ? FArguments : QCoreApplication::arguments().mid(1);
+        QStringList arguments = FArgumentosDados ? FArguments : QCoreApplication::arguments().mid(1);
+        FArquivoExterno = SepararArquivoExterno(arguments);
         FKRMain.LerINI(arguments);
         FPrimeiroAcesso = FKRMain.FPrimeiroAcesso;
         FBancoValido = !FKRMain.FHasError;
@@ -83,6 +88,8 @@ void TMainView::FormActivate()
     } catch (const std::exception &error) {
         MostrarErro(error);
     }
+    if (!FArquivoExterno.isEmpty())
+        Executar([this] { AbrirArquivoExterno(std::exchange(FArquivoExterno, QString())); });
 }
 
 bool TMainView::CriarBancoDados(const QString &path) { return FKRMain.CriarBancoDados(path); }
@@ -109,6 +116,8 @@ bool TMainView::AbrirBancoDados()
 bool TMainView::FinalizarAbertura()
 {
     SetStatusPath(NomeBancoDados().toLower());
+    TArquivosRecentes(FKRMain.GetNomeArquivoIni()).Adicionar(NomeBancoDados());
+    AtualizarRecentes();
     ZNThemes::Apply(FKRMain.FTema);
     AbrirTrimestre();
     return true;
@@ -157,7 +166,12 @@ bool TMainView::AbrirArquivo()
                                                     TKRAppInfo().GetFilterDBDialog(), this);
     if (path.isEmpty())
         return false;
-    SetNomeBancoDados(QFileInfo(path).absoluteFilePath());
+    return AbrirCaminho(path);
+}
+
+bool TMainView::AbrirCaminho(const QString &path)
+{
+    SetNomeBancoDados(EhCaminhoServidor(path) ? path : QFileInfo(path).absoluteFilePath());
     return AbrirBancoDados();
 }
 

@@ -274,9 +274,11 @@ void TMainView::acImportaDadosExecute()
     RefreshItemGrid();
 }
 
-void TMainView::acBackupExecute(bool restaurar)
+void TMainView::acBackupExecute(bool restaurar, const QString &arquivo)
 {
-    const int result = restaurar ? FControllerMain->ViewBackupRestaurar() : FControllerMain->ViewBackupFazer();
+    const int result = !restaurar          ? FControllerMain->ViewBackupFazer()
+                       : arquivo.isEmpty() ? FControllerMain->ViewBackupRestaurar()
+                                           : FControllerMain->ViewBackupRestaurar(arquivo);
     // The copy closes the data file and the session; a failed one reopens only the file.
     if (result == QDialog::Accepted || !TSessao::Instance().Aberto())
         ReabrirBancoDados();

@@ -24,10 +24,29 @@
 #include "validation/ui/ValidationViews.h"
 #include "totals/ui/TotalsViews.h"
 
+#include "framework/TraducaoQt.h"
+
+#include <QApplication>
+#include <QIcon>
 #include <QLinearGradient>
 #include <QPainter>
 
+// The icon for a program run from the build folder, where no theme holds it.
+static void IniciarRecursosJanela() { Q_INIT_RESOURCE(veladesk); }
+
 namespace vela {
+
+void ConfigurarAplicacao()
+{
+    IniciarRecursosJanela();
+    QApplication::setApplicationName(TZNApplication::GetInstance().ProductName());
+    QGuiApplication::setDesktopFileName(QStringLiteral("veladesk"));
+    QIcon proprio;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        proprio.addFile(QStringLiteral(":/icones/veladesk-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("veladesk"), proprio));
+    TraducaoQt::Carregar();
+}
 
 bool VerificarInstancia(TZNInstanceManager &instance)
 {

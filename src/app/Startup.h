@@ -6,6 +6,12 @@ namespace vela {
 
 class TZNInstanceManager;
 
+// The application object's identity: name, the desktop entry it belongs to ("veladesk", so
+// that task bars group its windows under the installed entry), the icon of every window and
+// Qt's own texts in Portuguese. No display name: the window system would append it to every
+// caption.
+void ConfigurarAplicacao();
+
 // The single-instance guard: with another instance running, asks whether to open another
 // one; on No asks the running one to come to the front. True when this process goes on.
 bool VerificarInstancia(TZNInstanceManager &instance);

@@ -19,9 +19,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     vela::TSinaisDeEncerramento::Conectar();
     vela::InitialiseProductIdentity();
-    const QString product = vela::TZNApplication::GetInstance().ProductName();
-    QApplication::setApplicationName(product);
-    QApplication::setApplicationDisplayName(product);
+    vela::ConfigurarAplicacao();
 
     vela::TZNInstanceManager instance(QApplication::applicationFilePath());
     if (!vela::VerificarInstancia(instance))

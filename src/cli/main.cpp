@@ -7,6 +7,7 @@
 #include "framework/Errors.h"
 #include "framework/MarcasInicio.h"
 #include "framework/RegionalFormats.h"
+#include "framework/TraducaoQt.h"
 #include "framework/ZNApplication.h"
 
 #include <QCoreApplication>
@@ -70,6 +71,7 @@ int main(int argc, char *argv[])
     QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("vela"));
     vela::RegionalFormats::Apply();
+    vela::TraducaoQt::Carregar();
     vela::InitialiseProductIdentity();
 
     QTextStream out(stdout);

@@ -7,6 +7,7 @@
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QSettings>
+#include <QTemporaryDir>
 
 using namespace vela::test;
 
@@ -47,7 +48,36 @@ TEST(Instalacao, DesktopEntryIsValidAndOpensDataFiles)
         QString::fromUtf8(FileBytes(Packaging(QStringLiteral("veladesk.desktop")))).split(QLatin1Char('\n'));
     // The program takes the data file as its first argument.
     EXPECT_TRUE(lines.contains(QStringLiteral("Exec=veladesk %f")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("MimeType=application/x-veladesk-dados;")));
+    EXPECT_TRUE(lines.contains(QStringLiteral(
+        "MimeType=application/x-veladesk-dados;application/x-veladesk-backup;application/x-veladesk-sip;")));
+}
+
+TEST(Instalacao, ADoubleClickOnEachFileTypeStartsTheProgram)
+{
+    // The desktop's own answer (xdg-mime), from a desktop database of our own built by the
+    // distribution's tool over the package's entry.
+    QTemporaryDir share;
+    const QString applications = share.filePath(QStringLiteral("share/applications"));
+    ASSERT_TRUE(QDir().mkpath(applications));
+    ASSERT_TRUE(QDir().mkpath(share.filePath(QStringLiteral("config"))));
+    ASSERT_TRUE(
+        QFile::copy(Packaging(QStringLiteral("veladesk.desktop")), applications + QStringLiteral("/veladesk.desktop")));
+    const Resultado update = Execute(QStringLiteral("update-desktop-database"), {applications});
+    ASSERT_EQ(update.status, 0) << update.output.toStdString();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"), share.filePath(QStringLiteral("share")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), share.filePath(QStringLiteral("home")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), share.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("X-Generic"));
+    for (const char *type :
+         {"application/x-veladesk-dados", "application/x-veladesk-backup", "application/x-veladesk-sip"}) {
+        const Resultado query =
+            Execute(QStringLiteral("xdg-mime"),
+                    {QStringLiteral("query"), QStringLiteral("default"), QString::fromLatin1(type)}, environment);
+        EXPECT_EQ(query.status, 0) << type << ": " << query.output.toStdString();
+        EXPECT_EQ(query.output.trimmed(), QStringLiteral("veladesk.desktop")) << type;
+    }
 }
 
 TEST(Instalacao, FileTypesAreRecognisedByName)
