@@ -2,6 +2,8 @@
 
 #include "cli/Cli.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
@@ -174,8 +176,12 @@ const std::vector<OpcaoGlobal> &OpcoesGlobais()
          QStringLiteral("o trimestre aberto (padrão: o lembrado no arquivo de dados)")},
         {QStringLiteral("--json"), QString(), QStringLiteral("a saída em JSON, para scripts")},
         {QStringLiteral("--silencioso"), QString(), QStringLiteral("sem barra de progresso nem avisos")},
-        {QStringLiteral("--ajuda"), QString(), QStringLiteral("mostra os comandos e as opções"), false},
-        {QStringLiteral("--versao"), QString(), QStringLiteral("mostra a versão do programa"), false},
+        {QStringLiteral("--ajuda"), QString(),
+         QStringLiteral("mostra os comandos e as opções; depois de um comando, o uso desse comando (também -h, "
+                        "--help e vela help COMANDO)"),
+         false},
+        {QStringLiteral("--versao"), QString(), QStringLiteral("mostra a versão do programa (também --version e -V)"),
+         false},
     };
     return opcoes;
 }
@@ -188,6 +194,70 @@ void EscreverUso(QTextStream &stream)
     stream.flush();
 }
 
+namespace {
+
+QString TextoDeUso(const std::vector<const Command *> &commands)
+{
+    QString text;
+    if (commands.size() == 1) {
+        const Uso uso = Separar(commands.front()->usage);
+        text = QStringLiteral("uso: vela [OPÇÕES GLOBAIS] ") + uso.sinopse + QLatin1Char('\n');
+        if (!uso.descricao.isEmpty())
+            text += QStringLiteral("\n  ") + uso.descricao + QLatin1Char('\n');
+    } else {
+        text = QStringLiteral("uso:\n");
+        for (const Command *command : commands)
+            text += QStringLiteral("  vela [OPÇÕES GLOBAIS] ") + command->usage + QLatin1Char('\n');
+    }
+    text += QStringLiteral("\nopções globais: ") + LinhaDeUso().mid(5).section(QStringLiteral(" COMANDO"), 0, 0) +
+            QStringLiteral("\n(vela --ajuda lista todos os comandos)");
+    return text;
+}
+
+}  // namespace
+
+int EscreverAjuda(const Context &context, const QStringList &words, bool pedida)
+{
+    QJsonArray list;
+    std::vector<const Command *> chosen;
+    QStringList rest = words;
+    if (const Command *command = FindCommand(rest))
+        chosen.push_back(command);
+    else if (!words.isEmpty()) {
+        // A group: "vela banco --ajuda" shows every "banco" command.
+        for (const Command &command : Commands()) {
+            if (command.name.split(QLatin1Char(' ')).first() == words.first())
+                chosen.push_back(&command);
+        }
+    }
+    if (!words.isEmpty() && chosen.empty()) {
+        context.Error(QStringLiteral("Comando desconhecido: ") + words.join(QLatin1Char(' ')));
+        return Usage;
+    }
+    const auto json = [&list](const Command &command) {
+        list.append(QJsonObject{{QStringLiteral("nome"), command.name}, {QStringLiteral("uso"), command.usage}});
+    };
+    if (chosen.empty()) {
+        QString text;
+        QTextStream stream(&text);
+        EscreverUso(stream);
+        for (const Command &command : Commands())
+            json(command);
+        context.PrintJson({{QStringLiteral("comandos"), list}});
+        text.chop(1);
+        if (pedida || context.json)
+            context.Print(text);
+        else
+            context.Error(text);
+        return pedida ? Done : Usage;
+    }
+    for (const Command *command : chosen)
+        json(*command);
+    context.PrintJson({{QStringLiteral("comandos"), list}});
+    context.Print(TextoDeUso(chosen));
+    return Done;
+}
+
 QString Versao() { return QStringLiteral("vela ") + QStringLiteral(VELA_VERSION); }
 
 QString PaginaManual(const QString &programa)
@@ -196,6 +266,66 @@ QString PaginaManual(const QString &programa)
         return Cabecalho(programa) + QString::fromUtf8(kManualVeladesk);
     return ManualVela();
 }
+
+namespace {
+
+// What follows an option in the synopses: a list of values ("pdf|xls|html|doc"), a file
+// (ARQUIVO, XSD), a folder (DIR), or something to type (empty).
+struct ValorOpcao {
+    QString opcao;
+    QString valores;  // "pdf xls html doc", "-f" for files, "-d" for folders
+};
+
+// The words of a list of choices ("4|8|todos"), without the placeholders ("R|todos": todos).
+QStringList Escolhas(const QString &lista)
+{
+    QStringList escolhas;
+    for (const QString &escolha : lista.split(QLatin1Char('|'))) {
+        if (escolha != escolha.toUpper())
+            escolhas << escolha;
+    }
+    return escolhas;
+}
+
+std::vector<ValorOpcao> ValoresDasOpcoes()
+{
+    static const QRegularExpression optionValue(QStringLiteral("--([a-z][a-z-]*) ([^ \\]\\[]+)"));
+    // Codes that the synopses name by a letter.
+    std::vector<ValorOpcao> valores{{QStringLiteral("--contratacao"), QStringLiteral("1 2 3")},
+                                    {QStringLiteral("--segmentacao"), QStringLiteral("1 2 3 4")},
+                                    {QStringLiteral("--banco"), QStringLiteral("-f")}};
+    const auto known = [&valores](const QString &opcao) {
+        return std::any_of(valores.begin(), valores.end(), [&](const ValorOpcao &v) { return v.opcao == opcao; });
+    };
+    for (const Command &command : Commands()) {
+        for (auto it = optionValue.globalMatch(Separar(command.usage).sinopse); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const QString opcao = QStringLiteral("--") + match.captured(1);
+            const QString valor = match.captured(2);
+            if (known(opcao))
+                continue;
+            if (valor.contains(QLatin1Char('|')))
+                valores.push_back({opcao, Escolhas(valor).join(QLatin1Char(' '))});
+            else if (valor == QLatin1String("ARQUIVO") || valor == QLatin1String("XSD"))
+                valores.push_back({opcao, QStringLiteral("-f")});
+            else if (valor == QLatin1String("DIR"))
+                valores.push_back({opcao, QStringLiteral("-d")});
+        }
+    }
+    return valores;
+}
+
+// Whether the command takes a file as a positional argument ("importar ARQUIVO").
+bool TomaArquivo(const Command &command)
+{
+    static const QRegularExpression positional(QStringLiteral("(^|[ \\[])(ARQUIVO|XSD)\\b"));
+    static const QRegularExpression optionValue(QStringLiteral("--[a-z-]+ (ARQUIVO|XSD)"));
+    QString sinopse = Separar(command.usage).sinopse;
+    sinopse.remove(optionValue);
+    return positional.match(sinopse).hasMatch();
+}
+
+}  // namespace
 
 QString CompletarBash()
 {
@@ -214,39 +344,67 @@ QString CompletarBash()
         return a->name.count(QLatin1Char(' ')) > b->name.count(QLatin1Char(' '));
     });
     QStringList globais;
-    for (const OpcaoGlobal &opcao : OpcoesGlobais())
+    QStringList comValor;
+    for (const OpcaoGlobal &opcao : OpcoesGlobais()) {
         globais << opcao.nome;
+        if (!opcao.valor.isEmpty())
+            comValor << opcao.nome;
+    }
 
-    QString script =
-        QStringLiteral("# bash completion for vela; written by `vela --completar-bash`\n"
-                       "_vela()\n{\n"
-                       "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
-                       "    case $prev in\n"
-                       "        --pasta) COMPREPLY=($(compgen -d -- \"$cur\")); return ;;\n"
-                       "        --operadora|--trimestre) return ;;\n"
-                       "    esac\n"
-                       "    # The command typed so far: the words that are neither options nor their values.\n"
-                       "    local i cmd=\n"
-                       "    for ((i = 1; i < COMP_CWORD; i++)); do\n"
-                       "        case ${COMP_WORDS[i]} in\n"
-                       "            --banco|--operadora|--trimestre) ((i++)) ;;\n"
-                       "            -*) ;;\n"
-                       "            *) cmd=\"$cmd${cmd:+ }${COMP_WORDS[i]}\" ;;\n"
-                       "        esac\n"
-                       "    done\n"
-                       "    local words\n"
-                       "    case \"$cmd\" in\n");
+    QString script = QStringLiteral("# bash completion for vela; written by `vela --completar-bash`\n"
+                                    "_vela()\n{\n"
+                                    "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
+                                    "    # The value of an option: its list, a file or a folder.\n"
+                                    "    case $prev in\n");
+    for (const ValorOpcao &valor : ValoresDasOpcoes()) {
+        script += QStringLiteral("        ") + valor.opcao + QStringLiteral(") ");
+        if (valor.valores == QLatin1String("-f"))
+            script +=
+                QStringLiteral("compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n");
+        else if (valor.valores == QLatin1String("-d"))
+            script +=
+                QStringLiteral("compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -d -- \"$cur\")); return ;;\n");
+        else
+            script += QStringLiteral("COMPREPLY=($(compgen -W \"") + valor.valores +
+                      QStringLiteral("\" -- \"$cur\")); return ;;\n");
+    }
+    script += QStringLiteral("        --operadora|--trimestre) return ;;\n"
+                             "    esac\n"
+                             "    # The command typed so far: the words that are neither options nor their values.\n"
+                             "    local i cmd=\n"
+                             "    for ((i = 1; i < COMP_CWORD; i++)); do\n"
+                             "        case ${COMP_WORDS[i]} in\n"
+                             "            ") +
+              comValor.join(QLatin1Char('|')) +
+              QStringLiteral(") ((i++)) ;;\n"
+                             "            -*) ;;\n"
+                             "            *) cmd=\"$cmd${cmd:+ }${COMP_WORDS[i]}\" ;;\n"
+                             "        esac\n"
+                             "    done\n"
+                             "    local words files=\n"
+                             "    case \"$cmd\" in\n");
     script += QStringLiteral("        \"\") words=\"") + primeiras.join(QLatin1Char(' ')) + QLatin1Char(' ') +
               globais.join(QLatin1Char(' ')) + QStringLiteral("\" ;;\n");
     for (const Command *command : longestFirst) {
+        // A choice right after the command's name ("relatorio resumo|totais|...") is offered too.
+        const QString primeira =
+            Separar(command->usage).sinopse.mid(command->name.size()).trimmed().section(QLatin1Char(' '), 0, 0);
+        QStringList palavras = primeira.contains(QLatin1Char('|')) ? Escolhas(primeira) : QStringList();
+        palavras += OpcoesDoComando(command->usage);
         script += QStringLiteral("        \"") + command->name + QStringLiteral("\"|\"") + command->name +
-                  QStringLiteral(" \"*) words=\"") + OpcoesDoComando(command->usage).join(QLatin1Char(' ')) +
-                  QStringLiteral("\" ;;\n");
+                  QStringLiteral(" \"*) words=\"") + palavras.join(QLatin1Char(' ')) + QLatin1Char('"') +
+                  (TomaArquivo(*command) ? QStringLiteral(" files=1") : QString()) + QStringLiteral(" ;;\n");
     }
     for (const auto &[primeira, lista] : segundas)
         script += QStringLiteral("        \"") + primeira + QStringLiteral("\") words=\"") +
                   lista.join(QLatin1Char(' ')) + QStringLiteral("\" ;;\n");
     script += QStringLiteral("    esac\n"
+                             "    # A file argument: file names, unless an option is being typed.\n"
+                             "    if [[ -n $files && $cur != -* ]]; then\n"
+                             "        compopt -o filenames 2>/dev/null\n"
+                             "        COMPREPLY=($(compgen -f -- \"$cur\"))\n"
+                             "        return\n"
+                             "    fi\n"
                              "    COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
                              "}\n"
                              "complete -o default -F _vela vela\n");

@@ -17,8 +17,14 @@ struct OpcaoGlobal {
 
 const std::vector<OpcaoGlobal> &OpcoesGlobais();
 
+struct Context;
+
 // What `vela --ajuda` prints.
 void EscreverUso(QTextStream &stream);
+// `vela [COMANDO] --ajuda` (or -h, --help, `vela help [COMANDO]`): the usage of the command
+// named by `words`, of the commands of a group ("banco"), or the whole list. Without
+// `pedida` (no command given at all) the list goes to stderr as a usage error.
+int EscreverAjuda(const Context &context, const QStringList &words, bool pedida);
 // The manual page (roff) of `vela` or, for "veladesk", of the desktop program.
 QString PaginaManual(const QString &programa);
 // A bash completion script for `vela`.

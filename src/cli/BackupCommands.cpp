@@ -73,14 +73,11 @@ int Backup(Context &context, Args &args)
     }
     const qint64 size = QFileInfo(target).size();
     const bool podeEnviar = BackupAssistente::PodeEnviarSuporte(size);
-    if (context.json) {
-        context.PrintJson(QJsonObject{{QStringLiteral("origem"), source},
-                                      {QStringLiteral("origemBytes"), QFileInfo(source).size()},
-                                      {QStringLiteral("backup"), target},
-                                      {QStringLiteral("backupBytes"), size},
-                                      {QStringLiteral("enviarSuporte"), podeEnviar}});
-        return Done;
-    }
+    context.PrintJson(QJsonObject{{QStringLiteral("origem"), source},
+                                  {QStringLiteral("origemBytes"), QFileInfo(source).size()},
+                                  {QStringLiteral("backup"), target},
+                                  {QStringLiteral("backupBytes"), size},
+                                  {QStringLiteral("enviarSuporte"), podeEnviar}});
     context.Print(QStringLiteral("O Arquivo de backup foi gerado com sucesso"));
     context.Print(QStringLiteral("Nome do arquivo de Origem: ") + BackupAssistente::DescricaoArquivo(source));
     context.Print(QStringLiteral("Nome do arquivo Backup: ") + BackupAssistente::DescricaoArquivo(target));
@@ -130,10 +127,8 @@ int Restaurar(Context &context, Args &args)
     if (opened != Done)
         return opened;
     const TBackupAviso done = BackupAssistente::BackupRestaurado(source, target);
-    if (context.json)
-        context.PrintJson(QJsonObject{{QStringLiteral("backup"), source}, {QStringLiteral("restaurado"), target}});
-    else
-        context.Print(QString(done.FTexto).replace(kLineBreak, QStringLiteral("\n")));
+    context.PrintJson(QJsonObject{{QStringLiteral("backup"), source}, {QStringLiteral("restaurado"), target}});
+    context.Print(QString(done.FTexto).replace(kLineBreak, QStringLiteral("\n")));
     return Done;
 }
 
@@ -146,13 +141,15 @@ void PrintConfig(const Context &context, const TBackupConfig &config, const QStr
                                                                   config.FHoraUltimoBackup.mid(2, 2) +
                                                                   QLatin1Char(':') + config.FHoraUltimoBackup.mid(4, 2);
     if (context.json) {
+        // ISO 8601 dates and time for scripts.
+        const auto iso = [](const QDate &date) { return date.isValid() ? date.toString(Qt::ISODate) : QString(); };
         context.PrintJson(QJsonObject{{QStringLiteral("operadora"), config.FOperadoraID},
                                       {QStringLiteral("automatico"), config.Automatico()},
                                       {QStringLiteral("dias"), config.FDiasBackup},
-                                      {QStringLiteral("dataBase"), DateText(config.FDataStart)},
-                                      {QStringLiteral("dataPrevista"), DateText(config.FDataPrevista)},
+                                      {QStringLiteral("dataBase"), iso(config.FDataStart)},
+                                      {QStringLiteral("dataPrevista"), iso(config.FDataPrevista)},
                                       {QStringLiteral("pasta"), config.FPasta},
-                                      {QStringLiteral("ultimoBackupData"), DateText(config.FDataUltimoBackup)},
+                                      {QStringLiteral("ultimoBackupData"), iso(config.FDataUltimoBackup)},
                                       {QStringLiteral("ultimoBackupHora"), hora},
                                       {QStringLiteral("lembrete"), lembrete}});
         return;

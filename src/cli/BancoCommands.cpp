@@ -1,7 +1,9 @@
 // banco criar | info | atualizar | salvar-como | senha
 #include "cli/Cli.h"
 
+#include "db/AcessoServidor.h"
 #include "db/BancoServidor.h"
+#include "db/CredencialServidor.h"
 #include "db/DBConnection.h"
 #include "db/DataFileInfo.h"
 #include "framework/Errors.h"
@@ -34,7 +36,7 @@ int PrintInfo(const Context &context)
             tables.append(QJsonObject{{QStringLiteral("tabela"), name}, {QStringLiteral("registros"), rows}});
         context.PrintJson(QJsonObject{{QStringLiteral("arquivo"), path},
                                       {QStringLiteral("versao"), info.version},
-                                      {QStringLiteral("appkey"), info.appKey},
+                                      {QStringLiteral("appKey"), info.appKey},
                                       {QStringLiteral("tabelas"), tables}});
         return Done;
     }
@@ -68,7 +70,7 @@ int Criar(Context &context, Args &args)
     const int opened = context.OpenDataFile(path);
     if (opened != Done)
         return opened;
-    if (!context.silencioso && !context.json)
+    if (!context.silencioso)
         context.Print(QStringLiteral("Banco de dados criado: ") + path);
     return context.silencioso && !context.json ? Done : PrintInfo(context);
 }
@@ -85,6 +87,8 @@ int Atualizar(Context &context, Args &args)
     if (opened != Done)
         return opened;
     const TDataFileInfo info = ReadDataFileInfo(*TZNDBConnection::GetInstance().GetConnection());
+    context.PrintJson(
+        {{QStringLiteral("arquivo"), TSessao::Instance().NomeBancoDados()}, {QStringLiteral("versao"), info.version}});
     context.Print(QStringLiteral("Banco de dados na versão ") + info.version);
     return Done;
 }
@@ -102,6 +106,7 @@ int SalvarComo(Context &context, Args &args)
         context.Error(ErrorMessage(error));
         return Refused;
     }
+    context.PrintJson({{QStringLiteral("arquivo"), TSessao::Instance().NomeBancoDados()}});
     context.Print(QStringLiteral("Banco de dados salvo como ") + TSessao::Instance().NomeBancoDados());
     return Done;
 }
@@ -109,15 +114,44 @@ int SalvarComo(Context &context, Args &args)
 // The password is read from standard input, never from the command line (where `ps` shows it).
 int Senha(Context &context, Args &args)
 {
+    const QString usuario = args.Take(QStringLiteral("--usuario")).trimmed();
     if (!args.Positionals().isEmpty())
-        throw UsageError(QStringLiteral("uso: vela banco senha < ARQUIVO_COM_A_SENHA"));
+        throw UsageError(QStringLiteral("uso: vela banco senha [--usuario NOME] < ARQUIVO_COM_A_SENHA"));
     QTextStream input(stdin);
     const QString senha = input.readLine();
     TKRMain main;
     main.LerINI();
-    main.GravarSenhaMotor(senha);
-    context.Print(senha.isEmpty() ? QStringLiteral("Senha do banco de dados removida das configurações.")
-                                  : QStringLiteral("Senha do banco de dados gravada nas configurações."));
+    main.GravarCredencialServidor(usuario, senha);
+    context.PrintJson({{QStringLiteral("usuario"), senha.isEmpty() ? QString() : CredencialServidor().usuario}});
+    if (senha.isEmpty())
+        context.Print(QStringLiteral("Usuário e senha do servidor removidos das configurações."));
+    else
+        context.Print(QStringLiteral("Senha do usuário ") + CredencialServidor().usuario +
+                      QStringLiteral(" do servidor gravada nas configurações."));
+    return Done;
+}
+
+// Run by the server's administrator (the owner of the data file, or SYSDBA): gives an
+// analyst's Firebird user every right on the tables of the data file, or takes them away.
+int Conceder(Context &context, Args &args)
+{
+    const bool revogar = args.TakeFlag(QStringLiteral("--revogar"));
+    const QStringList positionals = args.Positionals();
+    if (positionals.size() != 1)
+        throw UsageError(QStringLiteral("uso: vela --banco SERVIDOR:/CAMINHO banco conceder USUARIO [--revogar]"));
+    const QString usuario = NomeUsuarioServidor(positionals.first());
+    if (usuario.isEmpty())
+        throw UsageError(QStringLiteral("Nome de usuário inválido: \"") + positionals.first() +
+                         QStringLiteral("\". Use letras, dígitos e \"_\", começando por uma letra."));
+    if (const int opened = context.OpenDataFile(); opened != Done)
+        return opened;
+    ConcederAcesso(*TZNDBConnection::GetInstance().GetConnection(), usuario, revogar);
+    context.PrintJson({{QStringLiteral("usuario"), usuario},
+                       {QStringLiteral("arquivo"), TSessao::Instance().NomeBancoDados()},
+                       {QStringLiteral("revogado"), revogar}});
+    context.Print((revogar ? QStringLiteral("Acesso do usuário %1 ao arquivo de dados revogado: %2")
+                           : QStringLiteral("Acesso ao arquivo de dados concedido ao usuário %1: %2"))
+                      .arg(usuario, TSessao::Instance().NomeBancoDados()));
     return Done;
 }
 
@@ -127,8 +161,13 @@ VELA_CLI_COMMAND(QStringLiteral("banco criar"), QStringLiteral("banco criar ARQU
 VELA_CLI_COMMAND(QStringLiteral("banco info"), QStringLiteral("banco info [ARQUIVO]"), Info);
 VELA_CLI_COMMAND(QStringLiteral("banco atualizar"), QStringLiteral("banco atualizar [ARQUIVO]"), Atualizar);
 VELA_CLI_COMMAND(QStringLiteral("banco salvar-como"), QStringLiteral("banco salvar-como ARQUIVO"), SalvarComo);
-VELA_CLI_COMMAND(
-    QStringLiteral("banco senha"),
-    QStringLiteral("banco senha   lê da entrada padrão a senha do servidor Firebird e a guarda, protegida"), Senha);
+VELA_CLI_COMMAND(QStringLiteral("banco senha"),
+                 QStringLiteral("banco senha [--usuario NOME]   lê da entrada padrão a senha do usuário do servidor "
+                                "Firebird (padrão SYSDBA) e a guarda, protegida"),
+                 Senha);
+VELA_CLI_COMMAND(QStringLiteral("banco conceder"),
+                 QStringLiteral("banco conceder USUARIO [--revogar]   dá ao usuário do servidor Firebird (ou lhe tira) "
+                                "o acesso às tabelas do arquivo de dados; feito pelo administrador"),
+                 Conceder);
 
 }  // namespace vela::cli

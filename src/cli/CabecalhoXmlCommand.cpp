@@ -30,19 +30,15 @@ int CabecalhoXml(Context &context, Args &args)
     }
     TLeCabecalhoArquivoConferencia header;
     const bool read = header.LerCabecalhoXML(path, kHeaderElements);
-    if (context.json) {
-        QJsonObject fields;
-        for (const QString &name : TLeCabecalhoArquivoConferencia::PropertyNames())
-            fields.insert(name, header.Value(name));
-        if (!read)
-            fields.insert(QStringLiteral("erro"), header.ErrorText());
-        context.PrintJson(fields);
-    } else {
-        for (const QString &name : TLeCabecalhoArquivoConferencia::PropertyNames())
+    QJsonObject fields;
+    for (const QString &name : TLeCabecalhoArquivoConferencia::PropertyNames()) {
+        fields.insert(ChaveJson(name), header.Value(name));
+        if (!context.json)
             context.Print(name + QStringLiteral(": ") + header.Value(name));
-        if (!read)
-            context.Error(header.ErrorText());
     }
+    context.PrintJson(fields);
+    if (!read)
+        context.Error(header.ErrorText());
     return read ? Done : Refused;
 }
 

@@ -1,18 +1,19 @@
 #include "cli/Cli.h"
 
 #include "cli/CliProgress.h"
+#include "cli/DicaErro.h"
 #include "db/BancoServidor.h"
-#include "framework/Errors.h"
 #include "db/KRMain.h"
-#include "framework/ZNApplication.h"
 #include "db/Sessao.h"
 #include "db/ZNData.h"
+#include "framework/AlertList.h"
+#include "framework/Errors.h"
+#include "framework/ZNApplication.h"
 #include "submission/GeraXmlRecuperacao.h"
 
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
+#include <QRegularExpression>
 
 namespace vela::cli {
 
@@ -70,6 +71,10 @@ QStringList Args::Positionals() const
 
 void Context::Print(const QString &text) const
 {
+    if (json) {
+        FMensagens << QString(text).replace(kLineBreak, QStringLiteral("\n"));
+        return;
+    }
     if (progress)
         progress->Clear();
     out << text << '\n';
@@ -78,24 +83,98 @@ void Context::Print(const QString &text) const
 
 void Context::Error(const QString &text) const
 {
+    const QString plain = ComDica(text).replace(kLineBreak, QStringLiteral("\n"));
+    if (json) {
+        FMensagens << plain;
+        return;
+    }
     if (progress)
         progress->Clear();
-    QString plain = text;
-    err << plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << '\n';
+    err << plain << '\n';
     err.flush();
 }
 
-void Context::PrintJson(const QJsonValue &value) const
+void Context::PrintJson(const QJsonObject &data) const
 {
-    if (progress)
-        progress->Clear();
-    QJsonDocument document;
-    if (value.isArray())
-        document.setArray(value.toArray());
-    else
-        document.setObject(value.toObject());
-    out << QString::fromUtf8(document.toJson(QJsonDocument::Indented));
+    for (auto it = data.begin(); it != data.end(); ++it)
+        FDados.insert(it.key(), it.value());
+}
+
+void Context::Alertas(const TZNAlertList &alertas) const
+{
+    for (const auto &alerta : alertas.GetAlertList()) {
+        const QString texto = QString(alerta->FText).replace(kLineBreak, QStringLiteral("\n"));
+        if (!json) {
+            Error(texto);
+            continue;
+        }
+        QJsonObject item{{QStringLiteral("tipo"),
+                          alerta->FAlertType == TAlertType::atError ? QStringLiteral("erro") : QStringLiteral("aviso")},
+                         {QStringLiteral("texto"), texto}};
+        if (!alerta->FSolution.isEmpty())
+            item.insert(QStringLiteral("solucao"), alerta->FSolution);
+        FAlertas.append(item);
+    }
+    FTemAlertas = true;
+}
+
+int Context::Terminar(int status) const
+{
+    if (!json)
+        return status;
+    QJsonObject document = FDados;
+    document.insert(QStringLiteral("comando"), comando);
+    document.insert(QStringLiteral("status"), status);
+    document.insert(QStringLiteral("mensagem"), FMensagens.join(QLatin1Char('\n')));
+    if (FTemAlertas)
+        document.insert(QStringLiteral("alertas"), FAlertas);
+    out << QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented));
     out.flush();
+    FMensagens.clear();
+    FDados = {};
+    return status;
+}
+
+QString ChaveJson(const QString &name)
+{
+    // Words: split at "_", before an upper-case letter after a lower-case one, and before the
+    // last capital of a run that a lower-case letter follows ("SMTPServidor": SMTP, Servidor).
+    QStringList words;
+    QString word;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c == QLatin1Char('_')) {
+            words << word;
+            word.clear();
+            continue;
+        }
+        const bool afterLower = i > 0 && (name.at(i - 1).isLower() || name.at(i - 1).isDigit());
+        const bool endsRun = i > 0 && name.at(i - 1).isUpper() && i + 1 < name.size() && name.at(i + 1).isLower();
+        if (c.isUpper() && (afterLower || endsRun) && !word.isEmpty()) {
+            words << word;
+            word.clear();
+        }
+        word += c;
+    }
+    words << word;
+    QString key;
+    for (const QString &w : std::as_const(words)) {
+        if (w.isEmpty())
+            continue;
+        key += key.isEmpty() ? w.toLower() : w.left(1).toUpper() + w.mid(1).toLower();
+    }
+    return key;
+}
+
+QString LerTrimestre(const QString &text, const QString &option)
+{
+    static const QRegularExpression quarter(QStringLiteral("^(\\d{4})/?(0[1-4])$"));
+    const QRegularExpressionMatch match = quarter.match(text.trimmed());
+    if (!match.hasMatch())
+        throw UsageError(QStringLiteral("Trimestre inválido em ") + option + QStringLiteral(": \"") + text +
+                         QStringLiteral("\". Informe o ano com quatro dígitos e o trimestre de 01 a 04, por exemplo "
+                                        "2014/04."));
+    return match.captured(1) + match.captured(2);
 }
 
 int Context::OpenDataFile(const QString &path) const
@@ -124,6 +203,24 @@ int Context::OpenDataFile(const QString &path) const
         return Failure;
     }
     return Done;
+}
+
+const Command *FindCommand(QStringList &words)
+{
+    const Command *best = nullptr;
+    qsizetype bestLength = 0;
+    for (const Command &command : Commands()) {
+        const QStringList name = command.name.split(QLatin1Char(' '));
+        if (name.size() > words.size() || name.size() <= bestLength)
+            continue;
+        if (words.mid(0, name.size()) == name) {
+            best = &command;
+            bestLength = name.size();
+        }
+    }
+    if (best)
+        words.remove(0, bestLength);
+    return best;
 }
 
 bool RegisterCommand(Command command)

@@ -1,7 +1,8 @@
 #pragma once
 // The `vela` command line: shared context, argument reading and command registration.
 // Each command lives in a file of its own and registers itself with VELA_CLI_COMMAND.
-#include <QJsonValue>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -36,11 +37,26 @@ public:
 };
 
 class CliProgress;
+}  // namespace vela::cli
 
+namespace vela {
+class TZNAlertList;
+}
+
+namespace vela::cli {
+
+// With --json a command prints nothing as it goes: its messages, its data and its alert
+// list are collected and Terminar writes them as one JSON document, whatever the outcome:
+//   {"comando": "banco info", "status": 0, "mensagem": "...", "alertas": [...], <data>}
+// "mensagem" holds every line the command would have printed (on stdout or stderr), "alertas"
+// appears where the command has an alert list, and the command's own keys sit beside them.
 struct Context {
+    Context(QTextStream &out, QTextStream &err) : out(out), err(err) {}
+
     QString banco;      // --banco
     QString operadora;  // --operadora
     QString trimestre;  // --trimestre
+    QString comando;    // the command being run ("banco info"), named in the JSON document
     bool json = false;
     bool silencioso = false;
     QTextStream &out;
@@ -49,12 +65,32 @@ struct Context {
     mutable CliProgress *progress = nullptr;
 
     void Print(const QString &text) const;
+    // An error or a notice: on stderr, with the next step after an engine's message it knows.
     void Error(const QString &text) const;
-    void PrintJson(const QJsonValue &value) const;
+    // The command's data: with --json its keys go into the document; otherwise ignored.
+    void PrintJson(const QJsonObject &data) const;
+    // The alert list of a check: every alert on stderr, or the document's "alertas".
+    void Alertas(const TZNAlertList &alertas) const;
+    // Ends the command with `status`: with --json writes the document. Returns `status`.
+    int Terminar(int status) const;
     // Opens --banco (or the data file named in the settings file). Returns Done, or the
     // exit status after printing why the file was not opened.
     int OpenDataFile(const QString &path = QString()) const;
+
+private:
+    mutable QStringList FMensagens;
+    mutable QJsonObject FDados;
+    mutable QJsonArray FAlertas;
+    mutable bool FTemAlertas = false;
 };
+
+// A name of the program's own (a column, a property: "Pasta_Xml", "HabilitarSMTP", "RegistroANS")
+// as a key of the JSON documents, which are all camelCase: "pastaXml", "habilitarSmtp", "registroAns".
+QString ChaveJson(const QString &name);
+
+// "2014/01" and "201401" as a quarter code; raises a usage error for anything else (a quarter
+// beyond 04, a year of other than four digits), so that nothing opens on a malformed quarter.
+QString LerTrimestre(const QString &text, const QString &option);
 
 using CommandFunction = std::function<int(Context &, Args &)>;
 
@@ -63,6 +99,9 @@ struct Command {
     QString usage;  // one line of help
     CommandFunction run;
 };
+
+// The command whose words start `words`, the longest name first; its words are removed.
+const Command *FindCommand(QStringList &words);
 
 bool RegisterCommand(Command command);
 const std::vector<Command> &Commands();

@@ -5,14 +5,24 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace vela::cli {
 namespace {
 
-constexpr int kBarWidth = 30;
-constexpr int kTextWidth = 40;
 constexpr qint64 kRedrawMs = 100;  // at most ten redraws a second for the same step
+
+// The terminal's width in columns, read at every redraw so that a resized window is followed.
+int Columns()
+{
+    winsize size{};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    bool ok = false;
+    const int columns = qEnvironmentVariableIntValue("COLUMNS", &ok);
+    return ok && columns > 0 ? columns : 80;
+}
 
 QString Words(QString text)
 {
@@ -70,12 +80,22 @@ void CliProgress::Draw(const QString &text, int percent)
     FText = text;
     FPercent = percent;
     FClock.restart();
-    QString line = QStringLiteral("\r\x1b[K") + text.simplified().left(kTextWidth).leftJustified(kTextWidth);
-    if (percent >= 0) {
-        const int filled = kBarWidth * percent / 100;
-        line += QStringLiteral(" [") + QString(filled, QLatin1Char('#')) +
-                QString(kBarWidth - filled, QLatin1Char('.')) + QStringLiteral("] ") + QString::number(percent) +
-                QLatin1Char('%');
+    // The last column is left free: writing there makes some terminals wrap the line.
+    const int width = std::max(Columns() - 1, 20);
+    QString line = QStringLiteral("\r\x1b[K");
+    if (percent < 0) {
+        line += text.simplified().left(width);
+    } else {
+        // "text [####....] 100%": half the width for the text, the rest for the bar.
+        const int textWidth = std::clamp(width / 2, 10, 60);
+        const int barWidth = width - textWidth - 8;
+        line += text.simplified().left(textWidth).leftJustified(textWidth);
+        if (barWidth >= 5) {
+            const int filled = barWidth * percent / 100;
+            line += QStringLiteral(" [") + QString(filled, QLatin1Char('#')) +
+                    QString(barWidth - filled, QLatin1Char('.')) + QLatin1Char(']');
+        }
+        line += QLatin1Char(' ') + QString::number(percent).rightJustified(3) + QLatin1Char('%');
     }
     FContext.err << line;
     FContext.err.flush();

@@ -37,9 +37,8 @@ int ExcluirMovimento(Context &context, Args &args)
         context.Error(ErrorMessage(error));
         return Failure;
     }
-    if (context.json)
-        context.PrintJson(QJsonObject{{QStringLiteral("excluido"), true}, {QStringLiteral("mensagem"), mensagem}});
-    else if (!context.silencioso)
+    context.PrintJson(QJsonObject{{QStringLiteral("excluido"), true}});
+    if (!context.silencioso)
         context.Print(mensagem);
     return Done;
 }

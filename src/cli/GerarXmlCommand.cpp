@@ -90,11 +90,9 @@ int GerarXml(Context &context, Args &args)
     }
     for (const QString &aviso : saida.avisosNivel)
         context.Error(Terminal(aviso));
-    if (context.json)
-        context.PrintJson(QJsonObject{{QStringLiteral("arquivo"), saida.arquivo},
-                                      {QStringLiteral("sequencial"), view.Sequencial - 1}});
-    else
-        context.Print(Terminal(saida.mensagem.mensagem));
+    context.PrintJson(
+        QJsonObject{{QStringLiteral("arquivo"), saida.arquivo}, {QStringLiteral("sequencial"), view.Sequencial - 1}});
+    context.Print(Terminal(saida.mensagem.mensagem));
     // The schema given, or the agency's when the stored option asks for the check after generating.
     const QString esquema = !schema.trimmed().isEmpty() ? schema : view.ValidarXML ? EnderecoSchemaSIP() : QString();
     if (esquema.isEmpty() || saida.resultado != TResultadoGeracao::Gerado)

@@ -38,13 +38,14 @@ void MostrarRevisao(const Context &context)
         QJsonArray rows;
         for (const TLinhaRevisao &l : linhas)
             rows.append(QJsonObject{{QStringLiteral("linha"), l.Linha},
-                                    {QStringLiteral("status"), Status(l.Imagem)},
-                                    {QStringLiteral("conteudo_original"), l.ConteudoOriginal},
+                                    {QStringLiteral("situacao"), Status(l.Imagem)},
+                                    {QStringLiteral("conteudoOriginal"), l.ConteudoOriginal},
                                     {QStringLiteral("erro"), l.Erro}});
         context.PrintJson(QJsonObject{{QStringLiteral("importado"), false},
                                       {QStringLiteral("linhas"), rows},
                                       {QStringLiteral("erros"), erros},
                                       {QStringLiteral("avisos"), avisos}});
+        context.Print(QStringLiteral("Foram encontrados erros durante o processo de Importação."));
         return;
     }
     context.Print(QStringLiteral("Foram encontrados erros durante o processo de Importação."));
@@ -108,9 +109,8 @@ int Importar(Context &context, Args &args)
     }
     switch (resultado) {
     case TResultadoImportacao::Concluida:
-        if (context.json)
-            context.PrintJson(QJsonObject{{QStringLiteral("importado"), true}});
-        else if (!context.silencioso)
+        context.PrintJson(QJsonObject{{QStringLiteral("importado"), true}});
+        if (!context.silencioso)
             context.Print(TImportacaoExecucao::MensagemSucesso());
         return Done;
     case TResultadoImportacao::Recusada:

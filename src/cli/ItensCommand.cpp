@@ -1,5 +1,6 @@
 // itens --contratacao C --segmentacao S: the entry list's rows of the open quarter.
 #include "cli/Cli.h"
+#include "cli/OpenQuarter.h"
 
 #include "db/Money.h"
 #include "db/ZNData.h"
@@ -27,21 +28,6 @@ int ReadCode(Args &args, const QString &option, int last)
     return code;
 }
 
-// The open operator and quarter: --operadora/--trimestre, else the ones kept in OPCAO.
-std::pair<QString, QString> RegistroAberto(const Context &context)
-{
-    QString operadora = context.operadora;
-    QString trimestre = QString(context.trimestre).remove(QLatin1Char('/'));
-    TZNQuery query;
-    query.SetSQL(QStringLiteral("select id_operadora, id_trimestre from opcao where opcaoid = 1"));
-    query.Open();
-    if (query.Next()) {
-        operadora = operadora.isEmpty() ? query.AsString(QStringLiteral("id_operadora")) : operadora;
-        trimestre = trimestre.isEmpty() ? query.AsString(QStringLiteral("id_trimestre")) : trimestre;
-    }
-    return {operadora.remove(QLatin1Char('-')).trimmed(), trimestre.trimmed()};
-}
-
 QString Eventos(const QSqlRecord &row)
 {
     const QVariant value = row.value(QStringLiteral("TOTAL_EVENTO_OCORRIDO"));
@@ -51,17 +37,16 @@ QString Eventos(const QSqlRecord &row)
 QJsonObject ToJson(const QSqlRecord &row)
 {
     QJsonObject item;
-    item.insert(QStringLiteral("id_item"), row.value(QStringLiteral("ID_ITEM")).toString());
-    item.insert(QStringLiteral("id_sequencia"), row.value(QStringLiteral("ID_SEQUENCIA")).toString());
-    item.insert(QStringLiteral("descricao_identada"), row.value(QStringLiteral("Descricao_Identada")).toString());
-    item.insert(QStringLiteral("total_evento_ocorrido"), Eventos(row));
-    item.insert(QStringLiteral("texto_total_beneficiario"),
+    item.insert(QStringLiteral("idItem"), row.value(QStringLiteral("ID_ITEM")).toString());
+    item.insert(QStringLiteral("idSequencia"), row.value(QStringLiteral("ID_SEQUENCIA")).toString());
+    item.insert(QStringLiteral("descricaoIdentada"), row.value(QStringLiteral("Descricao_Identada")).toString());
+    item.insert(QStringLiteral("totalEventoOcorrido"), Eventos(row));
+    item.insert(QStringLiteral("textoTotalBeneficiario"),
                 row.value(QStringLiteral("Texto_Total_Beneficiario")).toString());
-    item.insert(QStringLiteral("total_despesa_liquida"),
+    item.insert(QStringLiteral("totalDespesaLiquida"),
                 CentsToDecimalText(CentsFromVariant(row.value(QStringLiteral("TOTAL_DESPESA_LIQUIDA")))));
-    item.insert(QStringLiteral("vtotal_despesa_liquida"),
-                row.value(QStringLiteral("vTotal_Despesa_Liquida")).toString());
-    item.insert(QStringLiteral("aceita_apontamento"), row.value(QStringLiteral("ACEITA_APONTAMENTO")).toInt() == 1);
+    item.insert(QStringLiteral("vTotalDespesaLiquida"), row.value(QStringLiteral("vTotal_Despesa_Liquida")).toString());
+    item.insert(QStringLiteral("aceitaApontamento"), row.value(QStringLiteral("ACEITA_APONTAMENTO")).toInt() == 1);
     return item;
 }
 
@@ -71,16 +56,13 @@ int Itens(Context &context, Args &args)
     const int segmentacao = ReadCode(args, QStringLiteral("--segmentacao"), 4);
     if (!args.Positionals().isEmpty())
         throw UsageError(QStringLiteral("Argumento inesperado: ") + args.Positionals().first());
-    const int opened = context.OpenDataFile();
-    if (opened != Done)
-        return opened;
-    const auto [operadora, trimestre] = RegistroAberto(context);
-    if (operadora.isEmpty() || trimestre.isEmpty()) {
-        context.Error(QStringLiteral("Nenhuma operadora selecionada."));
-        return Refused;
-    }
+    const TrimestreAberto aberto = AbrirTrimestre(context);
+    if (!aberto)
+        return aberto.status;
+    const QString &operadora = aberto.chave.operadora;
+    const QString &trimestre = aberto.chave.trimestre;
     // The list offers only the contract types and segmentations the registration reports.
-    QString recusa = LancamentoLista::Recusa(TChaveRegistro{operadora, trimestre}, contratacao, segmentacao);
+    QString recusa = LancamentoLista::Recusa(aberto.chave, contratacao, segmentacao);
     if (!recusa.isEmpty()) {
         context.Error(recusa.replace(kLineBreak, QStringLiteral("\n")));
         return Refused;
@@ -111,7 +93,7 @@ int Itens(Context &context, Args &args)
                           .arg(row.value(QStringLiteral("ID_ITEM")).toString()));
     }
     if (context.json)
-        context.PrintJson(rows);
+        context.PrintJson({{QStringLiteral("itens"), rows}});
     return Done;
 }
 

@@ -83,15 +83,15 @@ QString OpcionalValor(const std::optional<Cents> &value)
 QJsonObject LinhaJson(const TLancamentoLinha &row)
 {
     auto optional = [](const auto &value) { return value ? QJsonValue(static_cast<qint64>(*value)) : QJsonValue(); };
-    return {{QStringLiteral("trimestre_ocorrencia"), row.ocorrencia},
+    return {{QStringLiteral("trimestreOcorrencia"), row.ocorrencia},
             {QStringLiteral("uf"), row.uf},
             {QStringLiteral("eventos"), optional(row.eventos)},
-            {QStringLiteral("eventos_subitens"), row.siEventos},
-            {QStringLiteral("eventos_total"), row.ttEventos},
+            {QStringLiteral("eventosSubitens"), row.siEventos},
+            {QStringLiteral("eventosTotal"), row.ttEventos},
             {QStringLiteral("beneficiarios"), optional(row.beneficiarios)},
             {QStringLiteral("despesa"), row.despesa ? QJsonValue(CentsToDecimalText(*row.despesa)) : QJsonValue()},
-            {QStringLiteral("despesa_subitens"), CentsToDecimalText(row.siDespesa)},
-            {QStringLiteral("despesa_total"), CentsToDecimalText(row.ttDespesa)}};
+            {QStringLiteral("despesaSubitens"), CentsToDecimalText(row.siDespesa)},
+            {QStringLiteral("despesaTotal"), CentsToDecimalText(row.ttDespesa)}};
 }
 
 void ImprimirLinha(const Context &context, const TLancamentoLinha &row)
@@ -119,9 +119,9 @@ int Mostrar(const Context &context, const TLancamentoEdit &edit, const TAlvo &al
         context.PrintJson(QJsonObject{{QStringLiteral("item"), alvo.item},
                                       {QStringLiteral("descricao"), edit.FDescricao},
                                       {QStringLiteral("lancamentos"), array},
-                                      {QStringLiteral("total_eventos"), totals.eventos},
-                                      {QStringLiteral("total_beneficiarios"), totals.beneficiarios},
-                                      {QStringLiteral("total_despesa"), CentsToDecimalText(totals.despesa)}});
+                                      {QStringLiteral("totalEventos"), totals.eventos},
+                                      {QStringLiteral("totalBeneficiarios"), totals.beneficiarios},
+                                      {QStringLiteral("totalDespesa"), CentsToDecimalText(totals.despesa)}});
         return Done;
     }
     context.Print(edit.FDescricao);
@@ -154,7 +154,7 @@ int Listar(Context &context, Args &args)
     if (const int ready = Preparar(context); ready != Done)
         return ready;
     const TLancamentoEdit edit(TSessao::Instance().Chave(), alvo.tipo, alvo.segmentacao, alvo.item);
-    if (!edit.FAceita_Apontamento && !context.json)
+    if (!edit.FAceita_Apontamento)
         context.Error(edit.AvisoSomenteConsulta());
     return Mostrar(context, edit, alvo);
 }

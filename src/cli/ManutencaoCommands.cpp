@@ -48,20 +48,16 @@ int Run(Context &context, Args &args, TManutencaoOperacao operacao)
         done = manutencao.Executar(path, operacao);
         manutencao.DeleteObserver(&progress);
     }
-    if (context.json) {
-        context.PrintJson(QJsonObject{{QStringLiteral("arquivo"), path},
-                                      {QStringLiteral("sucesso"), done},
-                                      {QStringLiteral("mensagens"), QJsonArray::fromStringList(manutencao.FMemo)},
-                                      {QStringLiteral("resultado"), manutencao.FMensagem.FTexto}});
-    } else {
-        if (!context.silencioso)
-            context.Print(manutencao.FMemo.join(QLatin1Char('\n')));
-        const QString message = manutencao.FMensagem.FTitulo + QStringLiteral(": ") + manutencao.FMensagem.FTexto;
-        if (done)
-            context.Print(message);
-        else
-            context.Error(message);
-    }
+    context.PrintJson(QJsonObject{{QStringLiteral("arquivo"), path},
+                                  {QStringLiteral("sucesso"), done},
+                                  {QStringLiteral("registro"), QJsonArray::fromStringList(manutencao.FMemo)}});
+    if (!context.silencioso && !context.json)
+        context.Print(manutencao.FMemo.join(QLatin1Char('\n')));
+    const QString message = manutencao.FMensagem.FTitulo + QStringLiteral(": ") + manutencao.FMensagem.FTexto;
+    if (done)
+        context.Print(message);
+    else
+        context.Error(message);
     return done ? Done : Failure;
 }
 

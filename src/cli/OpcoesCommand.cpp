@@ -26,7 +26,9 @@ QString PropertyName(const TOpcaoModel &model, const QString &key)
     const QMetaObject &meta = model.EntityMetaObject();
     for (int i = 0; i < meta.propertyCount(); ++i) {
         const QString name = QString::fromLatin1(meta.property(i).name());
-        if (name.compare(key.trimmed(), Qt::CaseInsensitive) == 0)
+        // The JSON document's key ("pastaXml") names it too.
+        if (name.compare(key.trimmed(), Qt::CaseInsensitive) == 0 ||
+            ChaveJson(name).compare(key.trimmed(), Qt::CaseInsensitive) == 0)
             return name;
     }
     return {};
@@ -56,7 +58,7 @@ int Print(const Context &context, const TOpcaoModel &model, const QString &only)
         if (!only.isEmpty() && name != only)
             continue;
         if (context.json)
-            json.insert(name, Shown(model, name));
+            json.insert(ChaveJson(name), Shown(model, name));
         else
             context.Print(only.isEmpty() ? QStringLiteral("%1 = %2").arg(name, -28).arg(Shown(model, name))
                                          : Shown(model, name));
@@ -118,8 +120,7 @@ int Opcoes(Context &context, Args &args)
     Assign(model, name, ReadValue(positionals.at(1)));
     const TZNAlertList alerts = TOpcaoBLL::Verificar(model);
     if (alerts.HasError()) {
-        for (const auto &alert : alerts.GetAlertList())
-            context.Error(alert->FText);
+        context.Alertas(alerts);
         return Refused;
     }
     dal.Save(model);

@@ -110,13 +110,20 @@ void AplicarOpcoes(const Context &context, Args &args, TOperadoraModel &model, b
 int Recusar(const Context &context, const TZNAlertList &alertas)
 {
     context.Error(QStringLiteral("Informações inválidas"));
-    for (const auto &alerta : alertas.GetAlertList())
-        context.Error(alerta->FText);
+    context.Alertas(alertas);
     return Refused;
+}
+
+QJsonObject Registro(const QString &operadora, const QString &trimestre, const QString &nome)
+{
+    return {{QStringLiteral("operadora"), operadora},
+            {QStringLiteral("trimestre"), trimestre},
+            {QStringLiteral("nome"), nome}};
 }
 
 void Resumo(const Context &context, const QString &acao, const TOperadoraModel &model)
 {
+    context.PrintJson(Registro(model.Id_Operadora, model.Id_Trimestre, model.Nome));
     if (!context.silencioso)
         context.Print(acao + QStringLiteral(": ") + MaskRegistro(model.Id_Operadora) + QLatin1Char(' ') +
                       MaskTrimestre(model.Id_Trimestre) + QLatin1Char(' ') + model.Nome);
@@ -134,6 +141,7 @@ void SelecionarSeNenhum(const Context &context, const TOperadoraModel &model)
         return;
     }
     TSessao::Instance().Selecionar(TChaveRegistro{model.Id_Operadora, model.Id_Trimestre});
+    context.PrintJson({{QStringLiteral("selecionado"), true}});
     if (!context.silencioso)
         context.Print(QStringLiteral("Selecionado: ") + registro + QLatin1Char(' ') + model.Nome);
 }
@@ -229,7 +237,7 @@ void ImprimirLista(const Context &context, const TSelOperadoraCompetencia &selec
                                      {QStringLiteral("nome"), row.Nome},
                                      {QStringLiteral("cnpj"), row.CNPJ},
                                      {QStringLiteral("atual"), row.OperadoraID == aberta && row.Trimestre == aberto}});
-        context.PrintJson(array);
+        context.PrintJson({{QStringLiteral("registros"), array}});
         return;
     }
     const std::vector<TColunaLista> colunas = selecao.Colunas();
@@ -319,6 +327,7 @@ int Selecionar(Context &context, Args &args)
     if (!registro)
         return NaoEncontrado(context);
     selecao.Selecionar(*registro);
+    context.PrintJson(Registro(registro->OperadoraID, registro->Trimestre, registro->Nome));
     if (!context.silencioso)
         context.Print(QStringLiteral("Selecionado: ") + MaskRegistro(registro->OperadoraID) + QLatin1Char(' ') +
                       MaskTrimestre(registro->Trimestre) + QLatin1Char(' ') + registro->Nome);
@@ -347,6 +356,7 @@ int Excluir(Context &context, Args &args)
         return Refused;
     }
     selecao.Excluir(*registro);
+    context.PrintJson(Registro(registro->OperadoraID, registro->Trimestre, registro->Nome));
     if (!context.silencioso) {
         context.Print(QStringLiteral("Excluído: ") + MaskRegistro(registro->OperadoraID) + QLatin1Char(' ') +
                       MaskTrimestre(registro->Trimestre) + QLatin1Char(' ') + registro->Nome);

@@ -34,10 +34,8 @@ int Recalcular(Context &context, Args &args)
         context.Error(ErrorMessage(error));
         return Failure;
     }
-    if (context.json) {
-        context.PrintJson(
-            QJsonObject{{QStringLiteral("recalculado"), completed}, {QStringLiteral("cancelado"), canceled}});
-    } else if (canceled) {
+    context.PrintJson(QJsonObject{{QStringLiteral("recalculado"), completed}, {QStringLiteral("cancelado"), canceled}});
+    if (canceled) {
         context.Error(QStringLiteral("Recálculo cancelado: nenhuma alteração foi gravada."));
     } else if (!context.silencioso) {
         context.Print(QStringLiteral("Totais recalculados."));

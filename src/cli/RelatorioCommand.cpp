@@ -206,6 +206,8 @@ int Relatorio(Context &context, Args &args)
         return status;
     progress.Step(QStringLiteral("Gravando o relatório..."));
     TZNReportLib::SaveToFile(*report, saida, kFormatos.value(formato));
+    context.PrintJson(
+        {{QStringLiteral("arquivo"), QFileInfo(saida).absoluteFilePath()}, {QStringLiteral("formato"), formato}});
     context.Print(QStringLiteral("Relatório gravado em \"") + saida + QStringLiteral("\""));
     return Done;
 }

@@ -36,16 +36,16 @@ QJsonArray Quadros(const TVisaoGeral &visao)
     for (const TQuadroVisaoGeral &quadro : visao.quadros) {
         QJsonArray itens;
         for (const TItemVisaoGeral &item : quadro.itens)
-            itens.append(QJsonObject{{QStringLiteral("id_item"), item.idItem},
+            itens.append(QJsonObject{{QStringLiteral("idItem"), item.idItem},
                                      {QStringLiteral("grupo"), item.grupo},
                                      {QStringLiteral("descricao"), item.descricao},
                                      {QStringLiteral("eventos"), item.eventos},
                                      {QStringLiteral("beneficiarios"), item.beneficiarios},
                                      {QStringLiteral("despesa"), CentsToDecimalText(item.despesa)}});
         quadros.append(QJsonObject{{QStringLiteral("contratacao"), quadro.tipoContratacao},
-                                   {QStringLiteral("nome_contratacao"), quadro.nomeContratacao},
+                                   {QStringLiteral("nomeContratacao"), quadro.nomeContratacao},
                                    {QStringLiteral("segmentacao"), quadro.segmentacao},
-                                   {QStringLiteral("nome_segmentacao"), quadro.nomeSegmentacao},
+                                   {QStringLiteral("nomeSegmentacao"), quadro.nomeSegmentacao},
                                    {QStringLiteral("linhas"), quadro.linhas},
                                    {QStringLiteral("itens"), itens}});
     }
@@ -60,8 +60,8 @@ QJsonObject Json(const TVisaoGeral &visao)
                                   {QStringLiteral("descricao"), grupo.descricao},
                                   {QStringLiteral("eventos"), grupo.eventos},
                                   {QStringLiteral("despesa"), CentsToDecimalText(grupo.despesa)},
-                                  {QStringLiteral("variacao_eventos"), Variacao(grupo.variacaoEventos, false)},
-                                  {QStringLiteral("variacao_despesa"), Variacao(grupo.variacaoDespesa, true)},
+                                  {QStringLiteral("variacaoEventos"), Variacao(grupo.variacaoEventos, false)},
+                                  {QStringLiteral("variacaoDespesa"), Variacao(grupo.variacaoDespesa, true)},
                                   {QStringLiteral("destacado"), grupo.Destacado()}});
     QJsonArray historico;
     for (const TPontoHistorico &ponto : visao.historico)
@@ -73,32 +73,32 @@ QJsonObject Json(const TVisaoGeral &visao)
     if (situacao.Validado()) {
         validacao.insert(QStringLiteral("erros"), situacao.erros);
         validacao.insert(QStringLiteral("avisos"), situacao.avisos);
-        validacao.insert(QStringLiteral("validado_em"), situacao.validadoEm.toString(Qt::ISODate));
+        validacao.insert(QStringLiteral("validadoEm"), situacao.validadoEm.toString(Qt::ISODate));
     }
     QJsonValue arquivo = QJsonValue::Null;
     if (visao.ultimoArquivo)
         arquivo = QJsonObject{{QStringLiteral("sequencial"), visao.ultimoArquivo->sequencial},
-                              {QStringLiteral("gerado_em"), visao.ultimoArquivo->geradoEm.toString(Qt::ISODate)},
-                              {QStringLiteral("nome_arquivo"), visao.ultimoArquivo->nomeArquivo},
+                              {QStringLiteral("geradoEm"), visao.ultimoArquivo->geradoEm.toString(Qt::ISODate)},
+                              {QStringLiteral("nomeArquivo"), visao.ultimoArquivo->nomeArquivo},
                               {QStringLiteral("hash"), visao.ultimoArquivo->hash}};
     return QJsonObject{
         {QStringLiteral("operadora"), visao.chave.operadora},
         {QStringLiteral("trimestre"), visao.chave.TrimestreFormatado()},
         {QStringLiteral("nome"), visao.nome},
         {QStringLiteral("cnpj"), visao.cnpj},
-        {QStringLiteral("tipo_plano"), visao.tipoPlano},
-        {QStringLiteral("tipo_apontamento"), visao.tipoApontamento},
+        {QStringLiteral("tipoPlano"), visao.tipoPlano},
+        {QStringLiteral("tipoApontamento"), visao.tipoApontamento},
         {QStringLiteral("linhas"), visao.linhas},
         {QStringLiteral("quadros"), Quadros(visao)},
         {QStringLiteral("grupos"), grupos},
-        {QStringLiteral("trimestre_anterior"),
+        {QStringLiteral("trimestreAnterior"),
          visao.trimestreAnterior.isEmpty() ? QJsonValue() : QJsonValue(Trimestre(visao.trimestreAnterior))},
-        {QStringLiteral("limite_variacao"), visao.limiteVariacao},
+        {QStringLiteral("limiteVariacao"), visao.limiteVariacao},
         {QStringLiteral("historico"), historico},
         {QStringLiteral("validacao"), validacao},
-        {QStringLiteral("ultimo_arquivo"), arquivo},
-        {QStringLiteral("proximo_passo"), QJsonObject{{QStringLiteral("passo"), visao.NomeProximoPasso()},
-                                                      {QStringLiteral("texto"), visao.TextoProximoPasso()}}}};
+        {QStringLiteral("ultimoArquivo"), arquivo},
+        {QStringLiteral("proximoPasso"), QJsonObject{{QStringLiteral("passo"), visao.NomeProximoPasso()},
+                                                     {QStringLiteral("texto"), visao.TextoProximoPasso()}}}};
 }
 
 void PrintQuadros(const Context &context, const TVisaoGeral &visao)

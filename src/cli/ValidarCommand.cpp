@@ -20,13 +20,13 @@ QJsonObject ToJson(const TErroValidacao &erro)
     return QJsonObject{{QStringLiteral("tipo"), erro.tipo},
                        {QStringLiteral("erro"), erro.Erro},
                        {QStringLiteral("solucao"), erro.CSolucao},
-                       {QStringLiteral("id_tipo_contratacao"), erro.id_tipo_contratacao},
-                       {QStringLiteral("tipo_contratacao"), erro.DTipo_Contratacao},
-                       {QStringLiteral("id_segmentacao"), erro.id_segmentacao},
+                       {QStringLiteral("idTipoContratacao"), erro.id_tipo_contratacao},
+                       {QStringLiteral("tipoContratacao"), erro.DTipo_Contratacao},
+                       {QStringLiteral("idSegmentacao"), erro.id_segmentacao},
                        {QStringLiteral("segmentacao"), erro.DSegmentacao},
-                       {QStringLiteral("id_trimestre_ocorrencia"), erro.id_trimestre_ocorrencia},
-                       {QStringLiteral("id_uf"), erro.id_uf},
-                       {QStringLiteral("id_item"), erro.id_item},
+                       {QStringLiteral("idTrimestreOcorrencia"), erro.id_trimestre_ocorrencia},
+                       {QStringLiteral("idUf"), erro.id_uf},
+                       {QStringLiteral("idItem"), erro.id_item},
                        {QStringLiteral("item"), erro.DItem}};
 }
 
@@ -72,10 +72,10 @@ int Validar(Context &context, Args &args)
         QJsonArray rows;
         for (const TErroValidacao &erro : tabela.Rows())
             rows.append(ToJson(erro));
-        context.PrintJson(QJsonObject{{QStringLiteral("total_apontamentos"), run.TotalApontamentos()},
+        context.PrintJson(QJsonObject{{QStringLiteral("totalApontamentos"), run.TotalApontamentos()},
                                       {QStringLiteral("erros"), run.QtdErros()},
                                       {QStringLiteral("avisos"), run.QtdAvisos()},
-                                      {QStringLiteral("ocorreu_erro"), run.OcorreuErro()},
+                                      {QStringLiteral("ocorreuErro"), run.OcorreuErro()},
                                       {QStringLiteral("achados"), rows}});
     } else {
         Imprimir(context, tabela, run);

@@ -49,16 +49,16 @@ int ValidarXml(Context &context, Args &args)
     }
     const bool valid = errors.isEmpty();
     const QStringList lines = errors.join(kLineBreak).split(kLineBreak, Qt::SkipEmptyParts);
-    if (context.json) {
-        context.PrintJson(QJsonObject{{QStringLiteral("arquivo"), path},
-                                      {QStringLiteral("valido"), valid},
-                                      {QStringLiteral("erros"), QJsonArray::fromStringList(lines)}});
-    } else if (valid) {
+    context.PrintJson(QJsonObject{{QStringLiteral("arquivo"), path},
+                                  {QStringLiteral("valido"), valid},
+                                  {QStringLiteral("erros"), QJsonArray::fromStringList(lines)}});
+    if (valid) {
         context.Print(QStringLiteral("O XML foi validado com sucesso!"));
     } else {
         context.Print(QStringLiteral("Ao validar o XML foram encontrados erros que deverão ser corrigidos."));
-        for (const QString &line : lines)
-            context.Print(line);
+        if (!context.json)
+            for (const QString &line : lines)
+                context.Print(line);
     }
     return valid ? Done : Refused;
 }

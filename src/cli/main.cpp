@@ -18,25 +18,6 @@ using namespace vela::cli;
 
 namespace {
 
-// The command whose words start the argument list, the longest name first.
-const Command *FindCommand(QStringList &words)
-{
-    const Command *best = nullptr;
-    qsizetype bestLength = 0;
-    for (const Command &command : Commands()) {
-        const QStringList name = command.name.split(QLatin1Char(' '));
-        if (name.size() > words.size() || name.size() <= bestLength)
-            continue;
-        if (words.mid(0, name.size()) == name) {
-            best = &command;
-            bestLength = name.size();
-        }
-    }
-    if (best)
-        words.remove(0, bestLength);
-    return best;
-}
-
 // Reports are drawn with fonts, which need a QGuiApplication; every other command keeps a
 // plain QCoreApplication. The first word that is not a global option names the command.
 bool DrawsReports(int argc, char *argv[])
@@ -61,12 +42,26 @@ std::unique_ptr<QCoreApplication> CreateApplication(int &argc, char *argv[])
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
+// With --json, stdout carries one document and stderr nothing: Qt's own diagnostics (a
+// missing XDG_RUNTIME_DIR, a font) are not the command's messages and are left out.
+void SemDiagnosticos(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        fprintf(stderr, "%s\n", qPrintable(message));
+        abort();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
 {
     vela::MarcasInicio::Marcar("main");
     InterruptGuard::Install();
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--json") == 0)
+            qInstallMessageHandler(SemDiagnosticos);
+    }
     const std::unique_ptr<QCoreApplication> application = CreateApplication(argc, argv);
     QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("vela"));
@@ -76,7 +71,7 @@ int main(int argc, char *argv[])
 
     QTextStream out(stdout);
     QTextStream err(stderr);
-    Context context{QString(), QString(), QString(), false, false, out, err};
+    Context context(out, err);
     vela::TZNDBUpdate::SetErrorWindow([&context](const QString &title, const QString &text) {
         if (!context.silencioso)
             context.Error(title + QStringLiteral(": ") + text);
@@ -86,39 +81,57 @@ int main(int argc, char *argv[])
         Args globals(app.arguments().mid(1));
         context.banco = globals.Take(QStringLiteral("--banco"));
         context.operadora = globals.Take(QStringLiteral("--operadora"));
-        context.trimestre = globals.Take(QStringLiteral("--trimestre")).remove(QLatin1Char('/'));
         context.json = globals.TakeFlag(QStringLiteral("--json"));
+        bool trimestreDado = false;
+        const QString trimestre = globals.Take(QStringLiteral("--trimestre"), &trimestreDado);
         context.silencioso = globals.TakeFlag(QStringLiteral("--silencioso"));
-        const bool help = globals.TakeFlag(QStringLiteral("--ajuda")) || globals.TakeFlag(QStringLiteral("--help"));
+        bool help = false;
+        for (const QString &spelling : {QStringLiteral("--ajuda"), QStringLiteral("--help"), QStringLiteral("-h")})
+            help = globals.TakeFlag(spelling) || help;
+        bool version = false;
+        for (const QString &spelling : {QStringLiteral("--versao"), QStringLiteral("--version"), QStringLiteral("-V")})
+            version = globals.TakeFlag(spelling) || version;
         // What the package builds its manual pages and bash completion from.
         bool manual = false;
         const QString pagina = globals.Take(QStringLiteral("--pagina-manual"), &manual);
-        if (globals.TakeFlag(QStringLiteral("--versao"))) {
-            out << Versao() << '\n';
-            return Done;
+        if (version) {
+            context.comando = QStringLiteral("versao");
+            context.PrintJson({{QStringLiteral("versao"), QStringLiteral(VELA_VERSION)}});
+            context.Print(Versao());
+            return context.Terminar(Done);
         }
         if (manual || globals.TakeFlag(QStringLiteral("--completar-bash"))) {
             out << (manual ? PaginaManual(pagina) : CompletarBash());
             return Done;
         }
         QStringList words = globals.Remaining();
-        if (help || words.isEmpty()) {
-            EscreverUso(help ? out : err);
-            return help ? Done : Usage;
+        if (!words.isEmpty() && (words.first() == QLatin1String("help") || words.first() == QLatin1String("ajuda"))) {
+            words.removeFirst();
+            help = true;
         }
+        if (help || words.isEmpty()) {
+            context.comando = QStringLiteral("ajuda");
+            return context.Terminar(EscreverAjuda(context, words, help));
+        }
+        const QString typed = words.join(QLatin1Char(' '));
         const Command *command = FindCommand(words);
         if (!command) {
-            context.Error(QStringLiteral("Comando desconhecido: ") + words.join(QLatin1Char(' ')));
-            EscreverUso(err);
-            return Usage;
+            context.comando = typed;
+            context.Error(QStringLiteral("Comando desconhecido: ") + typed);
+            if (!context.json)
+                EscreverUso(err);
+            return context.Terminar(Usage);
         }
+        context.comando = command->name;
+        if (trimestreDado)
+            context.trimestre = LerTrimestre(trimestre, QStringLiteral("--trimestre"));
         Args args(words);
-        return command->run(context, args);
+        return context.Terminar(command->run(context, args));
     } catch (const UsageError &error) {
         context.Error(error.text);
-        return Usage;
+        return context.Terminar(Usage);
     } catch (const std::exception &error) {
         context.Error(vela::ErrorMessage(error));
-        return Failure;
+        return context.Terminar(Failure);
     }
 }

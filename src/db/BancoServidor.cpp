@@ -1,6 +1,8 @@
 #include "db/BancoServidor.h"
 
+#include "db/CredencialServidor.h"
 #include "db/DBConnection.h"
+#include "db/ErroMotor.h"
 #include "db/KRAppInfo.h"
 #include "db/Template.h"
 #include "framework/Errors.h"
@@ -17,16 +19,18 @@ namespace {
 
 QString Gbak() { return QDir(TKRAppDBInfo::ToolsFolder()).filePath(QStringLiteral("gbak")); }
 
-// Runs gbak with an argument list (no shell); the password reaches it only through its
-// environment. Raises with gbak's output when it fails.
-void RodarGbak(const QStringList &arguments)
+// Runs gbak with an argument list (no shell); the user and password reach it only through
+// its environment: the server's for a server path, SYSDBA for a local file. Raises with
+// gbak's output, after what it means, when it fails.
+void RodarGbak(const QStringList &arguments, const QString &banco)
 {
+    const TCredencialServidor credencial = CredencialServidor();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     PrepareEmbeddedEngineEnvironment();
     environment.insert(QStringLiteral("FIREBIRD_LOCK"), qEnvironmentVariable("FIREBIRD_LOCK"));
     environment.insert(QStringLiteral("FIREBIRD"), TKRAppDBInfo::EngineFolder());
-    environment.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
-    environment.insert(QStringLiteral("ISC_PASSWORD"), TKRAppDBInfo::EnginePassword());
+    environment.insert(QStringLiteral("ISC_USER"), EhCaminhoServidor(banco) ? credencial.usuario : kUsuarioLocal);
+    environment.insert(QStringLiteral("ISC_PASSWORD"), credencial.senha);
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -37,7 +41,8 @@ void RodarGbak(const QStringList &arguments)
     process.waitForFinished(-1);
     const QString output = QString::fromLocal8Bit(process.readAll()).trimmed();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        throw Error(QStringLiteral("O programa gbak terminou com erro.") + kLineBreak + kLineBreak + output);
+        throw Error(
+            ComExplicacao(QStringLiteral("O programa gbak terminou com erro.") + kLineBreak + kLineBreak + output));
 }
 
 }  // namespace
@@ -87,8 +92,8 @@ void CopiarBancoPorGbak(const QString &origem, const QString &destino)
     if (!work.isValid())
         throw FileError(work.errorString());
     const QString backup = work.filePath(QStringLiteral("copia.fbk"));
-    RodarGbak({QStringLiteral("-b"), QStringLiteral("-g"), CaminhoCompleto(origem), backup});
-    RodarGbak({QStringLiteral("-rep"), backup, CaminhoCompleto(destino)});
+    RodarGbak({QStringLiteral("-b"), QStringLiteral("-g"), CaminhoCompleto(origem), backup}, origem);
+    RodarGbak({QStringLiteral("-rep"), backup, CaminhoCompleto(destino)}, destino);
 }
 
 void CriarBancoServidor(const QString &path)

@@ -22,7 +22,7 @@ QString CaminhoCompleto(const QString &path);
 // Whether two paths name the same data file.
 bool MesmoBanco(const QString &a, const QString &b);
 
-// True when the server opens the data file at `path` (it exists and the password is taken).
+// True when the server opens the data file at `path` (it exists and the login is taken).
 bool BancoServidorExiste(const QString &path);
 
 // Copies the data file `origem` into `destino`, replacing it, where either may be local or

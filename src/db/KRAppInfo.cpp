@@ -1,6 +1,7 @@
 #include "db/KRAppInfo.h"
 
 #include "db/BancoServidor.h"
+#include "db/CredencialServidor.h"
 #include "db/DBConnection.h"
 #include "framework/Errors.h"
 
@@ -21,12 +22,6 @@ QString &EngineFolderSetting()
     return folder;
 }
 
-QString &EnginePasswordSetting()
-{
-    static QString password;
-    return password;
-}
-
 }  // namespace
 
 TKRAppDBInfo::TKRAppDBInfo(TKRAppKey key)
@@ -44,13 +39,7 @@ void TKRAppDBInfo::SetEngineFolder(const QString &folder) { EngineFolderSetting(
 
 QString TKRAppDBInfo::ToolsFolder() { return qEnvironmentVariable("VELA_FIREBIRD_TOOLS", QStringLiteral("/usr/bin")); }
 
-QString TKRAppDBInfo::EnginePassword()
-{
-    const QString fromEnvironment = qEnvironmentVariable("VELA_DB_PASSWORD");
-    return fromEnvironment.isEmpty() ? EnginePasswordSetting() : fromEnvironment;
-}
-
-void TKRAppDBInfo::SetEnginePassword(const QString &password) { EnginePasswordSetting() = password; }
+QString TKRAppDBInfo::EnginePassword() { return CredencialServidor().senha; }
 
 void TKRAppDBInfo::AddConnection(TZNDBConnection &registry, const QString &path, const QString &id) const
 {
@@ -65,15 +54,17 @@ void TKRAppDBInfo::AddConnection(TZNDBConnection &registry, const QString &path,
     TZNDatabaseServerStruct server;
     // "host:path" or "host/port:path" reaches a Firebird server; a plain path is embedded.
     QString database = path;
+    const TCredencialServidor credencial = CredencialServidor();
+    server.FUsername = kUsuarioLocal;
     if (const auto remote = CaminhoServidor(path)) {
         server.FHost = remote->host;
         server.FPort = remote->porta;
+        server.FUsername = credencial.usuario;
         database = remote->arquivo;
     }
     server.FDatabaseName = database;
     server.FDatabaseProvider = TZNDataDriver::ddFirebird;
-    server.FUsername = QStringLiteral("SYSDBA");
-    server.FPassword = EnginePassword();
+    server.FPassword = credencial.senha;
     server.FParam.insert(QStringLiteral("InterBase.CharLength"), QStringLiteral("0"));
     server.FParam.insert(QStringLiteral("SQLDialect"), QStringLiteral("3"));
     server.FParam.insert(QStringLiteral("USEUnicode"), QStringLiteral("True"));

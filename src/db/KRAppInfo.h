@@ -23,11 +23,9 @@ public:
     static void SetEngineFolder(const QString &folder);
     // The engine's tools (gbak, gfix): VELA_FIREBIRD_TOOLS when set, else the system's.
     static QString ToolsFolder();
-    // The engine password is a setting of the installation, never a built-in value:
-    // VELA_DB_PASSWORD when set, else the one read from the settings file. The embedded
-    // engine does not check it; a server does.
+    // The engine password is a setting of the installation, never a built-in value (see
+    // CredencialServidor). The embedded engine does not check it; a server does.
     static QString EnginePassword();
-    static void SetEnginePassword(const QString &password);
 
     TKRAppKey FAppKey;
     QString FDBDefaultExtension;

@@ -4,6 +4,7 @@
 #include "db/DBConnection.h"
 #include "db/DBUpdate.h"
 #include "db/DatabaseUpdate.h"
+#include "db/ErroMotor.h"
 #include "db/KRAppInfo.h"
 #include "db/Sessao.h"
 #include "db/Sobras.h"
@@ -11,7 +12,7 @@
 #include "db/UsoExclusivo.h"
 #include "db/ZNData.h"
 #include "framework/AppPaths.h"
-#include "options/PasswordProtector.h"
+#include "db/CredencialServidor.h"
 #include "framework/Errors.h"
 #include "framework/MarcasInicio.h"
 #include "framework/ZNApplication.h"
@@ -26,8 +27,6 @@
 
 namespace vela {
 namespace {
-
-const QString kChaveSenha = QStringLiteral("Database/Senha");
 
 TZNApplication &App() { return TZNApplication::GetInstance(); }
 
@@ -135,7 +134,6 @@ void TKRMain::LerINI(const QStringList &arguments)
         App().SetVar(QStringLiteral("APIHost"),
                      ini.value(QStringLiteral("OPTIONS/APIHOST"),
                                qEnvironmentVariable("VELA_API_HOST", QStringLiteral("https://api.merida.com.br"))));
-        TKRAppDBInfo::SetEnginePassword(TPasswordProtector().Reveal(ini.value(kChaveSenha).toString()));
 
         // "/usuario NAME" names the user, not a data file.
         QStringList files;
@@ -178,19 +176,9 @@ void TKRMain::SalvarINI()
                     QStringLiteral("Não foi possível gravar o arquivo."));
 }
 
-void TKRMain::GravarSenhaMotor(const QString &senha)
+void TKRMain::GravarCredencialServidor(const QString &usuario, const QString &senha)
 {
-    const QString iniPath = GetNomeArquivoIni();
-    QSettings ini(iniPath, QSettings::IniFormat);
-    if (senha.isEmpty())
-        ini.remove(kChaveSenha);
-    else
-        ini.setValue(kChaveSenha, TPasswordProtector().Protect(senha, 60));
-    ini.sync();
-    if (ini.status() != QSettings::NoError)
-        throw Error(QStringLiteral("Erro ao salvar arquivo ini (") + iniPath + QStringLiteral(")") + kLineBreak +
-                    QStringLiteral("Não foi possível gravar o arquivo."));
-    TKRAppDBInfo::SetEnginePassword(senha);
+    vela::GravarCredencialServidor(GetNomeArquivoIni(), {usuario, senha});
 }
 
 bool TKRMain::CriarBancoDados(const QString &path)
@@ -262,8 +250,9 @@ bool TKRMain::AbrirBancoDados()
         if (MensagemIndicaArquivoDanificado(message) ||
             (message.contains(QLatin1String("I/O error during \"read\"")) && CabecalhoDeBancoFirebird(path)))
             throw Error(MensagemArquivoDanificado(path, message));
+        // What the engine's words mean comes before them.
         throw Error(QStringLiteral("Não foi possível abrir o Banco de Dados ") + Quoted(path) + QStringLiteral(".") +
-                    kLineBreak + QStringLiteral(" ") + kLineBreak + ErrorMessage(error));
+                    kLineBreak + QStringLiteral(" ") + kLineBreak + ComExplicacao(message));
     }
 
     bool pertence = false;
@@ -329,10 +318,12 @@ void TKRMain::SalvarComo(QString path)
         if (wasOpen)
             Default().Connect();
         throw;
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
         if (wasOpen)
             Default().Connect();
-        throw Error(QStringLiteral("Erro ao tentar salvar o banco de dados"));
+        // The reason follows, in our words first when the system's are known.
+        throw Error(QStringLiteral("Erro ao tentar salvar o banco de dados") + kLineBreak + kLineBreak +
+                    ComExplicacao(ErrorMessage(error)));
     }
     TSessao::Instance().DefinirBancoDados(CaminhoCompleto(path));
     AbrirBancoDados();

@@ -18,9 +18,8 @@ public:
     // line (`arguments` without the program name).
     void LerINI(const QStringList &arguments = {});
     void SalvarINI();
-    // Keeps the engine password (for data files on a server) in the settings file, protected
-    // with this installation's key; an empty password removes it.
-    void GravarSenhaMotor(const QString &senha);
+    // Keeps the server's user and password in the settings file (see CredencialServidor).
+    void GravarCredencialServidor(const QString &usuario, const QString &senha);
 
     // Writes the template to `path`, replacing any file there.
     bool CriarBancoDados(const QString &path);

@@ -70,12 +70,16 @@ bool Drain(int fd, QByteArray &into)
 
 }  // namespace
 
-CliRun RunVelaOnTerminal(const TempHome &home, const QStringList &arguments, const TerminalWatch &watch)
+CliRun RunVelaOnTerminal(const TempHome &home, const QStringList &arguments, const TerminalWatch &watch,
+                         unsigned short columns)
 {
     int master = -1;
     int slave = -1;
     int pipeFds[2];
-    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0 || pipe(pipeFds) != 0) {
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = columns;
+    if (openpty(&master, &slave, nullptr, nullptr, columns > 0 ? &size : nullptr) != 0 || pipe(pipeFds) != 0) {
         ADD_FAILURE() << "no pseudo-terminal";
         return {};
     }

@@ -12,6 +12,8 @@ namespace vela::test {
 // more arrives; a test may send the process a signal from here.
 using TerminalWatch = std::function<void(pid_t pid, const QByteArray &terminal)>;
 
-CliRun RunVelaOnTerminal(const TempHome &home, const QStringList &arguments, const TerminalWatch &watch = {});
+// `columns` gives the terminal a width (0: none, as a terminal that does not say).
+CliRun RunVelaOnTerminal(const TempHome &home, const QStringList &arguments, const TerminalWatch &watch = {},
+                         unsigned short columns = 0);
 
 }  // namespace vela::test

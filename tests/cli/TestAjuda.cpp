@@ -2,6 +2,7 @@
 // from the same tables as --ajuda.
 #include "common/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -51,9 +52,50 @@ QString Render(const QString &page, QString *warnings)
 TEST(Ajuda, VersaoPrintsTheProgramsVersion)
 {
     TempHome home;
-    const CliRun run = RunVela(home, {QStringLiteral("--versao")});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, QStringLiteral("vela ") + QStringLiteral(VELA_VERSION) + QLatin1Char('\n'));
+    for (const QString &spelling : {QStringLiteral("--versao"), QStringLiteral("--version"), QStringLiteral("-V")}) {
+        const CliRun run = RunVela(home, {spelling});
+        EXPECT_EQ(run.status, 0) << spelling.toStdString();
+        EXPECT_EQ(run.out.toStdString(), "vela " VELA_VERSION "\n") << spelling.toStdString();
+    }
+}
+
+TEST(Ajuda, HelpSpellingsAndTheUsageOfOneCommand)
+{
+    TempHome home;
+    const QString lista = RunVela(home, {QStringLiteral("--ajuda")}).out;
+    ASSERT_TRUE(lista.contains(QStringLiteral("comandos:")));
+    for (const QStringList &arguments : {QStringList{QStringLiteral("-h")}, QStringList{QStringLiteral("--help")},
+                                         QStringList{QStringLiteral("help")}, QStringList{QStringLiteral("ajuda")}}) {
+        const CliRun run = RunVela(home, arguments);
+        EXPECT_EQ(run.status, 0) << arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(run.out.toStdString(), lista.toStdString());
+    }
+    // After a command, or as `help COMANDO`: that command's usage only.
+    for (const QStringList &arguments : {QStringList{QStringLiteral("importar"), QStringLiteral("--ajuda")},
+                                         QStringList{QStringLiteral("importar"), QStringLiteral("-h")},
+                                         QStringList{QStringLiteral("--banco"), QStringLiteral("x.sipd"),
+                                                     QStringLiteral("importar"), QStringLiteral("--help")},
+                                         QStringList{QStringLiteral("help"), QStringLiteral("importar")}}) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        const CliRun run = RunVela(home, arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.out.startsWith(QStringLiteral("uso: vela [OPÇÕES GLOBAIS] importar ARQUIVO [--xml]")))
+            << run.out.toStdString();
+        EXPECT_FALSE(run.out.contains(QStringLiteral("gerar-xml"))) << run.out.toStdString();
+    }
+    // A group: each of its commands.
+    const CliRun banco = RunVela(home, {QStringLiteral("banco"), QStringLiteral("--ajuda")});
+    EXPECT_EQ(banco.status, 0);
+    for (const char *command : {"banco criar", "banco info", "banco senha", "banco conceder"})
+        EXPECT_TRUE(banco.out.contains(QString::fromUtf8(command))) << banco.out.toStdString();
+    EXPECT_FALSE(banco.out.contains(QStringLiteral("importar")));
+    // Nothing at all is a usage error, with the list on stderr; an unknown command too.
+    const CliRun nada = RunVela(home, {});
+    EXPECT_EQ(nada.status, 2);
+    EXPECT_TRUE(nada.err.contains(QStringLiteral("comandos:")));
+    const CliRun desconhecido = RunVela(home, {QStringLiteral("nada"), QStringLiteral("--ajuda")});
+    EXPECT_EQ(desconhecido.status, 2);
+    EXPECT_TRUE(desconhecido.err.contains(QStringLiteral("Comando desconhecido: nada")));
 }
 
 TEST(Ajuda, ManualPageListsEveryCommandAndOptionOfTheHelp)
@@ -92,13 +134,36 @@ TEST(Ajuda, BashCompletionOffersCommandsAndTheirOptions)
     file.write(script.out.toUtf8());
     file.close();
 
+    QDir().mkpath(home.Path(QStringLiteral("pasta-de-xml")));
+    QFile dados(home.Path(QStringLiteral("dados-da-operadora.sipd")));
+    ASSERT_TRUE(dados.open(QIODevice::WriteOnly));
+    dados.close();
+    const QString base = home.Path(QStringLiteral("dados-da"));
+    const QString arquivo = dados.fileName();
+    const QString pasta = home.Path(QStringLiteral("pasta-de"));
+
     struct Case {
         QString line;  // what is typed; the word under the cursor is the last one
         QString offered;
     };
     const Case cases[] = {
         {QStringLiteral("vela ban"), QStringLiteral("banco")},
-        {QStringLiteral("vela banco "), QStringLiteral("criar info atualizar salvar-como senha")},
+        {QStringLiteral("vela banco "), QStringLiteral("criar info atualizar salvar-como senha conceder")},
+        // File names after the options that take a file, and as a command's file argument.
+        {QStringLiteral("vela --banco ") + base, arquivo},
+        {QStringLiteral("vela relatorio resumo --saida ") + base, arquivo},
+        {QStringLiteral("vela importar ") + base, arquivo},
+        {QStringLiteral("vela --banco x.sipd banco info ") + base, arquivo},
+        {QStringLiteral("vela gerar-xml --pasta ") + pasta, pasta + QStringLiteral("-xml")},
+        // The values of the options that take one of a list.
+        {QStringLiteral("vela relatorio resumo --formato "), QStringLiteral("pdf xls html doc")},
+        {QStringLiteral("vela relatorio diops --tipo j"), QStringLiteral("justificativa")},
+        {QStringLiteral("vela itens --contratacao "), QStringLiteral("1 2 3")},
+        {QStringLiteral("vela itens --contratacao 1 --segmentacao "), QStringLiteral("1 2 3 4")},
+        {QStringLiteral("vela relatorio "), QStringLiteral("resumo totais analitico diops validacao erros-importacao "
+                                                           "--formato --saida --adicionais --contratacao --zebrado "
+                                                           "--linha --ordem --diops --tipo --confirmar")},
+        {QStringLiteral("vela importar --x"), QStringLiteral("--xml")},
         {QStringLiteral("vela banco criar dados.sipd --s"), QStringLiteral("--substituir")},
         {QStringLiteral("vela --banco x.sipd --json rel"), QStringLiteral("relatorio")},
         {QStringLiteral("vela --ve"), QStringLiteral("--versao")},
@@ -117,6 +182,7 @@ TEST(Ajuda, BashCompletionOffersCommandsAndTheirOptions)
         QProcess bash;
         bash.start(QStringLiteral("bash"), {QStringLiteral("-c"), command});
         ASSERT_TRUE(bash.waitForFinished(10000));
-        EXPECT_EQ(QString::fromUtf8(bash.readAllStandardOutput()).trimmed(), c.offered) << c.line.toStdString();
+        EXPECT_EQ(QString::fromUtf8(bash.readAllStandardOutput()).trimmed().toStdString(), c.offered.toStdString())
+            << c.line.toStdString();
     }
 }

@@ -35,7 +35,7 @@ TEST_F(BancoCommands, CreateThenInfoShowsTheUpgradedFile)
     ASSERT_EQ(info.status, 0) << info.err.toStdString();
     const QJsonObject json = QJsonDocument::fromJson(info.out.toUtf8()).object();
     EXPECT_EQ(json.value(QStringLiteral("versao")).toString(), QStringLiteral("1.2.5.0"));
-    EXPECT_EQ(json.value(QStringLiteral("appkey")).toString(), QStringLiteral("vela"));
+    EXPECT_EQ(json.value(QStringLiteral("appKey")).toString(), QStringLiteral("vela"));
     QMap<QString, int> rows;
     for (const QJsonValue &table : json.value(QStringLiteral("tabelas")).toArray())
         rows.insert(table[QStringLiteral("tabela")].toString(), table[QStringLiteral("registros")].toInt());

@@ -138,6 +138,28 @@ TEST_F(CommandProgress, LongCommandsDrawTheBarOnATerminalOnly)
     }
 }
 
+TEST_F(CommandProgress, TheBarTakesTheTerminalsWidth)
+{
+    const QString arquivo = Movimento(QStringLiteral("pequeno.csv"), {QStringLiteral("SP"), QStringLiteral("RJ")});
+    Fechar();
+    for (const unsigned short colunas : {50, 132}) {
+        SCOPED_TRACE(colunas);
+        const CliRun tela = test::RunVelaOnTerminal(home, Banco({QStringLiteral("importar"), arquivo}), {}, colunas);
+        ASSERT_EQ(tela.status, 0) << tela.err.toStdString();
+        int barras = 0;
+        for (QString linha : tela.err.split(QStringLiteral("\r\x1b[K"), Qt::SkipEmptyParts)) {
+            linha.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+            // Every line fits, leaving the last column free; a bar fills the width exactly.
+            EXPECT_LE(linha.size(), colunas - 1) << linha.toStdString();
+            if (linha.endsWith(QLatin1Char('%'))) {
+                ++barras;
+                EXPECT_EQ(linha.size(), colunas - 1) << linha.toStdString();
+            }
+        }
+        EXPECT_GT(barras, 0) << tela.err.toStdString();
+    }
+}
+
 TEST_F(CommandProgress, CtrlCOrEndRequestDuringAnImportLeavesTheMovementAsItWas)
 {
     const QString pequeno = Movimento(QStringLiteral("pequeno.csv"), {QStringLiteral("SP")});

@@ -94,7 +94,7 @@ TEST_F(EntradasRuins, CountsAreCheckedAgainstTheirColumns)
     }
     EXPECT_EQ(Eventos(u"alergiaImunologia"_s), 2147483647);
     EXPECT_EQ(Eventos(u"angiologia"_s), -1);
-    EXPECT_EQ(Eventos(u"consultasMedicasAmb"_s, u"eventos_total"_s), 2147483647);
+    EXPECT_EQ(Eventos(u"consultasMedicasAmb"_s, u"eventosTotal"_s), 2147483647);
 }
 
 TEST_F(EntradasRuins, UnknownItemsSayWhatIsUnknown)
@@ -155,15 +155,20 @@ TEST_F(EntradasRuins, OptionsAndRegistrationsStayInTheirRanges)
 
     const QString trimestre =
         u"O Trimestre Reconhecimento informado não é válido: deve estar entre 2010/01 e 2030/04."_s;
+    // A quarter that is not one at all is a usage error; one outside the editor's range its refusal.
+    const QString malformado = u"Trimestre inválido em --trimestre"_s;
     const struct {
         QString trimestre;
         QStringList opcoes;
         QString mensagem;
+        int status = 1;
     } casos[] = {
-        {u"2014/05"_s, {}, trimestre},
+        {u"2014/05"_s, {}, malformado, 2},
+        {u"2014/4"_s, {}, malformado, 2},
+        {u"14/04"_s, {}, malformado, 2},
+        {u"abc"_s, {}, malformado, 2},
         {u"1800/01"_s, {}, trimestre},
         {u"9999/04"_s, {}, trimestre},
-        {u"abc"_s, {}, trimestre},
         {u"2014/03"_s,
          {u"--apontamento"_s, u"bogus"_s},
          u"O Tipo de Apontamento informado não é válido. Valores válidos: Agregada-nacional, Por UF."_s},
@@ -176,11 +181,12 @@ TEST_F(EntradasRuins, OptionsAndRegistrationsStayInTheirRanges)
                               u"--registro"_s, u"999997"_s, u"--cnpj"_s, u"11222333000181"_s, u"--nome"_s,
                               u"OPERADORA DE TESTE"_s, u"--beneficiarios"_s, u"10"_s, u"--contratacao"_s, u"1=SNNN"_s} +
                       c.opcoes);
-        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.status, c.status);
         EXPECT_TRUE(run.err.contains(c.mensagem)) << run.err.toStdString();
     }
     const CliRun lista = Vela({u"--json"_s, u"operadora"_s, u"listar"_s, u"--ultimos"_s, u"todos"_s});
-    EXPECT_EQ(QJsonDocument::fromJson(lista.out.toUtf8()).array().size(), 1) << lista.out.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(lista.out.toUtf8())[u"registros"_s].toArray().size(), 1)
+        << lista.out.toStdString();
     // The lower-case spelling of a list value is taken in the list's spelling.
     const CliRun minusculas = vela::test::RunVela(
         home, {u"--banco"_s, dataFile, u"--trimestre"_s, u"2014/03"_s, u"operadora"_s, u"incluir"_s, u"--registro"_s,
@@ -205,10 +211,11 @@ TEST_F(EntradasRuins, SpecialFilesAndLongValuesGetClearMessages)
         {{u"importar"_s, home.Path(u"pasta"_s)}, 3, u"\" não pode ser lido: é uma pasta, não um arquivo comum."_s},
         {{u"cabecalho-xml"_s, pipe}, 3, u"é um pipe nomeado"_s},
         {{u"restaurar"_s, restoPipe, u"--confirmar"_s}, 3, u"é um pipe nomeado"_s},
+        // A malformed quarter is refused before anything opens.
         {{u"--trimestre"_s, u"2014/04-um-texto-longo"_s, u"itens"_s, u"--contratacao"_s, u"1"_s, u"--segmentacao"_s,
           u"1"_s},
-         3,
-         u"informado para trimestre tem 21 caracteres; o campo aceita no máximo 6."_s},
+         2,
+         u"Trimestre inválido em --trimestre: \"2014/04-um-texto-longo\""_s},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());

@@ -85,10 +85,10 @@ TEST_F(ItensOpcoesCommands, ItensListsTheAmbulatorialTreeIndented)
     const CliRun json = Vela({QStringLiteral("--json"), QStringLiteral("itens"), QStringLiteral("--contratacao"),
                               QStringLiteral("2"), QStringLiteral("--segmentacao"), QStringLiteral("4")});
     ASSERT_EQ(json.status, 0) << json.err.toStdString();
-    const QJsonArray rows = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    const QJsonArray rows = QJsonDocument::fromJson(json.out.toUtf8())[QStringLiteral("itens")].toArray();
     EXPECT_EQ(rows.size(), 15);
-    EXPECT_TRUE(rows.at(0)[QStringLiteral("id_sequencia")].toString().startsWith(QLatin1Char('I')));
-    EXPECT_EQ(rows.at(0)[QStringLiteral("vtotal_despesa_liquida")].toString(), QString());
+    EXPECT_TRUE(rows.at(0)[QStringLiteral("idSequencia")].toString().startsWith(QLatin1Char('I')));
+    EXPECT_EQ(rows.at(0)[QStringLiteral("vTotalDespesaLiquida")].toString(), QString());
 }
 
 TEST_F(ItensOpcoesCommands, ItensRefusesBadCodes)

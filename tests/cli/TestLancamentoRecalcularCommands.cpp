@@ -95,15 +95,15 @@ protected:
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
         const QJsonObject object = QJsonDocument::fromJson(run.out.toUtf8()).object();
         Eventos e;
-        e.total = object[QStringLiteral("total_eventos")].toInteger();
+        e.total = object[QStringLiteral("totalEventos")].toInteger();
         for (const QJsonValue &value : object[QStringLiteral("lancamentos")].toArray()) {
             const QJsonObject row = value.toObject();
             if (row[QStringLiteral("uf")].toString() != QLatin1String("SP") ||
-                row[QStringLiteral("trimestre_ocorrencia")].toString() != QLatin1String("201401"))
+                row[QStringLiteral("trimestreOcorrencia")].toString() != QLatin1String("201401"))
                 continue;
             e.proprios = row[QStringLiteral("eventos")].isNull() ? 0 : row[QStringLiteral("eventos")].toInteger();
-            e.subitens = row[QStringLiteral("eventos_subitens")].toInteger();
-            e.linha = row[QStringLiteral("eventos_total")].toInteger();
+            e.subitens = row[QStringLiteral("eventosSubitens")].toInteger();
+            e.linha = row[QStringLiteral("eventosTotal")].toInteger();
         }
         return e;
     }

@@ -56,7 +56,8 @@ protected:
         const CliRun lista = Vela({QStringLiteral("--json"), QStringLiteral("operadora"), QStringLiteral("listar"),
                                    QStringLiteral("--ultimos"), QStringLiteral("todos")});
         EXPECT_EQ(lista.status, 0) << lista.err.toStdString();
-        for (const QJsonValue &row : QJsonDocument::fromJson(lista.out.toUtf8()).array()) {
+        for (const QJsonValue &row :
+             QJsonDocument::fromJson(lista.out.toUtf8())[QStringLiteral("registros")].toArray()) {
             if (row[QStringLiteral("atual")].toBool())
                 return row[QStringLiteral("trimestre")].toString();
         }

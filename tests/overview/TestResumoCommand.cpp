@@ -48,24 +48,24 @@ TEST_F(ResumoCommand, TopItemsEqualTheItemTotalsOfItens)
                   QString::number(quadro[QStringLiteral("segmentacao")].toInt())});
         ASSERT_EQ(itens.status, 0) << itens.err.toStdString();
         QJsonArray topo;
-        for (const QJsonValue &row : QJsonDocument::fromJson(itens.out.toUtf8()).array())
-            if (row[QStringLiteral("id_sequencia")].toString().trimmed().size() == 1)
+        for (const QJsonValue &row : QJsonDocument::fromJson(itens.out.toUtf8())[QStringLiteral("itens")].toArray())
+            if (row[QStringLiteral("idSequencia")].toString().trimmed().size() == 1)
                 topo.append(row);
         const QJsonArray nossos = quadro[QStringLiteral("itens")].toArray();
         ASSERT_EQ(nossos.size(), topo.size());
         for (qsizetype i = 0; i < topo.size(); ++i) {
             const QJsonObject deles = topo.at(i).toObject();
             const QJsonObject nosso = nossos.at(i).toObject();
-            const QString item = deles[QStringLiteral("id_item")].toString();
-            EXPECT_EQ(nosso[QStringLiteral("id_item")].toString(), item);
+            const QString item = deles[QStringLiteral("idItem")].toString();
+            EXPECT_EQ(nosso[QStringLiteral("idItem")].toString(), item);
             EXPECT_EQ(nosso[QStringLiteral("eventos")].toInteger(),
-                      deles[QStringLiteral("total_evento_ocorrido")].toString().remove(QLatin1Char('.')).toLongLong())
+                      deles[QStringLiteral("totalEventoOcorrido")].toString().remove(QLatin1Char('.')).toLongLong())
                 << item.toStdString();
             EXPECT_EQ(nosso[QStringLiteral("despesa")].toString(),
-                      deles[QStringLiteral("total_despesa_liquida")].toString())
+                      deles[QStringLiteral("totalDespesaLiquida")].toString())
                 << item.toStdString();
             EXPECT_EQ(nosso[QStringLiteral("beneficiarios")].toInteger() > 0,
-                      deles[QStringLiteral("texto_total_beneficiario")].toString() == QStringLiteral("<...>"))
+                      deles[QStringLiteral("textoTotalBeneficiario")].toString() == QStringLiteral("<...>"))
                 << item.toStdString();
             ++comparados;
         }
@@ -82,24 +82,24 @@ TEST_F(ResumoCommand, JsonFollowsValidationAndChanges)
     EXPECT_EQ(resumo[QStringLiteral("trimestre")].toString(), QStringLiteral("2014/04"));
     EXPECT_EQ(resumo[QStringLiteral("nome")].toString(), QStringLiteral("OPERADORA DE TESTE"));
     EXPECT_EQ(resumo[QStringLiteral("linhas")].toInt(), 6);
-    EXPECT_EQ(resumo[QStringLiteral("trimestre_anterior")].toString(), QStringLiteral("2014/03"));
-    EXPECT_EQ(resumo[QStringLiteral("limite_variacao")].toInt(), 50);
+    EXPECT_EQ(resumo[QStringLiteral("trimestreAnterior")].toString(), QStringLiteral("2014/03"));
+    EXPECT_EQ(resumo[QStringLiteral("limiteVariacao")].toInt(), 50);
     const QJsonArray grupos = resumo[QStringLiteral("grupos")].toArray();
     ASSERT_EQ(grupos.size(), 9);
     const QJsonObject a = grupos.at(0).toObject();
     EXPECT_EQ(a[QStringLiteral("grupo")].toString(), QStringLiteral("A"));
     EXPECT_EQ(a[QStringLiteral("despesa")].toString(), QStringLiteral("1000.00"));
-    EXPECT_EQ(a[QStringLiteral("variacao_despesa")][QStringLiteral("anterior")].toString(), QStringLiteral("500.00"));
-    EXPECT_DOUBLE_EQ(a[QStringLiteral("variacao_despesa")][QStringLiteral("percentual")].toDouble(), 100.0);
+    EXPECT_EQ(a[QStringLiteral("variacaoDespesa")][QStringLiteral("anterior")].toString(), QStringLiteral("500.00"));
+    EXPECT_DOUBLE_EQ(a[QStringLiteral("variacaoDespesa")][QStringLiteral("percentual")].toDouble(), 100.0);
     EXPECT_TRUE(a[QStringLiteral("destacado")].toBool());
-    EXPECT_TRUE(grupos.at(8)[QStringLiteral("variacao_despesa")][QStringLiteral("percentual")].isNull());
+    EXPECT_TRUE(grupos.at(8)[QStringLiteral("variacaoDespesa")][QStringLiteral("percentual")].isNull());
     const QJsonArray historico = resumo[QStringLiteral("historico")].toArray();
     ASSERT_EQ(historico.size(), 2);
     EXPECT_EQ(historico.at(1)[QStringLiteral("trimestre")].toString(), QStringLiteral("2014/04"));
     EXPECT_EQ(historico.at(1)[QStringLiteral("despesa")].toString(), QStringLiteral("1123.45"));
     EXPECT_FALSE(resumo[QStringLiteral("validacao")][QStringLiteral("vigente")].toBool());
-    EXPECT_TRUE(resumo[QStringLiteral("ultimo_arquivo")].isNull());
-    EXPECT_EQ(resumo[QStringLiteral("proximo_passo")][QStringLiteral("passo")].toString(), QStringLiteral("validar"));
+    EXPECT_TRUE(resumo[QStringLiteral("ultimoArquivo")].isNull());
+    EXPECT_EQ(resumo[QStringLiteral("proximoPasso")][QStringLiteral("passo")].toString(), QStringLiteral("validar"));
 
     const CliRun validar = Vela({QStringLiteral("validar")});
     ASSERT_TRUE(validar.status == 0 || validar.status == 1) << validar.err.toStdString();
@@ -108,8 +108,8 @@ TEST_F(ResumoCommand, JsonFollowsValidationAndChanges)
     EXPECT_TRUE(validacao[QStringLiteral("vigente")].toBool());
     EXPECT_EQ(validacao[QStringLiteral("erros")].toInt() > 0, validar.status == 1);
     EXPECT_TRUE(validacao[QStringLiteral("texto")].toString().startsWith(QStringLiteral("Validado em ")));
-    EXPECT_TRUE(QDateTime::fromString(validacao[QStringLiteral("validado_em")].toString(), Qt::ISODate).isValid());
-    EXPECT_NE(resumo[QStringLiteral("proximo_passo")][QStringLiteral("passo")].toString(), QStringLiteral("validar"));
+    EXPECT_TRUE(QDateTime::fromString(validacao[QStringLiteral("validadoEm")].toString(), Qt::ISODate).isValid());
+    EXPECT_NE(resumo[QStringLiteral("proximoPasso")][QStringLiteral("passo")].toString(), QStringLiteral("validar"));
 
     const CliRun gravar = Vela({QStringLiteral("lancamento"), QStringLiteral("gravar"), QStringLiteral("--contratacao"),
                                 QStringLiteral("1"), QStringLiteral("--segmentacao"), QStringLiteral("1"),

@@ -83,17 +83,19 @@ protected:
     // The item totals of every contract type and segmentation, as `vela itens --json` prints them.
     QString Totais(const QString &banco)
     {
-        QString totais;
+        QJsonArray totais;
         for (const QString &tipo : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}) {
             for (const QString &segmentacao : kSegmentacoes) {
                 const CliRun itens =
                     Vela(banco, {QStringLiteral("--json"), QStringLiteral("itens"), QStringLiteral("--contratacao"),
                                  tipo, QStringLiteral("--segmentacao"), segmentacao});
                 EXPECT_EQ(itens.status, 0) << itens.err.toStdString();
-                totais += itens.out;
+                for (const QJsonValue &item :
+                     QJsonDocument::fromJson(itens.out.toUtf8())[QStringLiteral("itens")].toArray())
+                    totais.append(item);
             }
         }
-        return totais;
+        return QString::fromUtf8(QJsonDocument(totais).toJson());
     }
 
     TempHome home;
@@ -104,22 +106,20 @@ protected:
 std::unique_ptr<ServidorFirebird> Servidor::servidor;
 QString Servidor::erro;
 
-// The items of the lists printed one after another by Totais().
-QJsonArray Itens(const QString &totais)
+// The items of every list, as Totais() gathers them.
+QJsonArray Itens(const QString &totais) { return QJsonDocument::fromJson(totais.toUtf8()).array(); }
+
+// The items printed by one `vela --json itens`.
+QJsonArray ItensDaLista(const QString &out)
 {
-    QJsonArray itens;
-    for (const QString &part : totais.split(QStringLiteral("\n]"), Qt::SkipEmptyParts)) {
-        for (const QJsonValue &item : QJsonDocument::fromJson((part + QStringLiteral("]")).toUtf8()).array())
-            itens.append(item);
-    }
-    return itens;
+    return QJsonDocument::fromJson(out.toUtf8())[QStringLiteral("itens")].toArray();
 }
 
 // True when some item of the totals has a net expense other than zero.
 bool TemDespesa(const QString &totais)
 {
     for (const QJsonValue &item : Itens(totais)) {
-        const QString despesa = item[QStringLiteral("total_despesa_liquida")].toString();
+        const QString despesa = item[QStringLiteral("totalDespesaLiquida")].toString();
         if (!despesa.isEmpty() && despesa != QStringLiteral("0.00") && despesa != QStringLiteral("0"))
             return true;
     }
@@ -203,7 +203,7 @@ TEST_F(Servidor, TwoProcessesWorkOnOneServerDataFileAtOnce)
     };
     const QStringList listar{QStringLiteral("--json"), QStringLiteral("itens"),         QStringLiteral("--contratacao"),
                              QStringLiteral("1"),      QStringLiteral("--segmentacao"), QStringLiteral("1")};
-    const qsizetype itens = Itens(Vela(remoto, listar).out).size();
+    const qsizetype itens = ItensDaLista(Vela(remoto, listar).out).size();
     ASSERT_GT(itens, 50);
     int leituras = 0;
     int leiturasDurante = 0;
@@ -211,7 +211,7 @@ TEST_F(Servidor, TwoProcessesWorkOnOneServerDataFileAtOnce)
         leiturasDurante += importando() ? 1 : 0;
         const CliRun lista = Vela(remoto, listar);
         EXPECT_EQ(lista.status, 0) << lista.err.toStdString();
-        EXPECT_EQ(Itens(lista.out).size(), itens) << "leitura " << leituras;
+        EXPECT_EQ(ItensDaLista(lista.out).size(), itens) << "leitura " << leituras;
         const QString pdf = home.Path(QStringLiteral("resumo-%1.pdf").arg(leituras));
         const CliRun relatorio =
             Vela(remoto, {QStringLiteral("relatorio"), QStringLiteral("resumo"), QStringLiteral("--formato"),

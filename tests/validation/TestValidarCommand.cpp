@@ -64,7 +64,7 @@ TEST_F(ValidarCommand, JsonGivesTheSameRowsAndAQuarterWithoutErrorsExitsZero)
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].toObject().value(QStringLiteral("tipo")).toString(), QStringLiteral("Erro"));
     EXPECT_EQ(rows[1].toObject().value(QStringLiteral("tipo")).toString(), QStringLiteral("Aviso"));
-    EXPECT_EQ(rows[1].toObject().value(QStringLiteral("id_tipo_contratacao")).toInt(), 2);
+    EXPECT_EQ(rows[1].toObject().value(QStringLiteral("idTipoContratacao")).toInt(), 2);
     EXPECT_TRUE(rows[0].toObject().value(QStringLiteral("erro")).toString().contains(QStringLiteral("\r\n\r\nNão")));
     EXPECT_EQ(rows[0].toObject().value(QStringLiteral("solucao")).toString(),
               QStringLiteral("Faça os Apontamentos para o Trimestre de Reconhecimento 2014/02."));
