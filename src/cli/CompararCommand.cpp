@@ -29,9 +29,9 @@ QJsonValue JsonArquivo(const std::optional<TArquivoComparado> &arquivo)
         return QJsonValue::Null;
     return QJsonObject{{QStringLiteral("nome"), arquivo->nome},
                        {QStringLiteral("sequencial"), arquivo->sequencial},
-                       {QStringLiteral("gerado_em"), arquivo->geradoEm},
+                       {QStringLiteral("geradoEm"), arquivo->geradoEm},
                        {QStringLiteral("hash"), arquivo->hash},
-                       {QStringLiteral("do_envio"), arquivo->doEnvio}};
+                       {QStringLiteral("doEnvio"), arquivo->doEnvio}};
 }
 
 QJsonValue JsonFiguras(const TFigurasComparadas &figuras)
@@ -56,9 +56,9 @@ QJsonObject Json(const TComparacao &comparacao)
     for (const TLinhaComparacao &linha : comparacao.linhas)
         linhas.append(QJsonObject{{QStringLiteral("contratacao"), linha.tipo},
                                   {QStringLiteral("segmentacao"), linha.segmentacao},
-                                  {QStringLiteral("trimestre_ocorrencia"), Trimestre(linha.ocorrencia)},
+                                  {QStringLiteral("trimestreOcorrencia"), Trimestre(linha.ocorrencia)},
                                   {QStringLiteral("uf"), linha.uf},
-                                  {QStringLiteral("id_item"), linha.item},
+                                  {QStringLiteral("idItem"), linha.item},
                                   {QStringLiteral("sequencia"), linha.sequencia},
                                   {QStringLiteral("grupo"), QString(linha.grupo)},
                                   {QStringLiteral("situacao"), linha.Situacao(comparacao.com.has_value())},
@@ -77,7 +77,7 @@ QJsonObject Json(const TComparacao &comparacao)
                        {QStringLiteral("arquivo"), JsonArquivo(comparacao.arquivo)},
                        {QStringLiteral("com"), JsonArquivo(comparacao.com)},
                        {QStringLiteral("igual"), comparacao.Igual()},
-                       {QStringLiteral("itens_diferentes"), static_cast<qint64>(comparacao.linhas.size())},
+                       {QStringLiteral("itensDiferentes"), static_cast<qint64>(comparacao.linhas.size())},
                        {QStringLiteral("resumo"), Resumo(comparacao)},
                        {QStringLiteral("linhas"), linhas},
                        {QStringLiteral("grupos"), grupos}};
@@ -177,9 +177,8 @@ int Comparar(Context &context, Args &args)
         context.Error(Terminal(ErrorMessage(error)));
         return Failure;
     }
-    if (context.json)
-        context.PrintJson(Json(comparacao));
-    else
+    context.PrintJson(Json(comparacao));
+    if (!context.json)
         Print(context, comparacao);
     return comparacao.Igual() ? Done : Refused;
 }

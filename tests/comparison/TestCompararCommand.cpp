@@ -67,13 +67,13 @@ TEST_F(CompararCommandTest, NothingDiffersAfterAGenerationAndOneSavedEntryIsOneI
 
     const QJsonObject json = Json({}, 1);
     EXPECT_FALSE(json.value(QStringLiteral("igual")).toBool());
-    EXPECT_EQ(json.value(QStringLiteral("itens_diferentes")).toInt(), 1);
+    EXPECT_EQ(json.value(QStringLiteral("itensDiferentes")).toInt(), 1);
     EXPECT_EQ(json.value(QStringLiteral("arquivo")).toObject().value(QStringLiteral("nome")).toString(), arquivo);
     const QJsonArray linhas = json.value(QStringLiteral("linhas")).toArray();
     ASSERT_EQ(linhas.size(), 1);
     const QJsonObject linha = linhas.at(0).toObject();
-    EXPECT_EQ(linha.value(QStringLiteral("id_item")).toString(), QStringLiteral("angiologia"));
-    EXPECT_EQ(linha.value(QStringLiteral("trimestre_ocorrencia")).toString(), QStringLiteral("2014/01"));
+    EXPECT_EQ(linha.value(QStringLiteral("idItem")).toString(), QStringLiteral("angiologia"));
+    EXPECT_EQ(linha.value(QStringLiteral("trimestreOcorrencia")).toString(), QStringLiteral("2014/01"));
     EXPECT_EQ(linha.value(QStringLiteral("uf")).toString(), QStringLiteral("SP"));
     EXPECT_EQ(linha.value(QStringLiteral("situacao")).toString(), QStringLiteral("Alterado"));
     EXPECT_EQ(linha.value(QStringLiteral("arquivo")).toObject().value(QStringLiteral("eventos")).toInt(), 4);
@@ -96,7 +96,7 @@ TEST_F(CompararCommandTest, AContinuationImportShowsItsRowsAndTwoFilesCompare)
     ASSERT_EQ(importado.status, 0) << importado.out.toStdString() << importado.err.toStdString();
     QStringList vistos;
     for (const QJsonValue &linha : Json({}, 1).value(QStringLiteral("linhas")).toArray())
-        vistos << linha.toObject().value(QStringLiteral("id_item")).toString() + QLatin1Char('/') +
+        vistos << linha.toObject().value(QStringLiteral("idItem")).toString() + QLatin1Char('/') +
                       linha.toObject().value(QStringLiteral("uf")).toString() + QLatin1Char('/') +
                       linha.toObject().value(QStringLiteral("situacao")).toString();
     EXPECT_TRUE(vistos.contains(QStringLiteral("cardiologia/MG/Só agora")))

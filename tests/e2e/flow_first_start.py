@@ -67,7 +67,7 @@ def flow(desk):
     desk.check_equal(desk.wait_exit(), 0, "exit status of veladesk")
 
     listed = json.loads(desk.vela("--json", "--banco", desk.home + "/vela.sipd", "operadora", "listar",
-                                  "--ultimos", "todos").stdout)
+                                  "--ultimos", "todos").stdout)["registros"]
     desk.check_equal([(row["operadora"], row["trimestre"], row["nome"], row["cnpj"]) for row in listed],
                      [("999997", "201404", "OPERADORA PRIMEIRO USO LTDA", "11222333000181")],
                      "the registrations in the data file")
