@@ -109,6 +109,24 @@ TEST_F(Regras0109, Rule04ComparesEachCancerItemWithNeoplasias)
                                    mensagem + QStringLiteral("Somatório: 5") + NL + QStringLiteral("Neoplasias: 3"));
 }
 
+// Neoplasias against each of its cancer items at the boundary: one event short is refused, as
+// many or more pass.
+TEST_F(Regras0109, Rule04RefusesNeoplasiasOneEventShortOfACancerItem)
+{
+    struct Caso {
+        qint64 neoplasias;
+        bool reporta;
+    };
+    const Caso casos[] = {{4, true}, {5, false}, {6, false}};
+    for (const Caso &caso : casos) {
+        ZNData::Execute(QStringLiteral("delete from assistencial_uf"));
+        Lancar({QStringLiteral("cancerColonReto"), QStringLiteral("SP"), QStringLiteral("201401"), 2}, {5, 0, 0});
+        Lancar({QStringLiteral("neoplasias"), QStringLiteral("SP"), QStringLiteral("201401"), 2},
+               {caso.neoplasias, 0, 0});
+        EXPECT_EQ(Com(Validar(), QStringLiteral("1 - Neoplasias")).size(), caso.reporta ? 1u : 0u) << caso.neoplasias;
+    }
+}
+
 TEST_F(Regras0109, Rule04ComparesDentalEventsAndExpenseInWholeUnits)
 {
     const QString trecho = QStringLiteral("\"I. PROCEDIMENTOS ODONTOLÓGICOS\"");
@@ -117,8 +135,10 @@ TEST_F(Regras0109, Rule04ComparesDentalEventsAndExpenseInWholeUnits)
         qint64 eventosGrupo;
         bool reporta;
     };
-    // Sub-item: 3 events and 100,00. The group's 99,60 rounds to 100 and passes.
-    const Caso casos[] = {{9960, 3, false}, {9940, 3, true}, {20000, 2, true}, {10000, 3, false}};
+    // Sub-item: 3 events and 100,00. The group's 99,60 rounds to 100 and passes; exactly 99,50
+    // rounds up and passes too, one cent less does not.
+    const Caso casos[] = {{9960, 3, false}, {9940, 3, true},  {9950, 3, false},
+                          {9949, 3, true},  {20000, 2, true}, {10000, 3, false}};
     for (const Caso &caso : casos) {
         ZNData::Execute(QStringLiteral("delete from assistencial_uf"));
         Lancar({QStringLiteral("examesRadiograficos"), QStringLiteral("SP"), QStringLiteral("201401"), 4},
@@ -162,6 +182,42 @@ TEST_F(Regras0109, Rule05ReportsSubItemPairsMissingFromTheTotaliser)
                                  "que fará um apontamento de igual Trimestre e UF no ítem Totalizador."));
     // Group A has no entry of its own: every descendant entry of both pairs is named.
     EXPECT_EQ(Com(resultado, QStringLiteral("não existem no ítem totalizador A. CONSULTAS")).size(), 4u);
+}
+
+// With the option to generate with findings exposed, a sub-item pair missing from its totaliser
+// is a warning; a totaliser pair without sub-items stays an error either way.
+TEST_F(Regras0109, Rule05KindsFollowTheExposedFindingsOption)
+{
+    for (const bool expostos : {false, true}) {
+        ZNData::Execute(QStringLiteral("delete from assistencial_uf"));
+        ZNData::Execute(QStringLiteral("delete from opcao"));
+        if (expostos)
+            GerarExpostos();
+        Lancar({QStringLiteral("alergiaImunologia")}, {1, 0, 0});
+        Lancar({QStringLiteral("alergiaImunologia"), QStringLiteral("SP"), QStringLiteral("201304")}, {1, 0, 0});
+        Lancar({QStringLiteral("consultasMedicasAmb")}, {0, 0, 0, 1, 0});
+        Lancar({QStringLiteral("consultasMedicasAmb"), QStringLiteral("RJ")}, {0, 0, 0, 1, 0});
+        Lancar({QStringLiteral("consultasMedicasAmb"), QStringLiteral("MG")}, {0, 0, 0, 1, 0});
+        const TResultado resultado = Validar();
+        const auto subitem = Com(resultado, QStringLiteral("não existem no ítem totalizador A.1."));
+        ASSERT_EQ(subitem.size(), 1u) << expostos;
+        EXPECT_EQ(subitem[0].tipo, expostos ? QStringLiteral("Aviso") : QStringLiteral("Erro"));
+        const auto totalizador = Com(resultado, QStringLiteral("O ítem Totalizador A.1."));
+        ASSERT_EQ(totalizador.size(), 2u) << expostos;
+        for (const TErroValidacao &achado : totalizador)
+            EXPECT_EQ(achado.tipo, QStringLiteral("Erro")) << expostos;
+    }
+}
+
+// A totaliser's own row covers a pair when its sub-items carry events or only expense there.
+TEST_F(Regras0109, Rule05CountsATotaliserPairWithSubItemExpenseOnly)
+{
+    Lancar({QStringLiteral("alergiaImunologia")}, {0, 0, 500});
+    Lancar({QStringLiteral("alergiaImunologia"), QStringLiteral("SP"), QStringLiteral("201304")}, {1, 0, 0});
+    Lancar({QStringLiteral("consultasMedicasAmb")}, {0, 0, 0, 0, 500});
+    const auto achados = Com(Validar(), QStringLiteral("não existem no ítem totalizador A.1."));
+    ASSERT_EQ(achados.size(), 1u);
+    EXPECT_TRUE(achados[0].Erro.contains(QStringLiteral("2013/04-SP"))) << achados[0].Erro.toStdString();
 }
 
 TEST_F(Regras0109, Rule05ReportsTotaliserPairsWithoutSubItems)
