@@ -133,8 +133,9 @@ def _as_set(value):
 class Desk:
     """One flow's display, window manager, buses and program."""
 
-    def __init__(self, flow, veladesk, vela, screens, size="1280x800"):
+    def __init__(self, flow, veladesk, vela, screens, bench_gen=None, size="1280x800"):
         self.flow = flow
+        self.bench_gen = bench_gen
         self.veladesk = veladesk
         self.vela_path = vela
         self.screens = screens
@@ -245,7 +246,9 @@ class Desk:
     def atspi(self):
         if self._atspi is None:
             import pyatspi  # after the buses are in the environment
-            from gi.repository import Atspi
+            from gi.repository import Atspi, GLib
+            # Events about objects that are already gone: noise, not a failure.
+            GLib.log_set_handler("dbind", GLib.LogLevelFlags.LEVEL_WARNING, lambda *args: None)
             Atspi.set_timeout(8000, 30000)
             self._atspi = pyatspi
         return self._atspi
@@ -368,6 +371,22 @@ class Desk:
     def texts(self, within, role=("label", "text", "table cell", "push button", "check box", "radio button")):
         return [self.text(node) for node in self.find_all(role, within=within)]
 
+    def rows(self, table):
+        """The texts of a table's cells, row by row (through its table interface)."""
+        grid = table.queryTable()
+        return [[(grid.getAccessibleAt(row, column).name or "") for column in range(grid.nColumns)]
+                for row in range(grid.nRows)]
+
+    def row(self, table, match, column=0, timeout=DEFAULT_TIMEOUT):
+        """The cells of the first row whose cell in that column matches (text, regex or test)."""
+        def look():
+            for cells in self.rows(table):
+                if len(cells) > column and _matches(match, cells[column]):
+                    return cells
+            return None
+
+        return self.wait(look, timeout, "a row with %r in column %d of %r" % (match, column, table.name))
+
     def extents(self, node):
         box = node.queryComponent().getExtents(self.atspi.DESKTOP_COORDS)
         return box.x, box.y, box.width, box.height
@@ -383,8 +402,10 @@ class Desk:
         x, y, width, height = self.extents(node)
         if width <= 0 or height <= 0:
             raise FlowFailure("%s %r has no place on screen to click" % (node.getRoleName(), node.name))
-        self.xdotool("mousemove", "--sync", x + width // 2, y + height // 2)
-        self.xdotool("click", "--repeat", 2 if double else 1, button)
+        # One xdotool run: the move and the click reach the server in this order. (Its --sync
+        # waits many seconds when the pointer is already there.)
+        self.xdotool("mousemove", x + width // 2, y + height // 2, "click", "--repeat", 2 if double else 1,
+                     "--delay", 80, button)
 
     def press(self, role, name, within=None, timeout=DEFAULT_TIMEOUT):
         """Finds an enabled control and clicks it."""
@@ -406,15 +427,41 @@ class Desk:
         self.click(node)
         self.wait(lambda: self.focused(node), timeout, "focus on %r" % node.name)
 
+    def active_window(self):
+        """The program's window that has the keyboard (None when another program has it)."""
+        for _, _, node in self.windows():
+            if self._state(node, self.atspi.STATE_ACTIVE):
+                return node
+        return None
+
+    def focus(self):
+        """The control with the keyboard focus in the active window, or None."""
+        window = self.active_window()
+        if window is None:
+            return None
+        state = self.atspi.STATE_FOCUSED
+        pending = [window]
+        while pending:
+            node = pending.pop(0)
+            for child in node:
+                if child is None or not self.showing(child):
+                    continue
+                if self._state(child, state):
+                    # A table reports itself and its current cell: the cell is the answer.
+                    deeper = [c for c in child if c is not None and self._state(c, state)]
+                    return deeper[0] if deeper else child
+                pending.append(child)
+        return None
+
     def wait_focus(self, role=None, name=None, timeout=DEFAULT_TIMEOUT):
         """The control that has the keyboard focus, once it is the one described."""
-        state = self.atspi.STATE_FOCUSED
 
         def look():
             self.assert_alive()
-            for node in self._search(self.app(), name, _as_set(role), True, 1000):
-                if self._state(node, state):
-                    return node
+            node = self.focus()
+            if node is not None and (role is None or node.getRoleName() in _as_set(role)) \
+                    and _matches(name, node.name):
+                return node
             return None
 
         return self.wait(look, timeout, "keyboard focus on %s %r" % (role, name))
@@ -553,6 +600,34 @@ class Desk:
     def path(self, *parts):
         return os.path.join(self.files, *parts)
 
+    @property
+    def data_file(self):
+        """The default data file of this world's home (the one veladesk opens first)."""
+        return os.path.join(self.home, "vela.sipd")
+
+    def prepare_quarter(self, apontamento="Agregada-nacional", contratacoes=("1=SNSS", "2=SNSS", "3=SNSS"),
+                        nome="OPERADORA DE TESTE", trimestre="2014/04"):
+        """A new default data file with the registration 99999-7 open (made with vela)."""
+        self.vela("banco", "criar", self.data_file)
+        args = ["--banco", self.data_file, "--trimestre", trimestre, "operadora", "incluir", "--registro", "999997",
+                "--cnpj", "11222333000181", "--nome", nome, "--beneficiarios", "1000", "--apontamento", apontamento]
+        for contratacao in contratacoes:
+            args += ["--contratacao", contratacao]
+        self.vela(*args)
+        return self.data_file
+
+    def movement_file(self, name="movimento.txt", profile="pequeno"):
+        """A movement file of the benchmarks' generator for the registration of prepare_quarter():
+        "pequeno" is about 1,100 national lines over the quarters 2014/02 to 2014/04."""
+        if not self.bench_gen:
+            raise FlowFailure("this flow needs the benchmarks' movement generator (VELA_BUILD_BENCH)")
+        path = self.path(name)
+        result = subprocess.run([self.bench_gen, "--perfil", profile, "--saida", path], env=self.env,
+                                capture_output=True, text=True, timeout=120)
+        if result.returncode != 0:
+            raise FlowFailure("vela_bench_gen: %s%s" % (result.stdout, result.stderr))
+        return path
+
     # ----- the end ---------------------------------------------------------------------
 
     def close_program(self, timeout=DEFAULT_TIMEOUT):
@@ -611,6 +686,7 @@ def run_flow(flow, name=None):
     parser.add_argument("--veladesk", required=True)
     parser.add_argument("--vela", required=True)
     parser.add_argument("--screens", required=True)
+    parser.add_argument("--bench-gen")
     options = parser.parse_args()
     _libc.prctl(PR_SET_CHILD_SUBREAPER, 1)
     signal.signal(signal.SIGALRM, _on_budget)
@@ -619,7 +695,7 @@ def run_flow(flow, name=None):
     for old in os.listdir(options.screens) if os.path.isdir(options.screens) else []:
         if old.startswith(name + "-"):
             os.remove(os.path.join(options.screens, old))
-    desk = Desk(name, options.veladesk, options.vela, options.screens)
+    desk = Desk(name, options.veladesk, options.vela, options.screens, options.bench_gen)
     started = time.monotonic()
     status = 0
     signal.alarm(FLOW_BUDGET_SECONDS)
