@@ -1,5 +1,7 @@
 #include "framework/ZNString.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 
