@@ -368,7 +368,9 @@ void TImportaMovimento::ExcluirMovimentoAnterior()
 
 // Set-based: the engine groups the work rows and merges them into the movement in one
 // statement. Rows with the same seven keys add their events and expenses; the beneficiary
-// count of a key is one figure (checked above), so it is taken once.
+// count of a key is one figure (checked above), so it is taken once. A stored row keeps its
+// count; one without a count (the row the recalculation made for sub-items in that UF, which
+// the user never entered) takes the file's, as a new row does.
 void TImportaMovimento::GravarMovimento()
 {
     const QVariantMap chave{{QStringLiteral("pid_operadora"), FOperadora},
@@ -388,7 +390,9 @@ void TImportaMovimento::GravarMovimento()
             "d.id_tipo_contratacao = s.id_tipo_contratacao and d.id_segmentacao = s.id_segmentacao and "
             "d.id_trimestre_ocorrencia = s.id_trimestre_ocorrencia and d.id_uf = s.id_uf and d.id_item = s.id_item "
             "when matched then update set total_evento_ocorrido = coalesce(d.total_evento_ocorrido, 0) + s.eventos, "
-            "total_despesa_liquida = coalesce(d.total_despesa_liquida, 0) + s.despesa "
+            "total_despesa_liquida = coalesce(d.total_despesa_liquida, 0) + s.despesa, "
+            "total_beneficiario_fora_perio = iif(coalesce(d.total_beneficiario_fora_perio, 0) = 0, "
+            "s.beneficiarios, d.total_beneficiario_fora_perio) "
             "when not matched then insert (id_operadora, id_trimestre, id_tipo_contratacao, id_segmentacao, "
             "id_trimestre_ocorrencia, id_uf, id_item, id_sequencia, total_evento_ocorrido, "
             "total_beneficiario_fora_perio, total_despesa_liquida) values (:pid_operadora, :pid_trimestre, "

@@ -91,6 +91,46 @@ TEST_F(ImportaMovimentoTest, ImportingTwiceReplacesAndContinuationAdds)
     EXPECT_EQ(somada->despesa, 20200);
 }
 
+// A continuation line whose UF has no row of its item stores its beneficiary count: in a UF
+// without any row, and in one where only the recalculation's row (made for the sub-items, with
+// no figures of its own) stands. A row that already carries a count keeps it.
+TEST_F(ImportaMovimentoTest, ContinuationStoresTheBeneficiariesOfANewRow)
+{
+    ASSERT_EQ(Importar(Arquivo({QStringLiteral("1;1;consultasMedicasAmb;SP;201401;10;5;1,00"),
+                                QStringLiteral("1;1;consultasMedicasAmb;RJ;201401;3;5;2,00"),
+                                QStringLiteral("1;1;alergiaImunologia;BA;201401;4;0;0")})),
+              TResultadoImportacao::Concluida);
+    ASSERT_TRUE(Linha(Em(QStringLiteral("consultasMedicasAmb"), QStringLiteral("BA"))).has_value());
+    struct Caso {
+        const char *nome;
+        QString linha;
+        TChave chave;
+        qint64 beneficiarios;
+        qint64 eventos;
+    };
+    const Caso casos[] = {
+        {"a UF without rows", QStringLiteral("1;1;consultasMedicasAmb;MG;201401;2;5;0,50"),
+         Em(QStringLiteral("consultasMedicasAmb"), QStringLiteral("MG")), 5, 2},
+        {"only the recalculation's row", QStringLiteral("1;1;consultasMedicasAmb;BA;201401;6;5;0,50"),
+         Em(QStringLiteral("consultasMedicasAmb"), QStringLiteral("BA")), 5, 6},
+        {"a row with its count", QStringLiteral("1;1;consultasMedicasAmb;SP;201401;1;7;0,50"),
+         Em(QStringLiteral("consultasMedicasAmb")), 5, 11},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ASSERT_EQ(Importar(Arquivo({caso.linha}), true), TResultadoImportacao::Concluida);
+        const auto linha = Linha(caso.chave);
+        ASSERT_TRUE(linha.has_value());
+        EXPECT_EQ(linha->beneficiarios, caso.beneficiarios);
+        EXPECT_EQ(linha->eventos, caso.eventos);
+    }
+    // Every UF row of the quarter of occurrence carries the one national count.
+    EXPECT_EQ(ZNData::Scalar(QStringLiteral("select count(distinct total_beneficiario_fora_perio) from assistencial_uf "
+                                            "where id_item = \"consultasMedicasAmb\""))
+                  .toInt(),
+              1);
+}
+
 // Headings, blank lines and lines of only ";" are skipped but counted; CR LF and
 // Windows-1252 files read as well as UTF-8 ones.
 TEST_F(ImportaMovimentoTest, HeadingBlankLinesLineEndsAndEncodings)
