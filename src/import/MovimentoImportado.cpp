@@ -20,7 +20,7 @@ const QString kColunas = QStringLiteral(
     "insert into assistencial_uf (id_operadora, id_trimestre, id_tipo_contratacao, id_segmentacao, "
     "id_trimestre_ocorrencia, id_uf, id_item, id_sequencia, total_evento_ocorrido, total_beneficiario_fora_perio, "
     "total_despesa_liquida, sitotal_evento_ocorrido, sitotal_despesa_liquida, tttotal_evento_ocorrido, "
-    "tttotal_despesa_liquida) values ");
+    "tttotal_despesa_liquida, tttotal_beneficiario_fora_per) values ");
 
 // Values per row, in the order of the block's inputs after the operator and the quarter.
 constexpr int kValoresPorLinha = 10;
@@ -40,7 +40,8 @@ QString ComandoEmBloco(int linhas)
         // f = 1: an item without sub-items, whose sub-item figures are 0 and totals its own.
         corpo += kColunas + QStringLiteral("(:po, :pt, :c%1, :s%1, :q%1, :u%1, :i%1, :x%1, :e%1, :b%1, :d%1, "
                                            "iif(:f%1 = 1, 0, null), iif(:f%1 = 1, 0, null), "
-                                           "iif(:f%1 = 1, :e%1, null), iif(:f%1 = 1, :d%1, null));\n")
+                                           "iif(:f%1 = 1, :e%1, null), iif(:f%1 = 1, :d%1, null), "
+                                           "iif(:f%1 = 1, :b%1, null));\n")
                                 .arg(n);
     }
     return QStringLiteral("execute block (") + entradas + QStringLiteral(")\nas\nbegin\n") + corpo +

@@ -23,6 +23,9 @@ template <typename T> bool Zero(const std::optional<T> &value) { return value &&
 
 template <typename T> T OrZero(const std::optional<T> &value) { return value.value_or(T{0}); }
 
+// Beneficiaries are whole numbers, kept in cents like the other decimal figures.
+qint64 Inteiro(Cents cents) { return cents >= 0 ? (cents + 50) / 100 : -((-cents + 50) / 100); }
+
 // Row key for the parent lookup: the row's place (contract type, segmentation, quarter of
 // occurrence, UF) and a sequence, each text numbered in the order first seen, packed in one
 // number (a quarter holds a few dozen quarters of occurrence, UFs and sequences).
@@ -73,7 +76,8 @@ void TMovimentoTotais::Carregar(TZNConnection &connection, const QString &operad
         QStringLiteral("select u.id_tipo_contratacao, u.id_segmentacao, u.id_trimestre_ocorrencia, u.id_uf, u.id_item, "
                        "u.id_sequencia, t.id_sequencia, t.totalizador, u.total_evento_ocorrido, "
                        "u.total_beneficiario_fora_perio, u.total_despesa_liquida, u.sitotal_evento_ocorrido, "
-                       "u.sitotal_despesa_liquida, u.tttotal_evento_ocorrido, u.tttotal_despesa_liquida from "
+                       "u.sitotal_despesa_liquida, u.tttotal_evento_ocorrido, u.tttotal_despesa_liquida, "
+                       "u.sitotal_beneficiario_fora_per, u.tttotal_beneficiario_fora_per from "
                        "assistencial_uf u left join tb_item t on t.id_item = u.id_item where u.id_operadora = "
                        ":pid_operadora and u.id_trimestre = :pid_trimestre"),
         &connection);
@@ -91,9 +95,9 @@ void TMovimentoTotais::Carregar(TZNConnection &connection, const QString &operad
         row.sequencia = textos(query->Value(5).toString().trimmed());
         row.sequenciaItem = textos(query->Value(6).toString().trimmed());
         row.totalizador = query->Value(7).toString().trimmed() == QLatin1String("S");
-        row.figuras = {OptInteger(query->Value(8)),  OptCents(query->Value(9)),  OptCents(query->Value(10)),
-                       OptInteger(query->Value(11)), OptCents(query->Value(12)), OptInteger(query->Value(13)),
-                       OptCents(query->Value(14))};
+        row.figuras = {OptInteger(query->Value(8)),  OptCents(query->Value(9)),    OptCents(query->Value(10)),
+                       OptInteger(query->Value(11)), OptCents(query->Value(12)),   OptInteger(query->Value(13)),
+                       OptCents(query->Value(14)),   OptInteger(query->Value(15)), OptInteger(query->Value(16))};
         row.gravadas = row.figuras;
         FLinhas.push_back(std::move(row));
     }
@@ -123,13 +127,14 @@ int TMovimentoTotais::ExcluirSoBeneficiario()
     return count;
 }
 
-void TMovimentoTotais::IncluirFaltantes(const std::vector<TItemTotalizador> &items, bool semBeneficiarios,
+void TMovimentoTotais::IncluirFaltantes(const std::vector<TItemTotalizador> &items, const QSet<QString> &naoPreenche,
                                         const std::function<void(size_t)> &step)
 {
     using Par = std::pair<QString, QString>;  // quarter of occurrence, UF
     struct Estrutura {
         std::set<Par> own;
-        std::map<Par, std::optional<Cents>> descendants;  // with the largest beneficiary figure
+        std::set<Par> descendants;
+        std::map<QString, Cents> national;  // quarter of occurrence -> the item's own figure
     };
     // One entry per totalising item (contract type, segmentation, sequence); every row is
     // filed under its own sequence and under each shorter prefix of it that is one of them.
@@ -138,16 +143,15 @@ void TMovimentoTotais::IncluirFaltantes(const std::vector<TItemTotalizador> &ite
         structure[{item.tipo, item.segmentacao, item.sequencia}];
     const auto file = [&structure](const TLinhaMovimento &row) {
         const Par pair{row.ocorrencia, row.uf};
-        if (auto found = structure.find({row.tipo, row.segmentacao, row.sequencia}); found != structure.end())
+        if (auto found = structure.find({row.tipo, row.segmentacao, row.sequencia}); found != structure.end()) {
             found->second.own.insert(pair);
+            Cents &national = found->second.national[row.ocorrencia];
+            national = std::max(national, OrZero(row.figuras.beneficiarios));
+        }
         for (qsizetype length = 0; length < row.sequencia.size(); ++length) {
             auto found = structure.find({row.tipo, row.segmentacao, row.sequencia.left(length)});
-            if (found == structure.end())
-                continue;
-            auto [place, added] = found->second.descendants.try_emplace(pair, row.figuras.beneficiarios);
-            std::optional<Cents> &largest = place->second;
-            if (!added && row.figuras.beneficiarios && (!largest || *row.figuras.beneficiarios > *largest))
-                largest = row.figuras.beneficiarios;
+            if (found != structure.end())
+                found->second.descendants.insert(pair);
         }
     };
     for (const TLinhaMovimento &row : FLinhas) {
@@ -159,9 +163,14 @@ void TMovimentoTotais::IncluirFaltantes(const std::vector<TItemTotalizador> &ite
         const TItemTotalizador &item = items[i];
         const Estrutura &entry = structure[{item.tipo, item.segmentacao, item.sequencia}];
         std::vector<std::pair<Par, std::optional<Cents>>> missing;
-        for (const auto &[pair, beneficiarios] : entry.descendants) {
-            if (!entry.own.contains(pair))
-                missing.emplace_back(pair, semBeneficiarios ? std::nullopt : beneficiarios);
+        for (const Par &pair : entry.descendants) {
+            if (entry.own.contains(pair))
+                continue;
+            std::optional<Cents> beneficiarios;
+            if (const auto national = entry.national.find(pair.first);
+                national != entry.national.end() && national->second > 0 && !naoPreenche.contains(item.item))
+                beneficiarios = national->second;
+            missing.emplace_back(pair, beneficiarios);
         }
         for (const auto &[pair, beneficiarios] : missing) {
             Incluir(item, pair.first, pair.second, beneficiarios);
@@ -276,6 +285,7 @@ void TMovimentoTotais::CalcularTotaisOcorrencias()
         f.despesa = OrZero(f.despesa);
         f.ttEventos = *f.eventos + OrZero(f.siEventos);
         f.ttDespesa = *f.despesa + OrZero(f.siDespesa);
+        f.ttBeneficiarios = Inteiro(*f.beneficiarios) + OrZero(f.siBeneficiarios);
     }
 }
 
@@ -297,14 +307,18 @@ void TMovimentoTotais::AbaterSubitens()
 std::map<std::tuple<int, int, QString>, TSomaItem> TMovimentoTotais::SomasPorItem() const
 {
     std::map<std::tuple<int, int, QString>, TSomaItem> sums;
+    std::map<std::tuple<int, int, QString, QString>, Cents> national;
     for (const TLinhaMovimento &row : FLinhas) {
         if (row.excluida)
             continue;
         TSomaItem &sum = sums[{row.tipo, row.segmentacao, row.item}];
         sum.eventos += OrZero(row.figuras.ttEventos);
-        sum.beneficiarios += OrZero(row.figuras.beneficiarios);
         sum.despesa += OrZero(row.figuras.ttDespesa);
+        Cents &figure = national[{row.tipo, row.segmentacao, row.item, row.ocorrencia}];
+        figure = std::max(figure, OrZero(row.figuras.beneficiarios));
     }
+    for (const auto &[key, figure] : national)
+        sums[{std::get<0>(key), std::get<1>(key), std::get<2>(key)}].beneficiarios += figure;
     return sums;
 }
 

@@ -26,6 +26,10 @@ struct TFigurasMovimento {
     std::optional<Cents> siDespesa;
     std::optional<qint64> ttEventos;
     std::optional<Cents> ttDespesa;
+    // Beneficiaries are never rolled up: the sub-item column is left as stored and the
+    // total is the own figure plus it, in whole numbers.
+    std::optional<qint64> siBeneficiarios;
+    std::optional<qint64> ttBeneficiarios;
 
     bool operator==(const TFigurasMovimento &) const = default;
     // All seven figures present and 0 (nulls do not count as 0).
@@ -77,10 +81,12 @@ public:
     // Marks the rows that carry only beneficiaries as deleted.
     int ExcluirSoBeneficiario();
     // For each totalising item, in the given order, adds a new row at every pair (quarter of
-    // occurrence, UF) where a descendant has a row and the item has none, with the
-    // descendants' largest beneficiary figure (none when `semBeneficiarios`). Rows added for
-    // one item count as descendants of the items after it. Calls `step` with each item's index.
-    void IncluirFaltantes(const std::vector<TItemTotalizador> &items, bool semBeneficiarios,
+    // occurrence, UF) where a descendant has a row and the item has none. The new row carries
+    // the item's own national beneficiary figure of that quarter of occurrence, the one its
+    // other UF rows hold (none when they hold none, or when the item is in `naoPreenche`):
+    // the descendants' figures are never taken up. Rows added for one item count as
+    // descendants of the items after it. Calls `step` with each item's index.
+    void IncluirFaltantes(const std::vector<TItemTotalizador> &items, const QSet<QString> &naoPreenche,
                           const std::function<void(size_t index)> &step);
     // `consultasMedicas` takes the beneficiaries of `consultasMedicasAmb`, and where that
     // gives 0 or there are no such rows, those of `consultaMedProntSoc`.
@@ -93,6 +99,9 @@ public:
     void CalcularTotaisOcorrencias();
     // own -= sub-item where own > 0; negatives become 0.
     void AbaterSubitens();
+    // The item totals of the rows that remain: events and expense summed over every row;
+    // beneficiaries, one national figure per quarter of occurrence, summed over the quarters
+    // of occurrence (of each quarter the largest figure of its UF rows, which all carry the same).
     std::map<std::tuple<int, int, QString>, TSomaItem> SomasPorItem() const;
     // Sets 0 in the rows with beneficiaries whose item is in `naoPreenche` (items that do not
     // report them); calls `step` with the running count after each row changed.

@@ -89,6 +89,7 @@ void BindFiguras(TZNQuery &query, const TFigurasMovimento &f)
     BindOptCents(query, QStringLiteral("psidesp"), f.siDespesa);
     BindOpt(query, QStringLiteral("pttev"), f.ttEventos);
     BindOptCents(query, QStringLiteral("pttdesp"), f.ttDespesa);
+    BindOpt(query, QStringLiteral("pttbenef"), f.ttBeneficiarios);
 }
 
 QString FalhaInclusao(const QString &operadora, const QString &trimestre, const TLinhaMovimento &row)
@@ -109,6 +110,9 @@ QString FalhaInclusao(const QString &operadora, const QString &trimestre, const 
     return text;
 }
 
+// Beneficiaries are whole numbers; the item row and the total column keep them as integers.
+qint64 Inteiro(Cents cents) { return cents >= 0 ? (cents + 50) / 100 : -((-cents + 50) / 100); }
+
 // What the set-based update of rows of non-totalising items leaves in a row.
 TFigurasMovimento Simples(const TFigurasMovimento &stored)
 {
@@ -120,11 +124,9 @@ TFigurasMovimento Simples(const TFigurasMovimento &stored)
     f.siDespesa = 0;
     f.ttEventos = f.eventos;
     f.ttDespesa = f.despesa;
+    f.ttBeneficiarios = Inteiro(*f.beneficiarios) + stored.siBeneficiarios.value_or(0);
     return f;
 }
-
-// Beneficiaries are whole numbers; the item row keeps them in an integer column.
-qint64 Inteiro(Cents cents) { return cents >= 0 ? (cents + 50) / 100 : -((-cents + 50) / 100); }
 
 }  // namespace
 
@@ -244,6 +246,10 @@ void TRecalculaTotais::Pipeline(bool corrigir)
     Passo(QStringLiteral("Zerando Totais..."));
     for (TItemQuarter &item : FItensQuarter)
         item.calculado = {};
+    // Figures of items that do not report beneficiaries go first, so that no later step (a
+    // created row, the rows removed as empty, the item totals) depends on them and a second
+    // run finds nothing left to change.
+    LimparBeneficiarios();
     FSubjectInfo.Position++;
     if (corrigir) {
         Passo(QStringLiteral("Corrigindo Estrutura..."));
@@ -270,8 +276,6 @@ void TRecalculaTotais::Pipeline(bool corrigir)
     Passo(QStringLiteral("Calculando Totais Assistencial..."));
     CalcularTotaisItens();
     FSubjectInfo.Position++;
-    if (!FAutomatico)
-        LimparBeneficiarios();
     FSubjectInfo.Position++;
     FSubjectInfo.GlobalPosition++;
     Notificar();
@@ -280,15 +284,20 @@ void TRecalculaTotais::Pipeline(bool corrigir)
 void TRecalculaTotais::CorrigirEstrutura()
 {
     FMovimento.ExcluirVazias();
-    FMovimento.IncluirFaltantes(FTotalizadores, FAutomatico, [this](size_t index) {
+    FMovimento.IncluirFaltantes(FTotalizadores, FNaoPreencheBeneficiario, [this](size_t index) {
         if (index > 0 && index % 100 == 0)
             Notificar();
     });
     FMovimento.BeneficiariosConsultas();
 }
 
+// The rows that end empty, or with only beneficiaries (unless the option keeps them), go before
+// the item totals are taken, so that the totals are those of the movement that stays.
 void TRecalculaTotais::CalcularTotaisItens()
 {
+    FMovimento.ExcluirVazias();
+    if (!FGerarExpostos)
+        FMovimento.ExcluirSoBeneficiario();
     const auto sums = FMovimento.SomasPorItem();
     const int count = static_cast<int>(FItensQuarter.size());
     for (int i = 0; i < count; ++i) {
@@ -306,9 +315,6 @@ void TRecalculaTotais::CalcularTotaisItens()
         FSubjectInfo.GlobalMax = 4;
         FSubjectInfo.GlobalPosition = 3;
     }
-    FMovimento.ExcluirVazias();
-    if (FAutomatico || !FGerarExpostos)
-        FMovimento.ExcluirSoBeneficiario();
 }
 
 void TRecalculaTotais::LimparBeneficiarios()
@@ -349,14 +355,17 @@ void TRecalculaTotais::Gravar()
                  "total_beneficiario_fora_perio = coalesce(total_beneficiario_fora_perio, 0), total_despesa_liquida = "
                  "coalesce(total_despesa_liquida, 0), sitotal_evento_ocorrido = 0, sitotal_despesa_liquida = 0, "
                  "tttotal_evento_ocorrido = coalesce(total_evento_ocorrido, 0), tttotal_despesa_liquida = "
-                 "coalesce(total_despesa_liquida, 0)") +
+                 "coalesce(total_despesa_liquida, 0), tttotal_beneficiario_fora_per = "
+                 "coalesce(total_beneficiario_fora_perio, 0) + coalesce(sitotal_beneficiario_fora_per, 0)") +
                  kDaChave +
                  QStringLiteral(
                      " and not exists (select 1 from tb_item t where t.id_item = assistencial_uf.id_item and "
                      "t.totalizador = \"S\") and (total_evento_ocorrido is null or total_beneficiario_fora_perio is "
                      "null or total_despesa_liquida is null or sitotal_evento_ocorrido is distinct from 0 or "
                      "sitotal_despesa_liquida is distinct from 0 or tttotal_evento_ocorrido is distinct from "
-                     "total_evento_ocorrido or tttotal_despesa_liquida is distinct from total_despesa_liquida)"),
+                     "total_evento_ocorrido or tttotal_despesa_liquida is distinct from total_despesa_liquida or "
+                     "tttotal_beneficiario_fora_per is distinct from total_beneficiario_fora_perio + "
+                     "coalesce(sitotal_beneficiario_fora_per, 0))"),
              Chave(), FConnection, zerar);
     if (!FSubItens) {
         FSubItens = ZNData::CreateQuery(
@@ -364,16 +373,16 @@ void TRecalculaTotais::Gravar()
                            "id_segmentacao, id_trimestre_ocorrencia, id_uf, id_item, id_sequencia, "
                            "total_evento_ocorrido, total_beneficiario_fora_perio, total_despesa_liquida, "
                            "sitotal_evento_ocorrido, sitotal_despesa_liquida, tttotal_evento_ocorrido, "
-                           "tttotal_despesa_liquida) values (:pid_operadora, :pid_trimestre, :ptipo, :pseg, "
-                           ":pocorrencia, :puf, :pid_item, :pid_sequencia, :pev, :pbenef, :pdesp, :psiev, :psidesp, "
-                           ":pttev, :pttdesp)"),
+                           "tttotal_despesa_liquida, tttotal_beneficiario_fora_per) values (:pid_operadora, "
+                           ":pid_trimestre, :ptipo, :pseg, :pocorrencia, :puf, :pid_item, :pid_sequencia, :pev, "
+                           ":pbenef, :pdesp, :psiev, :psidesp, :pttev, :pttdesp, :pttbenef)"),
             FConnection);
     }
     auto update = ZNData::CreateQuery(
         QStringLiteral("update assistencial_uf set total_evento_ocorrido = :pev, total_beneficiario_fora_perio = "
                        ":pbenef, total_despesa_liquida = :pdesp, sitotal_evento_ocorrido = :psiev, "
                        "sitotal_despesa_liquida = :psidesp, tttotal_evento_ocorrido = :pttev, tttotal_despesa_liquida "
-                       "= :pttdesp") +
+                       "= :pttdesp, tttotal_beneficiario_fora_per = :pttbenef") +
             kDaChave + kDaLinha,
         FConnection);
     for (const TLinhaMovimento &row : FMovimento.Linhas()) {

@@ -6,7 +6,12 @@
 //
 // The quarter is read once; every step works on it in memory and at the end only the rows
 // that changed are written: removed rows, created rows, rows whose figures differ from the
-// stored ones and item rows whose totals differ.
+// stored ones and item rows whose totals differ. A run over its own result changes nothing.
+//
+// Beneficiaries are one national figure per item, contract type, segmentation and quarter of
+// occurrence, alike in every UF row and never rolled up: an item's total of beneficiaries is
+// that figure summed over its quarters of occurrence (as the incremental roll-up counts it),
+// and a row created for a totalising item carries the item's own figure, never its sub-items'.
 //
 // One run is one transaction: on an error or a cancel (an observer answering
 // UserCanceled) nothing of the run stays. When the connection is already inside a
@@ -39,11 +44,10 @@ public:
 
     // Subtract the sub-item figures from the own figures of totalising items first.
     bool FAbaterTotais = false;
-    // The automatic run when a quarter is opened: missing totalising rows carry no
-    // beneficiaries, rows with only beneficiaries always go, beneficiaries of items that
-    // do not report them stay, and it cannot be cancelled. Its progress: Max/Position count
-    // the movement rows during the level roll-up, GlobalMax/GlobalPosition the item rows
-    // while the item totals are computed.
+    // The automatic run when a quarter is opened: the same totals and movement as any other
+    // run (a quarter has one set of totals), but it cannot be cancelled and its progress
+    // differs: Max/Position count the movement rows during the level roll-up,
+    // GlobalMax/GlobalPosition the item rows while the item totals are computed.
     bool FAutomatico = false;
 
 private:

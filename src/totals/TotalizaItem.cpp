@@ -4,7 +4,9 @@
 #include "db/ZNData.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace vela::TVELALib {
@@ -16,6 +18,27 @@ const QString kConsultaMedProntSoc = QStringLiteral("consultaMedProntSoc");
 
 // Beneficiary figures are whole numbers, kept in a decimal column in movement rows.
 qint64 WholeNumber(const QVariant &value) { return value.isNull() ? 0 : std::llround(value.toDouble()); }
+
+// An item's total of beneficiaries: one national figure per quarter of occurrence, summed. Its
+// UF rows all carry that figure; where one lacks it (0), the others' figure counts.
+class TBeneficiariosPorOcorrencia {
+public:
+    void Adicionar(const QString &ocorrencia, qint64 figura)
+    {
+        qint64 &national = FPorOcorrencia[ocorrencia];
+        national = std::max(national, figura);
+    }
+    qint64 Total() const
+    {
+        qint64 total = 0;
+        for (const auto &[ocorrencia, figura] : FPorOcorrencia)
+            total += figura;
+        return total;
+    }
+
+private:
+    std::map<QString, qint64> FPorOcorrencia;
+};
 
 // Key of the edited row: operator, quarter, contract type, segmentation, quarter of
 // occurrence and UF.
@@ -94,6 +117,11 @@ std::vector<TItemNivel> Ancestrais(const TChave &k, QString sequencia)
     return ancestors;
 }
 
+bool PreencheBeneficiario(const TChave &k, const QString &item);
+
+// A new ancestor row carries the ancestor's own national beneficiary figure of the quarter of
+// occurrence, the one its other UF rows hold (none when they hold none): every UF row of an
+// item and quarter of occurrence carries the same figure, and its sub-items' never go up.
 void CriaLinhasAncestrais(const TChave &k, const std::vector<TItemNivel> &ancestors)
 {
     for (const TItemNivel &ancestor : ancestors) {
@@ -109,10 +137,14 @@ void CriaLinhasAncestrais(const TChave &k, const std::vector<TItemNivel> &ancest
             QStringLiteral("pid_sequencia"),
             ZNData::Scalar(QStringLiteral("select id_sequencia from tb_assistencial where id_item = :pid_item"),
                            {{QStringLiteral("pid_item"), ancestor.item}}));
+        params.insert(QStringLiteral("preporta"), PreencheBeneficiario(k, ancestor.item) ? 1 : 0);
         ZNData::Execute(QStringLiteral("insert into assistencial_uf (id_operadora, id_trimestre, id_tipo_contratacao, "
-                                       "id_segmentacao, id_trimestre_ocorrencia, id_uf, id_item, id_sequencia) values "
-                                       "(:pid_operadora, :pid_trimestre, :pid_tipo_contratacao, :pid_segmentacao, "
-                                       ":pid_trimestre_ocorrencia, :pid_uf, :pid_item, :pid_sequencia)"),
+                                       "id_segmentacao, id_trimestre_ocorrencia, id_uf, id_item, id_sequencia, "
+                                       "total_beneficiario_fora_perio) select :pid_operadora, :pid_trimestre, "
+                                       ":pid_tipo_contratacao, :pid_segmentacao, :pid_trimestre_ocorrencia, :pid_uf, "
+                                       ":pid_item, :pid_sequencia, iif(:preporta = 1, nullif(max("
+                                       "total_beneficiario_fora_perio), 0), null) from assistencial_uf") +
+                            kWhereQ + QStringLiteral(" and id_item = :pid_item"),
                         params);
     }
 }
@@ -246,9 +278,10 @@ void AtualizaItem(const TChave &k, const QString &item)
         QStringLiteral(" where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre and "
                        "id_tipo_contratacao = :ptipo and id_segmentacao = :pseg and id_item = :pid_item");
     // One read gives the event and expense sums and the beneficiary total, which counts the
-    // figure of one row per quarter of occurrence (as ObterQuantidadeBeneficiario does).
+    // national figure once per quarter of occurrence (as ObterQuantidadeBeneficiario does),
+    // for an item that reports beneficiaries: the same totals as the full recalculation.
     auto sums = ZNData::CreateQuery(QStringLiteral("select id_trimestre_ocorrencia, tttotal_evento_ocorrido, "
-                                                   "tttotal_despesa_liquida, tttotal_beneficiario_fora_per from "
+                                                   "tttotal_despesa_liquida, total_beneficiario_fora_perio from "
                                                    "assistencial_uf") +
                                     where + QStringLiteral(" order by id_trimestre_ocorrencia, id_uf"));
     for (auto it = params.cbegin(); it != params.cend(); ++it)
@@ -256,19 +289,14 @@ void AtualizaItem(const TChave &k, const QString &item)
     sums->Open();
     qint64 eventos = 0;
     Cents despesa = 0;
-    qint64 beneficiarios = 0;
-    QString previous;
-    bool first = true;
+    TBeneficiariosPorOcorrencia beneficiarios;
     while (sums->Next()) {
         eventos += sums->Value(1).toLongLong();
         despesa += CentsFromVariant(sums->Value(2));
-        const QString ocorrencia = sums->Value(0).toString();
-        if (first || ocorrencia != previous)
-            beneficiarios += sums->Value(3).toLongLong();
-        first = false;
-        previous = ocorrencia;
+        beneficiarios.Adicionar(sums->Value(0).toString(), WholeNumber(sums->Value(3)));
     }
-    ConferirTotais(item, eventos, beneficiarios, despesa);
+    const qint64 totalBeneficiarios = PreencheBeneficiario(k, item) ? beneficiarios.Total() : 0;
+    ConferirTotais(item, eventos, totalBeneficiarios, despesa);
     auto update =
         ZNData::CreateQuery(QStringLiteral("update assistencial set total_evento_ocorrido = :peventos, "
                                            "total_beneficiario_fora_periodo = :pbenef, total_despesa_liquida = "
@@ -277,7 +305,7 @@ void AtualizaItem(const TChave &k, const QString &item)
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         update->Bind(it.key(), it.value());
     update->Bind(QStringLiteral("peventos"), eventos);
-    update->Bind(QStringLiteral("pbenef"), beneficiarios);
+    update->Bind(QStringLiteral("pbenef"), totalBeneficiarios);
     update->BindCents(QStringLiteral("pdespesa"), despesa);
     update->ExecSQL();
 }
@@ -332,7 +360,7 @@ qint64 ObterQuantidadeBeneficiario(const QString &cId_Operadora, const QString &
                                    int nId_segmentacao, const QString &cId_Item)
 {
     auto query = ZNData::CreateQuery(QStringLiteral(
-        "select id_trimestre_ocorrencia, tttotal_beneficiario_fora_per from assistencial_uf where id_operadora = "
+        "select id_trimestre_ocorrencia, total_beneficiario_fora_perio from assistencial_uf where id_operadora = "
         ":pid_operadora and id_trimestre = :pid_trimestre and id_tipo_contratacao = :ptipo and id_segmentacao = "
         ":pseg and id_item = :pid_item order by id_trimestre_ocorrencia, id_uf"));
     query->Bind(QStringLiteral("pid_operadora"), cId_Operadora);
@@ -341,19 +369,10 @@ qint64 ObterQuantidadeBeneficiario(const QString &cId_Operadora, const QString &
     query->Bind(QStringLiteral("pseg"), nId_segmentacao);
     query->Bind(QStringLiteral("pid_item"), cId_Item);
     query->Open();
-    qint64 total = 0;
-    QString previous;
-    bool first = true;
-    // Every row of one quarter of occurrence carries the same national figure: count one.
-    while (query->Next()) {
-        const QString ocorrencia = query->Value(0).toString();
-        if (!first && ocorrencia == previous)
-            continue;
-        first = false;
-        previous = ocorrencia;
-        total += query->Value(1).toLongLong();
-    }
-    return total;
+    TBeneficiariosPorOcorrencia beneficiarios;
+    while (query->Next())
+        beneficiarios.Adicionar(query->Value(0).toString(), WholeNumber(query->Value(1)));
+    return beneficiarios.Total();
 }
 
 qint64 ObterQuantidadeBeneficiarioTrimestre(const QString &cId_Operadora, const QString &cId_Trimestre,

@@ -104,8 +104,8 @@ TEST_F(OperadoraCommands, IncluirSelectsTheFirstRegistrationAndTellsHowToSelectT
 }
 
 // Unticking a contract type with movement removes it and rebuilds the totals with the
-// automatic variant, which drops rows carrying only beneficiaries even when the option
-// keeps them (a full run would keep them).
+// automatic variant, which keeps rows carrying only beneficiaries when the option keeps them,
+// as every recalculation does.
 TEST_F(OperadoraCommands, AlterarRebuildsTheTotalsWithTheAutomaticVariant)
 {
     ASSERT_EQ(Incluir(QStringLiteral("2014/04"), {QStringLiteral("1=SSNN"), QStringLiteral("2=SNNN")}).status, 0);
@@ -142,7 +142,7 @@ TEST_F(OperadoraCommands, AlterarRebuildsTheTotalsWithTheAutomaticVariant)
         return ZNData::Scalar(QStringLiteral("select count(*) from assistencial_uf where ") + condicao).toInt();
     };
     EXPECT_EQ(linhas(QStringLiteral("id_tipo_contratacao = 2")), 0);
-    EXPECT_EQ(linhas(QStringLiteral("id_item = \"hospitalar\"")), 0);
+    EXPECT_EQ(linhas(QStringLiteral("id_item = \"hospitalar\"")), 1);
     EXPECT_EQ(linhas(QStringLiteral("id_item = \"domiciliar\"")), 1);
     Fechar();
 }

@@ -147,8 +147,8 @@ TEST_F(RecalculaTotaisTest, SubtractionTurnsTotalsIntoOwnFigures)
     }
 }
 
-// Rows carrying only beneficiaries go unless the option keeps them; the automatic run
-// always removes them.
+// Rows carrying only beneficiaries go unless the option keeps them, in the automatic run as in
+// any other; the item total counts the beneficiaries of the rows that stay.
 TEST_F(RecalculaTotaisTest, BeneficiaryOnlyRows)
 {
     struct Case {
@@ -156,7 +156,7 @@ TEST_F(RecalculaTotaisTest, BeneficiaryOnlyRows)
         bool automatico;
         bool stays;
     };
-    const Case cases[] = {{true, false, true}, {false, false, false}, {true, true, false}};
+    const Case cases[] = {{true, false, true}, {false, false, false}, {true, true, true}, {false, true, false}};
     const TChaveLinha key = Em(QStringLiteral("hospitalar"), QStringLiteral("SP"), QStringLiteral("201401"), 2);
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.gerarExpostos << c.automatico);
@@ -167,29 +167,34 @@ TEST_F(RecalculaTotaisTest, BeneficiaryOnlyRows)
         EXPECT_TRUE(Recalcular(false, c.automatico));
         EXPECT_EQ(Linha(key).has_value(), c.stays);
         EXPECT_TRUE(Linha(Em(QStringLiteral("domiciliar"), QStringLiteral("SP"), QStringLiteral("201401"), 2)));
-        // The item total counts the row's beneficiaries before it goes.
-        EXPECT_EQ(TotalItem(1, 2, QStringLiteral("hospitalar")).beneficiarios, 40);
+        EXPECT_EQ(TotalItem(1, 2, QStringLiteral("hospitalar")).beneficiarios, c.stays ? 40 : 0);
     }
 }
 
-// Beneficiaries stored for items that do not report them are cleared by the engine, not
-// by the automatic run.
+// Beneficiaries stored for items that do not report them are cleared, by every run, and
+// count in no total; a row left with nothing else goes.
 TEST_F(RecalculaTotaisTest, ClearsBeneficiariesOfNonReportingItems)
 {
     for (bool automatico : {false, true}) {
         SCOPED_TRACE(automatico);
         ZNData::Execute(QStringLiteral("delete from assistencial_uf"));
+        GerarExpostos(true);
         Inserir(Em(QStringLiteral("angiologia")), 3, 7, 0);
+        Inserir(Em(QStringLiteral("cardiologia")), 0, 7, 0);
         Inserir(Em(QStringLiteral("consultaMedProntSoc")), 3, 9, 0);
         EXPECT_TRUE(Recalcular(false, automatico));
-        EXPECT_EQ(Linha(Em(QStringLiteral("angiologia")))->beneficiarios, automatico ? 7 : 0);
+        EXPECT_EQ(Linha(Em(QStringLiteral("angiologia")))->beneficiarios, 0);
+        EXPECT_FALSE(Linha(Em(QStringLiteral("cardiologia"))).has_value());
         EXPECT_EQ(Linha(Em(QStringLiteral("consultaMedProntSoc")))->beneficiarios, 9);
+        EXPECT_EQ(TotalItem(1, 1, QStringLiteral("angiologia")).beneficiarios, 0);
+        EXPECT_EQ(TotalItem(1, 1, QStringLiteral("consultasMedicasAmb")).beneficiarios, 0);
     }
 }
 
 // `consultasMedicas` takes the beneficiaries of `consultasMedicasAmb`; where that gives 0
-// or there are none, those of `consultaMedProntSoc`. Missing rows created by the engine
-// carry the largest figure of their descendants; by the automatic run, none.
+// or there are none, those of `consultaMedProntSoc`. A missing row of a totalising item
+// carries the item's own national figure of that quarter of occurrence (from its other UF
+// rows), never its sub-items': in every run alike.
 TEST_F(RecalculaTotaisTest, ConsultationBeneficiaries)
 {
     struct Case {
@@ -210,7 +215,8 @@ TEST_F(RecalculaTotaisTest, ConsultationBeneficiaries)
         EXPECT_EQ(Linha(Em(QStringLiteral("consultasMedicas")))->beneficiarios, c.expected);
         const std::optional<TLinha> created = Linha(Em(QStringLiteral("consultasMedicasAmb"), QStringLiteral("RJ")));
         ASSERT_TRUE(created.has_value());
-        EXPECT_EQ(created->beneficiarios, 0);
+        EXPECT_EQ(created->beneficiarios, c.amb.value_or(0));
+        EXPECT_EQ(created->ttBeneficiarios, c.amb.value_or(0));
     }
 }
 
