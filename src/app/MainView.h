@@ -127,6 +127,9 @@ private:
     void SetStatusPath(const QString &path);
     // After a file was opened and accepted: status bar, theme, operator and quarter.
     bool FinalizarAbertura();
+    // A data file on a server with no password stored: asks for the user and password (false
+    // when the user cancels).
+    bool PedirLoginServidor();
     void RefreshItemGrid();
 
     TKRMain FKRMain;

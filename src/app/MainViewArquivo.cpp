@@ -2,9 +2,12 @@
 #include "app/MainView.h"
 
 #include "app/ArquivoExterno.h"
+#include "app/LoginServidorView.h"
 
 #include "db/ArquivosRecentes.h"
 #include "db/BancoServidor.h"
+#include "db/CredencialServidor.h"
+#include "db/ErroMotor.h"
 #include "db/DBConnection.h"
 #include "framework/AppPaths.h"
 #include "framework/Errors.h"
@@ -100,10 +103,34 @@ void TMainView::FecharArquivo()
     HabilitarInterface(false, false);
 }
 
+bool TMainView::PedirLoginServidor()
+{
+    // Propose the stored user; never the superuser by default.
+    const QString usuario = CredencialServidor().usuario;
+    TLoginServidorView view(NomeBancoDados(), usuario == kUsuarioLocal ? QString() : usuario, this);
+    if (ZNWindows::ExecModal(view) != QDialog::Accepted)
+        return false;
+    DefinirCredencialSessao(view.Credencial());
+    if (view.Guardar())
+        FKRMain.GravarCredencialServidor(view.Credencial().usuario, view.Credencial().senha);
+    return true;
+}
+
 bool TMainView::AbrirBancoDados()
 {
     FecharArquivo();
-    const bool aceito = FKRMain.AbrirBancoDados();
+    const bool perguntou = EhCaminhoServidor(NomeBancoDados()) && !SenhaServidorConhecida();
+    if (perguntou && !PedirLoginServidor())
+        return false;
+    bool aceito = false;
+    try {
+        aceito = FKRMain.AbrirBancoDados();
+    } catch (const std::exception &error) {
+        // A login the server refused is asked for again on the next opening.
+        if (perguntou && ClassificarErroMotor(ErrorMessage(error)) == TTipoErroMotor::LoginRecusado)
+            EsquecerCredencialSessao();
+        throw;
+    }
     if (FKRMain.Conectado())
         SetStatusPath(NomeBancoDados().toLower());
     if (!aceito) {

@@ -10,9 +10,43 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// "--help" and "--version" (and their other spellings) answer on stdout and end the program
+// before any window or data file: a command line is never taken for a data file to open.
+bool AjudaOuVersao(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const char *arg = argv[i];
+        for (const char *ajuda : {"--help", "-h", "--ajuda"}) {
+            if (std::strcmp(arg, ajuda) == 0) {
+                std::fputs("uso: veladesk [ARQUIVO.sipd] [/usuario NOME]\n\n"
+                           "Abre o arquivo de dados (um caminho local ou host/porta:/caminho num servidor Firebird)\n"
+                           "ou, sem argumento, o último usado. /usuario NOME: o nome mostrado na barra de status.\n"
+                           "Todas as operações estão também na linha de comando: vela --ajuda\n",
+                           stdout);
+                return true;
+            }
+        }
+        for (const char *versao : {"--version", "-V", "--versao"}) {
+            if (std::strcmp(arg, versao) == 0) {
+                std::fputs("veladesk " VELA_VERSION "\n", stdout);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char *argv[])
 {
+    if (AjudaOuVersao(argc, argv))
+        return 0;
     vela::MarcasInicio::Marcar("main");
     vela::TSinaisDeEncerramento::Instalar();
     vela::RegionalFormats::Apply();

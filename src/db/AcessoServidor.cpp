@@ -1,6 +1,7 @@
 #include "db/AcessoServidor.h"
 
 #include "db/DBConnection.h"
+#include "db/ErroMotor.h"
 #include "framework/Errors.h"
 
 #include <QRegularExpression>
@@ -14,6 +15,23 @@ QString NomeUsuarioServidor(const QString &usuario)
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
     const QString name = usuario.trimmed();
     return plain.match(name).hasMatch() ? name.toUpper() : QString();
+}
+
+bool UsuarioTemAcesso(TZNConnection &connection, QString *motivo)
+{
+    // Every data file has the options table; reading a column of it needs the rights the
+    // administrator grants (the engine checks no table for a select that reads no column).
+    // The engine may check the rights at the first fetch: read a row too.
+    QSqlQuery query(connection.Database_());
+    query.setForwardOnly(true);
+    if (query.exec(QStringLiteral("select first 1 opcaoid from opcao")) &&
+        (query.next() || query.lastError().type() == QSqlError::NoError))
+        return true;
+    const QString texto = query.lastError().databaseText() + QLatin1Char(' ') + query.lastError().driverText();
+    if (ClassificarErroMotor(texto) != TTipoErroMotor::SemPermissao)
+        return true;
+    *motivo = texto;
+    return false;
 }
 
 void ConcederAcesso(TZNConnection &connection, const QString &usuario, bool revogar)

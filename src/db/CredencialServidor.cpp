@@ -44,6 +44,8 @@ bool SenhaServidorConhecida() { return !CredencialServidor().senha.isEmpty(); }
 
 void DefinirCredencialSessao(const TCredencialServidor &credencial) { Sessao() = credencial; }
 
+void EsquecerCredencialSessao() { Sessao().reset(); }
+
 void GravarCredencialServidor(const QString &iniPath, const TCredencialServidor &credencial)
 {
     QSettings ini(iniPath, QSettings::IniFormat);

@@ -18,8 +18,10 @@ struct TCredencialServidor {
 TCredencialServidor CredencialServidor();
 // Whether a password is known without asking the user (environment, session or settings).
 bool SenhaServidorConhecida();
-// What the user typed for this session (not stored).
+// What the user typed for this session (not stored); forgotten again (a login the server
+// refused) by EsquecerCredencialSessao.
 void DefinirCredencialSessao(const TCredencialServidor &credencial);
+void EsquecerCredencialSessao();
 // Keeps the user and the password in the settings file at `iniPath`, the password protected
 // with this installation's key; an empty password removes both.
 void GravarCredencialServidor(const QString &iniPath, const TCredencialServidor &credencial);

@@ -1,5 +1,6 @@
 #include "db/KRMain.h"
 
+#include "db/AcessoServidor.h"
 #include "db/BancoServidor.h"
 #include "db/DBConnection.h"
 #include "db/DBUpdate.h"
@@ -253,6 +254,16 @@ bool TKRMain::AbrirBancoDados()
         // What the engine's words mean comes before them.
         throw Error(QStringLiteral("Não foi possível abrir o Banco de Dados ") + Quoted(path) + QStringLiteral(".") +
                     kLineBreak + QStringLiteral(" ") + kLineBreak + ComExplicacao(message));
+    }
+
+    // On a server, a user the administrator gave no rights reads nothing: say so, before any
+    // check takes the refusals for a damaged file.
+    if (QString motivo; EhCaminhoServidor(path) && !UsuarioTemAcesso(Default(), &motivo)) {
+        Default().Disconnect();
+        throw Error(QStringLiteral("Não foi possível abrir o Banco de Dados ") + Quoted(path) + QStringLiteral(".") +
+                    kLineBreak + QStringLiteral(" ") + kLineBreak + ExplicacaoErroMotor(TTipoErroMotor::SemPermissao) +
+                    QStringLiteral(" Usuário: ") + CredencialServidor().usuario + QStringLiteral(".") + kLineBreak +
+                    motivo);
     }
 
     bool pertence = false;

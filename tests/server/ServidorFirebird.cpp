@@ -166,6 +166,22 @@ void ServidorFirebird::CriarBancoSeguranca() const
               QString::fromLocal8Bit(isql.readAll()));
 }
 
+void ServidorFirebird::CriarUsuario(const QString &nome, const QString &senha, const QString &banco) const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
+    environment.insert(QStringLiteral("ISC_PASSWORD"), FSenha);
+    QProcess isql;
+    isql.setProcessEnvironment(environment);
+    isql.setProcessChannelMode(QProcess::MergedChannels);
+    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-bail"), banco});
+    isql.write(QStringLiteral("create user %1 password '%2' using plugin Srp;\ncommit;\n").arg(nome, senha).toUtf8());
+    isql.closeWriteChannel();
+    if (!isql.waitForFinished(60000) || isql.exitCode() != 0)
+        Falha(QStringLiteral("isql-fb falhou ao criar o usuário ") + nome + QStringLiteral(": ") +
+              QString::fromLocal8Bit(isql.readAll()));
+}
+
 void ServidorFirebird::Iniciar()
 {
     // The port is chosen just before the start; another program may still take it first,

@@ -24,6 +24,10 @@ public:
     // The folder on the server's side that holds its data files.
     QString PastaDados() const;
 
+    // Creates the server's user `nome` with `senha`, as the administrator does: through
+    // isql-fb as SYSDBA, attached to the server's data file `banco` (any of its files will do).
+    void CriarUsuario(const QString &nome, const QString &senha, const QString &banco) const;
+
     // The distribution's server program, or empty when it is not installed.
     static QString Programa();
 
