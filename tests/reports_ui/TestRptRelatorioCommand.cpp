@@ -4,6 +4,7 @@
 
 #include "db/DBConnection.h"
 #include "db/ZNData.h"
+#include "framework/ZNApplication.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -99,7 +100,12 @@ TEST_F(RptRelatorioCommandTest, EachReportWritesEveryFormat)
                     EXPECT_TRUE(text.contains(QStringLiteral("Páginas 1 de "))) << text.toStdString();
                 }
             } else if (format == QStringLiteral("html")) {
-                EXPECT_TRUE(QString::fromUtf8(bytes).contains(report.text));
+                const QString html = QString::fromUtf8(bytes);
+                EXPECT_TRUE(html.contains(report.text));
+                // Every header spells the version's label the same way.
+                EXPECT_TRUE(html.contains(QStringLiteral(">Versâo: ") + TZNApplication::GetInstance().ProductVersion() +
+                                          QStringLiteral("<")));
+                EXPECT_FALSE(html.contains(QStringLiteral("Versão")));
             } else if (format == QStringLiteral("xls")) {
                 EXPECT_TRUE(ZipEntries(path).contains(QStringLiteral("xl/workbook.xml")));
                 EXPECT_TRUE(QString::fromUtf8(ZipEntry(path, QStringLiteral("xl/sharedStrings.xml")))
