@@ -6,8 +6,6 @@
 #include "reports/Report.h"
 #include "reports/RowScriptContext.h"
 
-#include <QFont>
-#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <cmath>
 #include <limits>
@@ -54,49 +52,6 @@ bool IsStretching(const TReportElement &element)
     return element.stretch && element.visible && element.kind == TElementKind::Text;
 }
 
-// Breaks each line of the text between words so that every piece fits the width (mm); a
-// word wider than the width breaks between characters. Measured on a large scale so that the result does
-// not depend on the screen.
-QStringList WrapText(QString text, const TReportFont &reportFont, double width)
-{
-    constexpr double kScale = 20.0;  // pixels per millimetre
-    QFont font(reportFont.family);
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(reportFont.pointSize * kMillimetresPerPoint * kScale))));
-    font.setBold(reportFont.bold);
-    font.setItalic(reportFont.italic);
-    const QFontMetricsF metrics(font);
-    const double limit = width * kScale * 0.97;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList result;
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        if (metrics.horizontalAdvance(line) <= limit) {
-            result << line;
-            continue;
-        }
-        QString current;
-        for (const QString &word : line.split(QLatin1Char(' '))) {
-            const QString candidate = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
-            if (metrics.horizontalAdvance(candidate) <= limit) {
-                current = candidate;
-                continue;
-            }
-            if (!current.isEmpty())
-                result << current;
-            current = word;
-            // A word wider than the element breaks between characters.
-            while (current.size() > 1 && metrics.horizontalAdvance(current) > limit) {
-                qsizetype fits = 1;
-                while (fits < current.size() && metrics.horizontalAdvance(current.left(fits + 1)) <= limit)
-                    ++fits;
-                result << current.left(fits);
-                current = current.mid(fits);
-            }
-        }
-        result << current;
-    }
-    return result;
-}
-
 }  // namespace
 
 TReportLayout::TReportLayout(const TReport &report) : FReport(report) {}
@@ -109,10 +64,29 @@ TReportDocument TReportLayout::Run()
     return Finish();
 }
 
-void TReportLayout::Begin()
+void TReportLayout::Begin() { BeginPass(TMode::Keep); }
+
+int TReportLayout::Stream(const TPageSink &sink)
 {
+    BeginPass(TMode::Count);
+    while (!Step(std::numeric_limits<int>::max())) {
+    }
+    FTotalPages = FDocument.PageCount();
+    FSink = &sink;
+    BeginPass(TMode::Stream);
+    while (!Step(std::numeric_limits<int>::max())) {
+    }
+    FSink = nullptr;
+    FDocument = TReportDocument();
+    return FTotalPages;
+}
+
+void TReportLayout::BeginPass(TMode mode)
+{
+    FMode = mode;
     const TReportDefinition &definition = FReport.Definition();
     FDocument = TReportDocument();
+    FPageItems = 0;
     FDocument.orientation = definition.orientation;
     FDocument.pageSize = definition.PageSize();
     FDocument.margin = definition.margin;
@@ -156,6 +130,8 @@ bool TReportLayout::Step(int rows)
     for (const TReportBand &band : definition.summaries)
         PrintBand(band, total > 0 ? total - 1 : -1, &FReportSums);
     FinishPage();
+    if (FMode == TMode::Stream)
+        HandOver();
     FDone = true;
     return true;
 }
@@ -166,13 +142,26 @@ TReportDocument TReportLayout::Finish()
     return std::move(FDocument);
 }
 
+void TReportLayout::HandOver()
+{
+    TReportPage &page = FDocument.pages.back();
+    FPageItems = page.items.size();
+    NumberPage(page, FDocument.PageCount(), FTotalPages);
+    (*FSink)(page);
+    page = TReportPage();
+}
+
 void TReportLayout::StartPage()
 {
     const TReportDefinition &definition = FReport.Definition();
-    // Pages of a report are much alike: room for as many items as the page before.
-    const size_t items = FDocument.pages.empty() ? 0 : FDocument.pages.back().items.size();
+    if (FMode == TMode::Stream && !FDocument.pages.empty())
+        HandOver();
+    else if (!FDocument.pages.empty())
+        FPageItems = FDocument.pages.back().items.size();
     FDocument.pages.emplace_back();
-    FDocument.pages.back().items.reserve(items);
+    // Pages of a report are much alike: room for as many items as the page before.
+    if (FMode != TMode::Count)
+        FDocument.pages.back().items.reserve(FPageItems);
     FCursor = definition.margin;
     FBottom = FDocument.pageSize.height() - definition.margin - definition.pageFooter.height;
     FPageHasBody = false;
@@ -181,6 +170,7 @@ void TReportLayout::StartPage()
             EmitElement(element, QPointF(definition.margin, FCursor), -1, nullptr);
         FCursor += definition.pageHeader.height;
     }
+    FBodyTop = FCursor;
 }
 
 void TReportLayout::FinishPage()
@@ -248,9 +238,11 @@ void TReportLayout::PrintBand(const TReportBand &band, int row, const TSums *sum
     FPageHasBody = true;
 }
 
-// The band's other elements print with its first line; the stretching texts then continue
-// side by side, line by line, on new pages when the page is full. A text line wider than its
-// element breaks between words.
+// The band's other elements print with the first line of its stretching texts, which then
+// continue side by side, one line further down per line, on new pages when the page is full;
+// each line keeps its element's height and alignment. A text line wider than its element breaks
+// between words. A band that fits on a page is kept on one page, and its boxes that reach its
+// bottom (the shading of a row) grow with it.
 void TReportLayout::PrintStretchBand(const TReportBand &band, int row, const TSums *sums)
 {
     const double margin = FReport.Definition().margin;
@@ -263,7 +255,10 @@ void TReportLayout::PrintStretchBand(const TReportBand &band, int row, const TSu
         if (!IsStretching(element))
             continue;
         stretches.push_back(&element);
-        texts.push_back(WrapText(ResolveText(element.text, row), element.font, element.rect.width()));
+        TPageItem scratch;
+        const QString text =
+            element.field.isEmpty() ? ResolveText(element.text, row) : FormatField(element, row, sums, scratch);
+        texts.push_back(FFit.Wrap(text, element.font, element.rect.width()));
         lineHeight = std::max(lineHeight, element.font.pointSize * kMillimetresPerPoint * kLineSpacing);
         top = std::min(top, element.rect.top());
         bottom = std::max(bottom, element.rect.bottom());
@@ -271,18 +266,29 @@ void TReportLayout::PrintStretchBand(const TReportBand &band, int row, const TSu
     qsizetype lines = 0;
     for (const QStringList &text : texts)
         lines = std::max(lines, text.size());
+    const double extent = bottom - top;  // the stretching elements' own height: their first line
     const double below = std::max(0.0, band.height - bottom);
-    EnsureSpace(top + lineHeight);
+    const double more = static_cast<double>(std::max<qsizetype>(0, lines - 1)) * lineHeight;
+    const double height = std::max(band.height, top + extent + more + below);
+    EnsureSpace(height <= FBottom - FBodyTop + 1e-6 ? height : top + extent);
     const double bandTop = FCursor;
+    const double grow = std::max(0.0, std::min(height, FBottom - bandTop) - band.height);
     for (const TReportElement &element : band.elements) {
-        if (!IsStretching(element))
+        if (IsStretching(element))
+            continue;
+        if (grow > 0.0 && element.kind == TElementKind::Box && element.rect.bottom() >= band.height - 0.01) {
+            TReportElement grown = element;
+            grown.rect.setHeight(element.rect.height() + grow);
+            EmitElement(grown, QPointF(margin, bandTop), row, sums);
+        } else {
             EmitElement(element, QPointF(margin, bandTop), row, sums);
+        }
     }
     FPageHasBody = true;
     double y = bandTop + top;
     bool pageChanged = false;
     for (qsizetype line = 0; line < lines; ++line) {
-        if (y + lineHeight > FBottom + 1e-6) {
+        if (line > 0 && y + extent > FBottom + 1e-6) {
             FinishPage();
             StartPage();
             FPageHasBody = true;
@@ -294,18 +300,21 @@ void TReportLayout::PrintStretchBand(const TReportBand &band, int row, const TSu
                 continue;
             TReportElement piece = *stretches[i];
             piece.stretch = false;
+            piece.field.clear();
             piece.text = texts[i].at(line);
-            piece.rect = QRectF(piece.rect.left(), 0.0, piece.rect.width(), lineHeight);
+            piece.rect.moveTop(piece.rect.top() - top);
             EmitElement(piece, QPointF(margin, y), row, sums);
         }
         y += lineHeight;
     }
-    FCursor = pageChanged ? y + below : std::max(y + below, bandTop + band.height);
+    const double end = (lines > 0 ? y - lineHeight : y) + extent + below;
+    FCursor = pageChanged ? end : std::max(end, bandTop + band.height);
 }
 
 void TReportLayout::EmitElement(const TReportElement &element, QPointF origin, int row, const TSums *sums)
 {
-    if (!element.visible)
+    // Counting pages needs the bands' places only.
+    if (!element.visible || FMode == TMode::Count)
         return;
     TPageItem item;
     item.kind = element.kind;
@@ -316,8 +325,14 @@ void TReportLayout::EmitElement(const TReportElement &element, QPointF origin, i
     item.fill = element.fill;
     item.penWidth = element.penWidth;
     item.picture = element.picture;
-    if (element.kind == TElementKind::Text)
+    if (element.kind == TElementKind::Text) {
         item.text = element.field.isEmpty() ? ResolveText(element.text, row) : FormatField(element, row, sums, item);
+        // A text stays inside its element: what does not fit is cut with an ellipsis. Figures
+        // are never cut (their columns hold the largest one), nor texts with page numbers
+        // still to come.
+        if (!item.numeric && !item.text.isEmpty() && !item.text.contains(kTokenMark))
+            item.text = FFit.Elide(item.text, item.font, item.rect.width());
+    }
     FDocument.pages.back().items.push_back(std::move(item));
 }
 

@@ -3,8 +3,10 @@
 // headers and footers on key changes (a new page when the group asks for it), the detail
 // band after its row script, the summaries and page footers, then fills in the page numbers.
 #include "reports/ReportDocument.h"
+#include "reports/ReportTextFit.h"
 
 #include <QVariantMap>
+#include <functional>
 #include <map>
 
 namespace vela {
@@ -29,8 +31,20 @@ public:
     // A page with its "[Page]" and "[TotalPages#]" filled in.
     static void NumberPage(TReportPage &page, int number, int total);
 
+    // The whole pass without holding every page: a first pass that builds no page counts
+    // them (the header prints the total), then each page, numbered, is handed to `sink` as
+    // soon as it is complete and freed. Returns the number of pages.
+    using TPageSink = std::function<void(const TReportPage &page)>;
+    int Stream(const TPageSink &sink);
+
 private:
     using TSums = std::map<QString, qint64>;  // field (lower case) -> sum in minor units
+    // Keep: every page is kept; Count: pages are counted, none is built; Stream: each page
+    // goes to the sink when complete.
+    enum class TMode { Keep, Count, Stream };
+
+    void BeginPass(TMode mode);
+    void HandOver();
 
     void StartPage();
     void FinishPage();
@@ -47,12 +61,18 @@ private:
     void NumberPages();
 
     const TReport &FReport;
+    TMode FMode = TMode::Keep;
+    const TPageSink *FSink = nullptr;
+    int FTotalPages = 0;    // known before a streaming pass
+    size_t FPageItems = 0;  // items of the last page, to reserve room on the next
+    TReportTextFit FFit;
     TReportDocument FDocument;
     TReportBand FDetail;  // the row script changes this copy
     int FRow = 0;
     bool FDone = false;
     QVariantMap FScriptState;
     double FCursor = 0.0;
+    double FBodyTop = 0.0;  // where the body of a page starts, under the page header
     double FBottom = 0.0;
     bool FPageHasBody = false;
     QString FDate;

@@ -45,24 +45,30 @@ struct TColuna {
     Qt::Alignment alignment;
 };
 
-// Detail columns, left to right, on a landscape page (277 mm wide).
+// Detail columns, left to right, on a landscape page (277 mm wide). The figures' columns hold
+// the largest figure of their kind ("2.147.483.647" events, "9.999.999.999.999" beneficiaries,
+// "9.999.999.999.999,99" expense); the texts take the rest and break into lines when longer.
 const std::vector<TColuna> &Colunas()
 {
     static const std::vector<TColuna> colunas{
-        {30, QStringLiteral("Contratacao"), TValueFormat::Text, nullptr, Qt::AlignLeft},
-        {28, QStringLiteral("Segmentacao"), TValueFormat::Text, nullptr, Qt::AlignLeft},
-        {57, QStringLiteral("VDescricao"), TValueFormat::Text, nullptr, Qt::AlignLeft},
-        {13, QStringLiteral("Id_Trimestre_Ocorrencia"), TValueFormat::Quarter, nullptr, Qt::AlignHCenter},
-        {7, QStringLiteral("id_uf"), TValueFormat::Text, nullptr, Qt::AlignHCenter},
-        {19, QStringLiteral("Total_Evento_Ocorrido"), TValueFormat::Integer, &kEventos, Qt::AlignRight},
-        {19, QStringLiteral("siTotal_Evento_ocorrido"), TValueFormat::Integer, &kEventos, Qt::AlignRight},
-        {19, QStringLiteral("ttTotal_Evento_ocorrido"), TValueFormat::Integer, &kEventos, Qt::AlignRight},
-        {19, QStringLiteral("TOTAL_BENEFICIARIO_FORA_PERIO"), TValueFormat::Integer, &kEventos, Qt::AlignRight},
-        {22, QStringLiteral("Total_Despesa_Liquida"), TValueFormat::Cents, &kValor, Qt::AlignRight},
-        {22, QStringLiteral("siTotal_Despesa_Liquida"), TValueFormat::Cents, &kValor, Qt::AlignRight},
-        {22, QStringLiteral("ttTotal_Despesa_Liquida"), TValueFormat::Cents, &kValor, Qt::AlignRight}};
+        {26, QStringLiteral("Contratacao"), TValueFormat::Text, nullptr, Qt::AlignLeft},
+        {32, QStringLiteral("Segmentacao"), TValueFormat::Text, nullptr, Qt::AlignLeft},
+        {43, QStringLiteral("VDescricao"), TValueFormat::Text, nullptr, Qt::AlignLeft},
+        {13.5, QStringLiteral("Id_Trimestre_Ocorrencia"), TValueFormat::Quarter, nullptr, Qt::AlignHCenter},
+        {6, QStringLiteral("id_uf"), TValueFormat::Text, nullptr, Qt::AlignHCenter},
+        {18, QStringLiteral("Total_Evento_Ocorrido"), TValueFormat::Integer, &kEventos, Qt::AlignRight},
+        {18, QStringLiteral("siTotal_Evento_ocorrido"), TValueFormat::Integer, &kEventos, Qt::AlignRight},
+        {18, QStringLiteral("ttTotal_Evento_ocorrido"), TValueFormat::Integer, &kEventos, Qt::AlignRight},
+        {23, QStringLiteral("TOTAL_BENEFICIARIO_FORA_PERIO"), TValueFormat::Integer, &kEventos, Qt::AlignRight},
+        {26.5, QStringLiteral("Total_Despesa_Liquida"), TValueFormat::Cents, &kValor, Qt::AlignRight},
+        {26.5, QStringLiteral("siTotal_Despesa_Liquida"), TValueFormat::Cents, &kValor, Qt::AlignRight},
+        {26.5, QStringLiteral("ttTotal_Despesa_Liquida"), TValueFormat::Cents, &kValor, Qt::AlignRight}};
     return colunas;
 }
+
+// The detail's font and the height of one of its lines.
+constexpr double kCorpo = 6.5;
+constexpr double kAlturaLinha = 4.5;
 
 double ColunaX(size_t index)
 {
@@ -74,19 +80,26 @@ double ColunaX(size_t index)
 
 void AddCabecalho(TReportDefinition &definition, double width)
 {
-    using RptCabecalho::Heading;
+    // The columns' headings in the detail's size, so that each fits over its column.
+    const auto Heading = [](const QRectF &rect, const QString &text, Qt::Alignment alignment) {
+        TReportElement heading = RptCabecalho::Heading(rect, text, alignment);
+        heading.font.pointSize = kCorpo;
+        return heading;
+    };
     TReportBand &header = definition.pageHeader;
     // The title strip in the report colour, under the header texts.
     header.elements.insert(header.elements.begin() + 1,
                            BoxElement(QRectF(0.2, 10, width - 0.4, 6), kAlternateReportColor, 0.0));
-    const QStringList simples{QStringLiteral("Tipo de Contratação"), QStringLiteral("Segmentação"),
-                              QStringLiteral("Item"), QStringLiteral("Trimestre"), QStringLiteral("UF")};
+    // "Tipo de Contratação" is wider than its column: it takes two lines, as the figures' headings do.
+    const QStringList simples{QStringLiteral("Tipo de"), QStringLiteral("Segmentação"), QStringLiteral("Item"),
+                              QStringLiteral("Trimestre"), QStringLiteral("UF")};
     for (int i = 0; i < simples.size(); ++i)
         header.Add(Heading(QRectF(ColunaX(i) + 0.5, 28, Colunas()[i].width - 0.5, 4), simples.at(i),
                            i <= 2 ? Qt::AlignLeft : Qt::AlignHCenter));
+    header.Add(Heading(QRectF(0.5, 32, Colunas()[0].width - 0.5, 4), QStringLiteral("Contratação"), Qt::AlignLeft));
     const auto over = [&](size_t first, size_t count, const QString &text) {
         const double x = ColunaX(first), w = ColunaX(first + count) - x;
-        header.Add(Heading(QRectF(x, 23, w, 4), text));
+        header.Add(RptCabecalho::Heading(QRectF(x, 23, w, 4), text));
         header.Add(LineElement(QRectF(x + 1, 27, w - 2, 0), 0.1));
     };
     over(5, 3, QStringLiteral("Eventos Ocorridos"));
@@ -115,8 +128,9 @@ void AddCabecalho(TReportDefinition &definition, double width)
 void AddDetalhe(TReportDefinition &definition, double width)
 {
     TReportBand &detail = definition.detail;
-    detail.height = 4.5;
-    TReportElement zebra = BoxElement(QRectF(0, 0, width, 4.5), kAlternateReportColor, 0.0);
+    detail.height = kAlturaLinha;
+    // The shading covers the whole row, also when its texts take more than one line.
+    TReportElement zebra = BoxElement(QRectF(0, 0, width, kAlturaLinha), kAlternateReportColor, 0.0);
     zebra.name = QStringLiteral("shpZebra");
     zebra.visible = false;
     detail.Add(zebra);
@@ -125,10 +139,13 @@ void AddDetalhe(TReportDefinition &definition, double width)
     detail.Add(linha);
     for (size_t i = 0; i < Colunas().size(); ++i) {
         const TColuna &coluna = Colunas()[i];
-        TReportElement element = FieldElement(QRectF(ColunaX(i) + 0.5, 0, coluna.width - 0.5, 4.5), coluna.field,
-                                              coluna.format, coluna.mask ? *coluna.mask : QString(), coluna.alignment);
+        TReportElement element =
+            FieldElement(QRectF(ColunaX(i) + 0.5, 0, coluna.width - 0.5, kAlturaLinha), coluna.field, coluna.format,
+                         coluna.mask ? *coluna.mask : QString(), coluna.alignment);
         element.name = coluna.field;
-        element.font.pointSize = 7.0;
+        element.font.pointSize = kCorpo;
+        // Descriptions go on in lines under their first one, which is level with the figures.
+        element.stretch = coluna.format == TValueFormat::Text && coluna.alignment == Qt::AlignLeft;
         detail.Add(element);
     }
     definition.beforeDetail = [](TRowScriptContext &context) {

@@ -124,8 +124,10 @@ void AddDetalhe(TReportDefinition &definition)
 {
     TReportBand &detail = definition.detail;
     detail.height = 4.5;
+    // A long description goes on in lines under its first one, which is level with the figures.
     TReportElement descricao = FieldElement(QRectF(1, 0, kDescricao - 1, 4.5), QStringLiteral("descricao"));
     descricao.name = QStringLiteral("descricao");
+    descricao.stretch = true;
     detail.Add(descricao);
     detail.Add(FieldElement(QRectF(kDescricao, 0, kEventos - 2, 4.5), QStringLiteral("total_evento_ocorrido"),
                             TValueFormat::Integer, QStringLiteral("###,###,##0"), Qt::AlignRight));

@@ -251,5 +251,76 @@ TEST(ReportLayout, HeaderVariablesComeFromTheApplicationAndTheOperator)
     EXPECT_EQ(report.Title(), QStringLiteral("Totais - Trimestre de Reconhecimento: 2012/01"));
 }
 
+// A report of every kind of band: groups that start pages, a row script, a detail whose text
+// stretches over lines, a page footer and a summary that runs over pages.
+TReport EveryBandReport()
+{
+    TReport report = SampleReport(0);
+    const int rows = RowsForPages(7);
+    report.Data() = test::SampleTable(rows, rows / 3);
+    for (int row = 0; row < rows; row += 7)
+        report.Data().SetValue(row, QStringLiteral("descricao"),
+                               QStringLiteral("Item com uma descrição longa que passa da largura da coluna e continua "
+                                              "na linha de baixo %1")
+                                   .arg(row));
+    TReportDefinition &definition = report.Definition();
+    TReportGroup group;
+    group.field = QStringLiteral("tipo");
+    group.startNewPage = true;
+    group.header.height = 6;
+    group.header.Add(TextElement(QRectF(2, 0, 100, 6), QStringLiteral("Grupo [tipo]"), Qt::AlignLeft, true));
+    definition.groups.push_back(group);
+    for (TReportElement &element : definition.detail.elements)
+        element.stretch = element.field == QStringLiteral("descricao");
+    definition.detail.elements.insert(definition.detail.elements.begin(),
+                                      BoxElement(QRectF(0, 0, 190, 5), kAlternateReportColor, 0.0));
+    definition.detail.elements.front().name = QStringLiteral("zebra");
+    definition.beforeDetail = [](TRowScriptContext &context) {
+        TReportElement &zebra = context.Element(QStringLiteral("zebra"));
+        zebra.visible = !zebra.visible;
+    };
+    definition.pageFooter.height = 6;
+    definition.pageFooter.Add(TextElement(QRectF(0, 1, 100, 5), QStringLiteral("Rodapé [Page]/[TotalPages#]")));
+    TReportBand extra;
+    extra.height = 10;
+    TReportElement memo = TextElement(QRectF(2, 2, 150, 5), QStringLiteral("[varDetalhe]"));
+    memo.stretch = true;
+    extra.Add(memo);
+    definition.summaries.push_back(extra);
+    QStringList text;
+    for (int i = 1; i <= 90; ++i)
+        text << QStringLiteral("Linha %1").arg(i);
+    report.SetVariable(QStringLiteral("varDetalhe"), text.join(QStringLiteral("\r\n")));
+    return report;
+}
+
+TEST(ReportLayout, AStretchedRowStaysOnOnePageAndItsShadingGrows)
+{
+    const TReport report = EveryBandReport();
+    const TReportDocument document = report.Prepare();
+    const double bottom = document.pageSize.height() - document.margin - 6.0;
+    int tall = 0;
+    for (const TReportPage &page : document.pages) {
+        for (size_t i = 0; i < page.items.size(); ++i) {
+            const TPageItem &item = page.items[i];
+            if (item.kind == TElementKind::Text && item.text.startsWith(QStringLiteral("Item com uma"))) {
+                // Its next line follows on the same page, under the shading of the row.
+                const auto next = std::find_if(
+                    page.items.begin() + static_cast<qsizetype>(i) + 1, page.items.end(),
+                    [](const TPageItem &other) { return other.text.startsWith(QStringLiteral("da coluna")); });
+                ASSERT_NE(next, page.items.end()) << item.text.toStdString();
+                EXPECT_GT(next->rect.top(), item.rect.top());
+                EXPECT_LE(next->rect.bottom(), bottom + 1e-6);
+                ++tall;
+            }
+            if (item.kind == TElementKind::Box && item.fill == kAlternateReportColor && item.rect.height() > 5.5) {
+                EXPECT_LE(item.rect.bottom(), bottom + 1e-6);
+                ++tall;
+            }
+        }
+    }
+    EXPECT_GT(tall, 4);
+}
+
 }  // namespace
 }  // namespace vela

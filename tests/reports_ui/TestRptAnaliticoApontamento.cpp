@@ -1,6 +1,8 @@
+#include "ReportGeometry.h"
 #include "SampleReport.h"
 #include "totals/TotalsFixture.h"
 
+#include "db/ZNData.h"
 #include "framework/Errors.h"
 #include "framework/ZNApplication.h"
 #include "reports/RptAnaliticoApontamento.h"
@@ -107,6 +109,45 @@ TEST_F(RptAnaliticoTest, OrderByChosenFieldThenDescription)
     TRptAnaliticoApontamento relatorio(Registro(), QStringLiteral("OPERADORA DE TESTE"));
     relatorio.FOrderBy = QStringLiteral("id_uf; drop table tb_uf");
     EXPECT_THROW(relatorio.Imprimir(TRptAnaliticoApontamento::ConsultaSip(Registro())), Error);
+}
+
+TEST_F(RptAnaliticoTest, LongTextsBreakInsideTheirColumnsAndNeverCoverAFigure)
+{
+    // The largest figures of every column, beside the longest texts: a long dental item (printed
+    // first: "Coletivo empresarial") and a hospital segmentation with obstetrics.
+    Inserir(Em(QStringLiteral("trataEndoConclDentesP"), QStringLiteral("SP"), QStringLiteral("201401"), 4, 2), 1, 1,
+            100);
+    Inserir(Em(QStringLiteral("neoplasias"), QStringLiteral("RJ"), QStringLiteral("201401"), 3), 1, 1, 100);
+    ZNData::Execute(QStringLiteral(
+        "update assistencial_uf set total_evento_ocorrido = 2147483647, sitotal_evento_ocorrido = 2147483647, "
+        "tttotal_evento_ocorrido = 2147483647, total_beneficiario_fora_perio = 9999999999999, "
+        "total_despesa_liquida = 9999999999999.99, sitotal_despesa_liquida = 9999999999999.99, "
+        "tttotal_despesa_liquida = 9999999999999.99"));
+    for (const bool linha : {false, true}) {
+        SCOPED_TRACE(linha ? "linha" : "sem linha");
+        TRptAnaliticoApontamento relatorio(Registro(), QStringLiteral("OPERADORA DE TESTE"));
+        relatorio.FLinha = linha;
+        relatorio.FZebrado = true;
+        const TReportDocument document =
+            relatorio.Imprimir(TRptAnaliticoApontamento::ConsultaSip(Registro()))->Prepare();
+        EXPECT_EQ(TextFaults(document, document.margin + 38.0).join(QLatin1Char('\n')).toStdString(), "");
+        const QStringList lines = AllLines(document);
+        EXPECT_THAT(lines, Contains(Has(QStringLiteral("2.147.483.647 2.147.483.647 2.147.483.647 9.999.999.999.999 "
+                                                       "9.999.999.999.999,99 9.999.999.999.999,99 "
+                                                       "9.999.999.999.999,99"))));
+        EXPECT_THAT(lines, Contains(Has(QStringLiteral("(12 anos ou mais)"))));
+        EXPECT_THAT(lines, Contains(Has(QStringLiteral("obstetrícia"))));
+        // The first row (the dental item, shaded) takes more than one line: its shading covers them.
+        if (linha) {
+            const auto &items = document.pages.front().items;
+            const auto shaded = std::find_if(items.cbegin(), items.cend(), [&](const TPageItem &item) {
+                return item.kind == TElementKind::Box && item.fill == kAlternateReportColor &&
+                       item.rect.top() >= document.margin + 38.0;
+            });
+            ASSERT_NE(shaded, items.cend());
+            EXPECT_GT(shaded->rect.height(), 5.0);
+        }
+    }
 }
 
 }  // namespace

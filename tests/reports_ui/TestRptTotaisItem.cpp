@@ -1,3 +1,4 @@
+#include "ReportGeometry.h"
 #include "SampleReport.h"
 #include "totals/TotalsFixture.h"
 
@@ -111,6 +112,40 @@ TEST_F(RptTotaisItemTest, NothingToPrintGivesTheMessage)
         EXPECT_EQ(relatorio.FMSGErro, QStringLiteral("Não existem dados para imprimir o relatório"));
         ZNData::Execute(QStringLiteral("delete from operadora"));
     }
+}
+
+TEST_F(RptTotaisItemTest, LongDescriptionsBreakInsideTheirColumnAndNeverCoverAFigure)
+{
+    Declarar();
+    // The largest figures the columns can hold, beside the longest descriptions.
+    for (const QString &item : {QStringLiteral("procedDiagnCitopat"), QStringLiteral("pesqSangueOculto")})
+        Gravar(Em(item), 2147483647 / 2, 0, 499999999999999);
+    TRptTotaisItem relatorio(Registro(), QStringLiteral("OPERADORA DE TESTE"));
+    relatorio.FIndividualouFamiliar = true;
+    auto report = relatorio.Imprimir();
+    ASSERT_TRUE(report) << relatorio.FMSGErro.toStdString();
+    const TReportDocument document = report->Prepare();
+    EXPECT_EQ(TextFaults(document, document.margin + 37.0).join(QLatin1Char('\n')).toStdString(), "");
+    const QStringList lines = AllLines(document);
+    // The figures stay on the description's first line.
+    EXPECT_THAT(lines, Contains(Has(QStringLiteral("    3. Procedimento diagnóstico"))));
+    EXPECT_THAT(lines, Contains(Has(QStringLiteral("1.073.741.823 <Ver Analítico> 4.999.999.999.999,99"))));
+    EXPECT_THAT(lines, Contains(Has(QStringLiteral("2.147.483.646 <Ver Analítico> 9.999.999.999.999,98"))));
+    // The whole description is printed, in its column, its lines indented as it starts.
+    QStringList column;
+    for (const TReportPage &page : document.pages) {
+        for (const TPageItem &item : page.items) {
+            if (item.kind == TElementKind::Text && std::abs(item.rect.left() - document.margin - 1.0) < 0.01 &&
+                item.text.startsWith(QStringLiteral("    ")))
+                column << item.text.trimmed();
+        }
+    }
+    const QString texto = column.join(QLatin1Char(' '));
+    EXPECT_TRUE(texto.contains(QStringLiteral("3. Procedimento diagnóstico em citopatologia cérvicovaginal oncótica em "
+                                              "mulheres de 25 a 59 anos")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("14. Pesquisa de sangue oculto nas fezes em pessoas de 50 a 69 anos")))
+        << texto.toStdString();
 }
 
 }  // namespace
