@@ -71,11 +71,50 @@ Um arquivo de dados é um caminho local (o motor embutido, um processo por vez) 
 vários usuários, um arquivo num servidor Firebird: \fIhost\fR\fB:\fR\fI/caminho/arquivo.sipd\fR
 ou \fIhost\fR\fB/\fR\fIporta\fR\fB:\fR\fI/caminho/arquivo.sipd\fR.
 .PP
+Num servidor, cada analista entra com o seu próprio usuário do Firebird (\fBVELA_DB_USER\fR ou
+\fBvela banco senha \-\-usuario\fR \fINOME\fR); o administrador cria os usuários e lhes dá acesso ao
+arquivo de dados com \fBvela banco conceder\fR \fIUSUARIO\fR.
+.PP
 Uma pergunta que a tela faria é respondida por \fB\-\-confirmar\fR; sem ele o comando mostra a
-pergunta e não faz nada.
+pergunta e não faz nada. \fBvela\fR \fICOMANDO\fR \fB\-\-ajuda\fR (ou \fB\-h\fR, \fBvela help\fR
+\fICOMANDO\fR) mostra o uso de um comando.
 )";
 
-const char kManualVelaFim[] = R"(.SH "STATUS DE SAÍDA"
+const char kManualVelaFim[] = R"(.SH "SAÍDA JSON"
+Com \fB\-\-json\fR todo comando, também uma recusa ou uma falha, escreve um único documento JSON
+na saída padrão e nada na saída de erros:
+.PP
+.nf
+{
+  "comando": "banco info",
+  "status": 0,
+  "mensagem": "...",
+  "alertas": [ { "tipo": "erro", "texto": "...", "solucao": "..." } ],
+  ...
+}
+.fi
+.TP
+.B comando
+o comando executado (\(lqversao\(rq e \(lqajuda\(rq para \fB\-\-versao\fR e \fB\-\-ajuda\fR)
+.TP
+.B status
+o status de saída (abaixo)
+.TP
+.B mensagem
+todas as linhas que o comando escreveria sem \fB\-\-json\fR, separadas por quebras de linha
+.TP
+.B alertas
+só nos comandos com lista de alertas (\fBoperadora incluir\fR, \fBoperadora alterar\fR,
+\fBopcoes\fR): cada alerta com \fBtipo\fR (\(lqerro\(rq ou \(lqaviso\(rq), \fBtexto\fR e, quando há,
+\fBsolucao\fR
+.PP
+As demais chaves são os dados do próprio comando (por exemplo \fBtabelas\fR de \fBbanco info\fR,
+\fBitens\fR de \fBitens\fR, \fBregistros\fR de \fBoperadora listar\fR, \fBachados\fR de
+\fBvalidar\fR). Todas as chaves seguem o mesmo estilo (camelCase: \fBidItem\fR, \fBbackupBytes\fR,
+\fBregistroAns\fR); datas e horas em ISO 8601 (\fB2014\-12\-10\fR, \fB14:30:00\fR,
+\fB2014\-12\-10T14:30:00\fR); valores em reais como texto decimal (\fB1234.56\fR); trimestres
+como no programa (\fB2014/04\fR ou \fB201404\fR).
+.SH "STATUS DE SAÍDA"
 .TP
 .B 0
 concluído
@@ -90,8 +129,11 @@ uso errado
 falha (arquivo ausente, erro do banco de dados, arquivo em uso)
 .SH AMBIENTE
 .TP
+.B VELA_DB_USER
+o usuário do servidor Firebird; sem ele, o guardado por \fBvela banco senha \-\-usuario\fR, ou SYSDBA
+.TP
 .B VELA_DB_PASSWORD
-a senha do servidor Firebird; sem ela, a guardada por \fBvela banco senha\fR
+a senha desse usuário no servidor Firebird; sem ela, a guardada por \fBvela banco senha\fR
 .TP
 .B VELA_HOME
 a pasta do arquivo de configurações e do arquivo de dados padrão
@@ -101,7 +143,7 @@ a pasta da instalação do Firebird
 .SH ARQUIVOS
 .TP
 .I ~/.config/veladesk/vela.ini
-as configurações: o último arquivo de dados usado e a senha do servidor, protegida
+as configurações: o último arquivo de dados usado, o usuário do servidor e a sua senha, protegida
 .TP
 .I ~/.local/share/veladesk/vela.sipd
 o arquivo de dados padrão
@@ -118,7 +160,8 @@ veladesk \- prepara o envio trimestral do SIP à ANS
 \fBveladesk\fR é o programa de mesa do VelaDesk. Abre o arquivo de dados dado como primeiro
 argumento (um caminho local ou \fIhost\fR\fB/\fR\fIporta\fR\fB:\fR\fI/caminho\fR num servidor
 Firebird) ou, sem argumento, o último usado; na primeira execução cria o arquivo de dados
-padrão a partir do modelo.
+padrão a partir do modelo. Num servidor, pede o usuário e a senha do Firebird quando nenhum
+está guardado (veja \fBvela\fR(1), \fBVELA_DB_USER\fR).
 .TP
 .BI /usuario " NOME"
 o nome do usuário mostrado na barra de status

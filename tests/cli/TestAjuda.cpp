@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -56,6 +57,32 @@ TEST(Ajuda, VersaoPrintsTheProgramsVersion)
         const CliRun run = RunVela(home, {spelling});
         EXPECT_EQ(run.status, 0) << spelling.toStdString();
         EXPECT_EQ(run.out.toStdString(), "vela " VELA_VERSION "\n") << spelling.toStdString();
+    }
+}
+
+TEST(Ajuda, TheDesktopProgramAnswersHelpAndVersionWithoutOpeningAnything)
+{
+    TempHome home;
+    const QString veladesk = QFileInfo(VelaProgram()).dir().filePath(QStringLiteral("../app/veladesk"));
+    if (!QFileInfo(veladesk).isExecutable())
+        GTEST_SKIP() << "veladesk not built";
+    for (const QString &spelling : {QStringLiteral("--help"), QStringLiteral("-h"), QStringLiteral("--version")}) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VELA_HOME"), home.Dir().path());
+        // No display at all: the answer comes before any window.
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        process.setProcessEnvironment(environment);
+        process.start(veladesk, {spelling});
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitCode(), 0) << spelling.toStdString();
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        EXPECT_TRUE(out.startsWith(spelling == QLatin1String("--version") ? QStringLiteral("veladesk " VELA_VERSION)
+                                                                          : QStringLiteral("uso: veladesk")))
+            << out.toStdString();
+        // Nothing was taken for a data file: no settings file, no data file.
+        EXPECT_TRUE(QDir(home.Dir().path()).entryList(QDir::Files).isEmpty());
     }
 }
 
@@ -114,8 +141,9 @@ TEST(Ajuda, ManualPageListsEveryCommandAndOptionOfTheHelp)
         const QString synopsis = command.section(QStringLiteral("   "), 0, 0).simplified();
         EXPECT_TRUE(text.contains(synopsis)) << synopsis.toStdString();
     }
-    for (const char *option : {"--banco ARQUIVO", "--operadora REGISTRO", "--trimestre AAAA/TT", "--json",
-                               "--silencioso", "--versao", "VELA_DB_PASSWORD"})
+    for (const char *option :
+         {"--banco ARQUIVO", "--operadora REGISTRO", "--trimestre AAAA/TT", "--json", "--silencioso", "--versao",
+          "VELA_DB_PASSWORD", "VELA_DB_USER", "SAÍDA JSON", "\"status\": 0", "camelCase", "banco conceder USUARIO"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(option))) << option;
 
     const CliRun desk = RunVela(home, {QStringLiteral("--pagina-manual"), QStringLiteral("veladesk")});
