@@ -7,7 +7,7 @@
 // loaded quarter.
 //
 // usage: vela_bench [--perfil referencia|grande|pequeno] [--repeticoes N] [--passos P1,P2,...]
-// Steps: ler, excluir, importacao, recalculo, validacao, xml, backup, gravacao. F and N are
+// Steps: ler, excluir, importacao, recalculo, validacao, xml, comparacao, backup, gravacao. F and N are
 // always timed; a step the chosen ones need (the import, the recalculation) runs untimed.
 // --despejo ARQUIVO writes the movement and item totals after the recalculation, sorted,
 // so that two builds of the engine can be compared.
@@ -17,6 +17,7 @@
 #include "NativeInsert.h"
 
 #include "backup/ZNBackup.h"
+#include "comparison/Comparacao.h"
 #include "db/DBConnection.h"
 #include "db/Sessao.h"
 #include "db/ZNData.h"
@@ -172,6 +173,17 @@ public:
             if (generation.GerarArquivo() != TResultadoGeracao::Gerado)
                 throw Error(QStringLiteral("Geração cancelada"));
         });
+        // The quarter against its own file, as `vela comparar` reads it: the send kept in ENVIO
+        // in pieces, and the file on disk.
+        const auto comparar = [&](const TOrigemArquivo &origem) {
+            const TComparacao comparacao = Comparacao::Comparar(TSessao::Instance().Chave(), origem);
+            if (!comparacao.Igual() || comparacao.itensAntes == 0)
+                throw Error(QStringLiteral("A comparação achou %1 diferenças").arg(comparacao.linhas.size()));
+        };
+        Step(QStringLiteral("comparacao"), QStringLiteral("comparação com o último arquivo (ENVIO)"),
+             [&] { comparar(TOrigemArquivo::Envio()); });
+        Step(QStringLiteral("comparacao"), QStringLiteral("comparação com o arquivo em disco"),
+             [&] { comparar(TOrigemArquivo::Arquivo(FFolder + QStringLiteral("/rodada-%1.xsip").arg(repetition))); });
         Step(QStringLiteral("backup"), QStringLiteral("backup"), [&] {
             TZNBackup backup(file, FFolder + QStringLiteral("/rodada-%1.sipk").arg(repetition));
             if (!backup.Backup())
@@ -245,7 +257,8 @@ private:
     {
         static const QStringList order = {QStringLiteral("excluir"),   QStringLiteral("importacao"),
                                           QStringLiteral("recalculo"), QStringLiteral("validacao"),
-                                          QStringLiteral("xml"),       QStringLiteral("gravacao")};
+                                          QStringLiteral("xml"),       QStringLiteral("gravacao"),
+                                          QStringLiteral("comparacao")};
         const qsizetype from = order.indexOf(key);
         for (qsizetype i = from + 1; i < order.size(); ++i) {
             if (FSteps.contains(order.at(i)))
@@ -376,10 +389,10 @@ int main(int argc, char *argv[])
             for (const QString &step : args.at(i + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
                 steps.insert(step.trimmed());
     }
-    static const QSet<QString> known = {QStringLiteral("ler"),        QStringLiteral("excluir"),
-                                        QStringLiteral("importacao"), QStringLiteral("recalculo"),
-                                        QStringLiteral("validacao"),  QStringLiteral("xml"),
-                                        QStringLiteral("backup"),     QStringLiteral("gravacao")};
+    static const QSet<QString> known = {
+        QStringLiteral("ler"),       QStringLiteral("excluir"),   QStringLiteral("importacao"),
+        QStringLiteral("recalculo"), QStringLiteral("validacao"), QStringLiteral("xml"),
+        QStringLiteral("backup"),    QStringLiteral("gravacao"),  QStringLiteral("comparacao")};
     for (const QString &step : steps) {
         if (!known.contains(step)) {
             std::fprintf(stderr, "passo desconhecido: %s\n", qPrintable(step));

@@ -56,6 +56,7 @@ const TComando kComandos[] = {
     {"acGeraXML", "Ferramenta", "Gerar o Arquivo XML...", QStyle::SP_ArrowForward},
     // Checks any file, made here or elsewhere: needs no open registration.
     {"acValidaArquivoXML", "", "Validar Arquivo XML...", QStyle::SP_FileDialogContentsView},
+    {"acComparaArquivoXML", "Ferramenta", "Comparar com o Arquivo Gerado...", QStyle::SP_FileDialogContentsView},
     {"acOpcao", "Ferramenta", "&Opções...", QStyle::SP_FileDialogListView, QKeySequence::Preferences},
     {"acBackup", "Ferramenta", "Backup", QStyle::SP_DriveHDIcon},
     {"acBackupFazer", "Ferramenta", "Fazer Backup...", QStyle::SP_DriveHDIcon},
@@ -151,8 +152,8 @@ void TMainView::CriarAcoes()
     on("acSair", [this] { acSairExecute(); });
     on("acSelecionarPeriodo", [this] { Executar([this] { acSelecionarPeriodoExecute(); }); });
     for (const char *name :
-         {"acValidaMovimento", "acGeraXML", "acOpcao", "acExcluiMovimento", "acRelatorioResumoTrimestre",
-          "acRelatorioTotaisItem", "acRelatorioAnalitico", "acRelatorioSipvsDiops"})
+         {"acValidaMovimento", "acGeraXML", "acComparaArquivoXML", "acOpcao", "acExcluiMovimento",
+          "acRelatorioResumoTrimestre", "acRelatorioTotaisItem", "acRelatorioAnalitico", "acRelatorioSipvsDiops"})
         on(name, &TMainView::acAllExecute);
     on("acBackupFazer", [this] { Executar([this] { acBackupExecute(false); }); });
     on("acBackupRestaurar", [this] { Executar([this] { acBackupExecute(true); }); });
@@ -204,6 +205,7 @@ void TMainView::CriarMenus()
     add(ferramentas, "acValidaMovimento");
     add(ferramentas, "acGeraXML");
     add(ferramentas, "acValidaArquivoXML");
+    add(ferramentas, "acComparaArquivoXML");
     ferramentas->addSeparator();
     add(ferramentas, "acOpcao");
     // The sub-menu hangs from acBackup, so that the command's state is the sub-menu's.

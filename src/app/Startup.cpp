@@ -19,6 +19,7 @@
 #include "import/ui/ExcluiMovimentoView.h"
 #include "import/ui/ImportViews.h"
 #include "operators/ui/OperatorViews.h"
+#include "comparison/ui/ComparisonViews.h"
 #include "overview/ui/OverviewViews.h"
 #include "submission/ui/SubmissionViews.h"
 #include "validation/ui/ValidationViews.h"
@@ -86,6 +87,7 @@ void RegisterViews()
     RegistrarViewsOpcoes();
     RegistrarViewsBackup();
     RegistrarViewsVisaoGeral();
+    RegistrarViewsComparacao();
     TZNViewRouter::Register<TProcessandoView>();
     TZNViewRouter::Register<TRecalculaTotaisProcessaView>();
 }

@@ -2,6 +2,7 @@
 
 #include "comparison/CatalogoComparacao.h"
 #include "comparison/LeArquivoSIP.h"
+#include "db/ZNData.h"
 #include "framework/Errors.h"
 #include "submission/GeraXml.h"
 
@@ -215,6 +216,57 @@ TComparacao Comparar(const TChaveRegistro &chave, const TOrigemArquivo &arquivo,
     comparacao.itensDepois = static_cast<qint64>(depois.size());
     Confrontar(catalogo, antes, depois, comparacao);
     return comparacao;
+}
+
+std::vector<TEnvioGerado> ArquivosGerados(const TChaveRegistro &chave)
+{
+    auto envios = ZNData::CreateQuery(
+        QStringLiteral("select sequencial, data, hora, nome_arquivo from envio where id_operadora = :pid_operadora "
+                       "and id_trimestre = :pid_trimestre and sequencial <> 99999 and conteudo_xml is not null "
+                       "order by data desc, hora desc, sequencial desc"));
+    envios->Bind(QStringLiteral("pid_operadora"), chave.operadora);
+    envios->Bind(QStringLiteral("pid_trimestre"), chave.trimestre);
+    envios->Open();
+    std::vector<TEnvioGerado> gerados;
+    while (envios->Next()) {
+        TEnvioGerado envio;
+        envio.sequencial = envios->Value(0).toInt();
+        const QTime hora = QTime::fromString(envios->Value(2).toString().trimmed(), QStringLiteral("HHmmss"));
+        envio.geradoEm = QDateTime(envios->Value(1).toDate(), hora.isValid() ? hora : QTime(0, 0));
+        envio.nomeArquivo = envios->Value(3).toString().trimmed();
+        gerados.push_back(envio);
+    }
+    return gerados;
+}
+
+qint64 AlteradosDesdeUltimoArquivo(const TChaveRegistro &chave, const QDateTime &geradoEm, const QDateTime &alteradoEm)
+{
+    if (alteradoEm.isValid() && geradoEm.isValid() && alteradoEm < geradoEm)
+        return 0;
+    return static_cast<qint64>(Comparar(chave, TOrigemArquivo::Envio()).linhas.size());
+}
+
+std::vector<const TLinhaComparacao *> Filtrar(const TComparacao &comparacao, const TFiltroComparacao &filtro)
+{
+    std::vector<const TLinhaComparacao *> linhas;
+    for (const TLinhaComparacao &linha : comparacao.linhas)
+        if (filtro.Aceita(linha))
+            linhas.push_back(&linha);
+    return linhas;
+}
+
+std::pair<TFigurasComparadas, TFigurasComparadas> Somar(const std::vector<const TLinhaComparacao *> &linhas)
+{
+    std::pair<TFigurasComparadas, TFigurasComparadas> soma;
+    for (const TLinhaComparacao *linha : linhas) {
+        for (auto [lado, figuras] : {std::pair{&soma.first, &linha->antes}, std::pair{&soma.second, &linha->depois}}) {
+            lado->presente = lado->presente || figuras->presente;
+            lado->eventos += figuras->eventos;
+            lado->beneficiarios += figuras->beneficiarios;
+            lado->despesa += figuras->despesa;
+        }
+    }
+    return soma;
 }
 
 }  // namespace Comparacao

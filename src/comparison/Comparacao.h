@@ -91,7 +91,30 @@ struct TComparacao {
 
 class IObserver;
 
+// Which rows a window or report shows: 0 (or a null letter) is every one.
+struct TFiltroComparacao {
+    int tipo = 0;
+    int segmentacao = 0;
+    QChar grupo;
+
+    bool Aceita(const TLinhaComparacao &linha) const
+    {
+        return (tipo == 0 || linha.tipo == tipo) && (segmentacao == 0 || linha.segmentacao == segmentacao) &&
+               (grupo.isNull() || linha.grupo == grupo);
+    }
+};
+
+// A file recorded in ENVIO.
+struct TEnvioGerado {
+    int sequencial = 0;
+    QDateTime geradoEm;
+    QString nomeArquivo;
+};
+
 namespace Comparacao {
+
+// The files generated for the registration, the last one first (the one compared by default).
+std::vector<TEnvioGerado> ArquivosGerados(const TChaveRegistro &chave);
 
 // Compares the file `arquivo` of the registration `chave` with what the generation would
 // write now, or with the file `com`. Each file is read as a stream and refused (vela::Error
@@ -99,6 +122,16 @@ namespace Comparacao {
 // to another operator or quarter. Reads only: nothing is written to the data file.
 TComparacao Comparar(const TChaveRegistro &chave, const TOrigemArquivo &arquivo,
                      const std::optional<TOrigemArquivo> &com = std::nullopt, IObserver *observer = nullptr);
+
+// How many items differ between the last file generated (`geradoEm`) and the figures now. A
+// movement that has not changed since the file (`alteradoEm` before it) differs in nothing, and
+// nothing is read; otherwise the comparison runs.
+qint64 AlteradosDesdeUltimoArquivo(const TChaveRegistro &chave, const QDateTime &geradoEm, const QDateTime &alteradoEm);
+
+// The rows the filter accepts, in order.
+std::vector<const TLinhaComparacao *> Filtrar(const TComparacao &comparacao, const TFiltroComparacao &filtro);
+// The sums of the rows' own figures on each side: the total line.
+std::pair<TFigurasComparadas, TFigurasComparadas> Somar(const std::vector<const TLinhaComparacao *> &linhas);
 
 }  // namespace Comparacao
 }  // namespace vela

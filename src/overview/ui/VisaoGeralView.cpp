@@ -1,6 +1,9 @@
 #include "overview/ui/VisaoGeralView.h"
 
+#include "comparison/Comparacao.h"
+#include "comparison/TextosComparacao.h"
 #include "db/Sessao.h"
+#include "framework/Errors.h"
 #include "framework/ZNString.h"
 #include "operators/ui/TratarErro.h"
 #include "overview/RptVisaoGeral.h"
@@ -11,6 +14,7 @@
 #include <QCommandLinkButton>
 #include <QHeaderView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
@@ -61,6 +65,8 @@ TVisaoGeralView::TVisaoGeralView(QWidget *parent) : TZNfrmForm(parent), FUi(std:
     FUi->tabGrupos->setWordWrap(false);
     connect(FUi->btnAtualizar, &QPushButton::clicked, this, [this] { Atualizar(); });
     connect(FUi->btnImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
+    connect(FUi->lblAlteracoes, &QLabel::linkActivated, this,
+            [this](const QString &acao) { emit ComandoSolicitado(acao); });
     connect(FUi->btnProximoPasso, &QCommandLinkButton::clicked, this, [this] {
         if (FVisao && !FVisao->AcaoProximoPasso().isEmpty())
             emit ComandoSolicitado(FVisao->AcaoProximoPasso());
@@ -75,6 +81,7 @@ void TVisaoGeralView::Atualizar()
 {
     TratarErro(this, [this] {
         FVisao.reset();
+        ++FLeitura;
         FVisao = VisaoGeral::Calcular(TSessao::Instance().Chave());
         Mostrar(*FVisao);
     });
@@ -119,9 +126,33 @@ void TVisaoGeralView::MostrarSituacao(const TVisaoGeral &visao)
     } else {
         FUi->lblArquivo->setText(QStringLiteral("nenhum arquivo gerado"));
     }
+    FUi->lblAlteracoes->setVisible(visao.ultimoArquivo.has_value());
+    if (visao.ultimoArquivo) {
+        // The comparison may read the whole quarter: the page shows first.
+        FUi->lblAlteracoes->setText(QStringLiteral("Verificando as alterações desde o último arquivo gerado..."));
+        QTimer::singleShot(0, this, [this, leitura = FLeitura] { MostrarAlteracoes(leitura); });
+    }
     FUi->btnProximoPasso->setText(visao.TextoProximoPasso());
     FUi->btnProximoPasso->setEnabled(!visao.AcaoProximoPasso().isEmpty());
     FUi->btnProximoPasso->setAccessibleName(QStringLiteral("Próximo passo: ") + visao.TextoProximoPasso());
+}
+
+void TVisaoGeralView::MostrarAlteracoes(quint64 leitura)
+{
+    if (leitura != FLeitura || !FVisao || !FVisao->ultimoArquivo)
+        return;
+    QString texto;
+    try {
+        const qint64 itens = Comparacao::AlteradosDesdeUltimoArquivo(FVisao->chave, FVisao->ultimoArquivo->geradoEm,
+                                                                     FVisao->situacao.alteradoEm);
+        texto = TextosComparacao::AlteradoDesdeUltimoArquivo(itens);
+        if (itens > 0)
+            texto = QStringLiteral("<a href=\"acComparaArquivoXML\">") + texto.toHtmlEscaped() + QStringLiteral("</a>");
+    } catch (const std::exception &error) {
+        texto = QString(QStringLiteral("Não foi possível comparar com o último arquivo gerado: ") + ErrorMessage(error))
+                    .toHtmlEscaped();
+    }
+    FUi->lblAlteracoes->setText(texto);
 }
 
 void TVisaoGeralView::MostrarQuadros(const TVisaoGeral &visao)
@@ -191,6 +222,7 @@ QPushButton *TVisaoGeralView::BotaoImprimir() const { return FUi->btnImprimir; }
 QPushButton *TVisaoGeralView::BotaoAtualizar() const { return FUi->btnAtualizar; }
 QLabel *TVisaoGeralView::RotuloValidacao() const { return FUi->lblValidacao; }
 QLabel *TVisaoGeralView::RotuloArquivo() const { return FUi->lblArquivo; }
+QLabel *TVisaoGeralView::RotuloAlteracoes() const { return FUi->lblAlteracoes; }
 QLabel *TVisaoGeralView::RotuloDestaque() const { return FUi->lblDestaque; }
 QTreeWidget *TVisaoGeralView::Quadros() const { return FUi->treeQuadros; }
 QTableWidget *TVisaoGeralView::Grupos() const { return FUi->tabGrupos; }

@@ -43,6 +43,9 @@ public:
     QPushButton *BotaoAtualizar() const;
     QLabel *RotuloValidacao() const;
     QLabel *RotuloArquivo() const;
+    // "Alterado desde o último arquivo gerado: N itens" (a link to the comparison) or "Sem
+    // alterações desde o último arquivo gerado"; filled a moment after the page shows.
+    QLabel *RotuloAlteracoes() const;
     QLabel *RotuloDestaque() const;
     QTreeWidget *Quadros() const;
     QTableWidget *Grupos() const;
@@ -60,9 +63,12 @@ private:
     void MostrarQuadros(const TVisaoGeral &visao);
     void MostrarGrupos(const TVisaoGeral &visao);
     void MostrarGraficos(const TVisaoGeral &visao);
+    void MostrarAlteracoes(quint64 leitura);
 
     std::unique_ptr<Ui::VisaoGeralView> FUi;
     std::optional<TVisaoGeral> FVisao;
+    // Each reading of the page; a comparison left from an older one is dropped.
+    quint64 FLeitura = 0;
 };
 
 }  // namespace vela

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace vela {
+
+// Registers the comparison window with the view router.
+void RegistrarViewsComparacao();
+
+}  // namespace vela
