@@ -18,7 +18,7 @@ constexpr int kDivisoes = 4;
 class TQuadroGrafico {
 public:
     TQuadroGrafico(QImage &imagem, double pixelsPorMm, const QString &titulo, double minimo, double maximo,
-                   int categorias, bool legenda)
+                   int categorias, bool legenda, bool inteiros = false)
         : FPainter(&imagem), FEscala(pixelsPorMm), FCategorias(std::max(categorias, 1))
     {
         FPainter.setRenderHint(QPainter::Antialiasing);
@@ -29,7 +29,7 @@ public:
         FPainter.setPen(Qt::black);
         FPainter.drawText(QRectF(0, Mm(1), imagem.width(), Mm(4.5)), Qt::AlignCenter, titulo);
         FArea = QRectF(Mm(16), Mm(7), imagem.width() - Mm(19), imagem.height() - Mm(legenda ? 16 : 12));
-        Escala(minimo, maximo);
+        Escala(minimo, maximo, inteiros);
     }
 
     double X(int categoria) const { return FArea.left() + (categoria + 0.5) * LarguraCategoria(); }
@@ -71,7 +71,7 @@ public:
 
 private:
     // Round steps (1, 2 or 5 times a power of ten) that cover the values.
-    void Escala(double minimo, double maximo)
+    void Escala(double minimo, double maximo, bool inteiros)
     {
         minimo = std::min(minimo, 0.0);
         maximo = std::max(maximo, 0.0);
@@ -85,6 +85,9 @@ private:
             if (passo >= bruto)
                 break;
         }
+        // Counts have no half: a tick between two whole numbers would be "0,5".
+        if (inteiros)
+            passo = std::max(passo, 1.0);
         FMinimo = std::floor(minimo / passo) * passo;
         FMaximo = std::ceil(maximo / passo) * passo;
         if (FMaximo <= FMinimo)
@@ -135,7 +138,7 @@ QString RotuloCurto(double valor)
 }
 
 QImage Barras(const QString &titulo, const QStringList &categorias, const std::vector<TSerie> &series,
-              const QSizeF &tamanhoMm, double pixelsPorMm)
+              const QSizeF &tamanhoMm, double pixelsPorMm, bool inteiros)
 {
     QImage imagem = NovaImagem(tamanhoMm, pixelsPorMm);
     double minimo = 0;
@@ -145,7 +148,8 @@ QImage Barras(const QString &titulo, const QStringList &categorias, const std::v
             minimo = std::min(minimo, valor);
             maximo = std::max(maximo, valor);
         }
-    TQuadroGrafico quadro(imagem, pixelsPorMm, titulo, minimo, maximo, static_cast<int>(categorias.size()), true);
+    TQuadroGrafico quadro(imagem, pixelsPorMm, titulo, minimo, maximo, static_cast<int>(categorias.size()), true,
+                          inteiros);
     const double largura = quadro.LarguraCategoria() * 0.8 / std::max<size_t>(series.size(), 1);
     for (size_t s = 0; s < series.size(); ++s) {
         for (int i = 0; i < categorias.size() && i < static_cast<int>(series[s].valores.size()); ++i) {

@@ -16,8 +16,9 @@ struct TSerie {
     std::vector<double> valores;  // one per category
 };
 
+// `inteiros`: the values are counts, so the axis steps by whole units.
 QImage Barras(const QString &titulo, const QStringList &categorias, const std::vector<TSerie> &series,
-              const QSizeF &tamanhoMm, double pixelsPorMm = 8.0);
+              const QSizeF &tamanhoMm, double pixelsPorMm = 8.0, bool inteiros = false);
 QImage Linha(const QString &titulo, const QStringList &categorias, const TSerie &serie, const QSizeF &tamanhoMm,
              double pixelsPorMm = 8.0);
 

@@ -101,7 +101,7 @@ double Graficos(TPagina &pagina, const TVisaoGeral &visao, double largura, doubl
     pagina.Figura(QRectF(0, y, meia, 56),
                   GraficoVisaoGeral::Barras(QStringLiteral("Eventos por grupo"), categorias,
                                             comparar ? std::vector{eventosAntes, eventos} : std::vector{eventos},
-                                            tamanho));
+                                            tamanho, 8.0, true));
     pagina.Figura(QRectF(meia + 4, y, meia, 56),
                   GraficoVisaoGeral::Barras(QStringLiteral("Despesa líquida por grupo (R$)"), categorias,
                                             comparar ? std::vector{despesaAntes, despesa} : std::vector{despesa},

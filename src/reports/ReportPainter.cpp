@@ -13,6 +13,21 @@ namespace vela {
 
 namespace {
 
+// On a screen or an image a picture drawn smaller than its pixels (the preview at screen size)
+// is averaged down first, so that its one-pixel strokes (a chart's "I", a grid line) stay
+// instead of falling between the pixels sampled. PDF writers and printers take it whole.
+void DrawPicture(QPainter &painter, const QRectF &rect, const QImage &picture)
+{
+    const QRect target = painter.transform().mapRect(rect).toAlignedRect();
+    const int device = painter.device() ? painter.device()->devType() : 0;
+    const bool raster = device == QInternal::Image || device == QInternal::Pixmap || device == QInternal::Widget;
+    if (raster && !target.isEmpty() && (target.width() < picture.width() || target.height() < picture.height())) {
+        painter.drawImage(rect, picture.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        return;
+    }
+    painter.drawImage(rect, picture);
+}
+
 QRectF ToDevice(const QRectF &rect, double scale)
 {
     return QRectF(rect.left() * scale, rect.top() * scale, rect.width() * scale, rect.height() * scale);
@@ -66,7 +81,7 @@ void TReportPainter::PaintPage(QPainter &painter, const TReportPage &page, TRepo
         case TElementKind::Picture:
             if (Overlaps(rect, texts.PendingArea(), pixelsPerMillimetre))
                 texts.Flush(painter);
-            painter.drawImage(rect, item.picture);
+            DrawPicture(painter, rect, item.picture);
             break;
         }
     }

@@ -1,8 +1,13 @@
 #include "overview/ui/VisaoGeralGraficos.h"
 
+#include "framework/ZNString.h"
+#include "overview/GraficoVisaoGeral.h"
+
+#include <QSet>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
@@ -25,20 +30,48 @@ QChart *NovoGrafico(const QString &titulo)
     return chart;
 }
 
+// The labels of the value axis as the rest of the page writes numbers ("." for thousands,
+// "," for decimals), short where they can be ("1,5 mi"); written out when two short ones agree.
+QStringList Rotulos(const std::vector<double> &valores, double passo)
+{
+    QStringList curtos;
+    for (double valor : valores)
+        curtos << GraficoVisaoGeral::RotuloCurto(valor);
+    if (QSet<QString>(curtos.begin(), curtos.end()).size() == curtos.size())
+        return curtos;
+    QStringList longos;
+    const QString mascara = passo < 1 ? QStringLiteral("###,###,###,##0.0") : QStringLiteral("###,###,###,##0");
+    for (double valor : valores)
+        longos << ZNNumber::FormatFloat(mascara, valor);
+    return longos;
+}
+
 // Negative amounts (reversals) stay visible below zero.
 void Eixos(QChart *chart, QAbstractSeries *series, const QStringList &categorias, double minimo, double maximo)
 {
     auto *x = new QBarCategoryAxis(chart);
     x->append(categorias);
-    auto *y = new QValueAxis(chart);
-    y->setRange(minimo < 0 ? minimo * 1.1 : 0.0, maximo > 0 ? maximo * 1.1 : 1.0);
-    y->setLabelFormat(QStringLiteral("%.0f"));
-    y->applyNiceNumbers();
-    // Labels show whole units: ticks closer than one unit (an empty or tiny quarter) would print
-    // the same number twice, so the range widens to one unit per interval.
-    const int intervalos = y->tickCount() - 1;
-    if (y->max() - y->min() < intervalos)
-        y->setRange(std::floor(y->min()), std::floor(y->min()) + intervalos);
+    // Round ticks from the plain axis; the labels are then written by us.
+    QValueAxis escala;
+    escala.setRange(minimo < 0 ? minimo * 1.1 : 0.0, maximo > 0 ? maximo * 1.1 : 1.0);
+    escala.applyNiceNumbers();
+    // Ticks closer than one unit (an empty or tiny quarter) would repeat a whole number, so the
+    // range widens to one unit per interval.
+    const int intervalos = escala.tickCount() - 1;
+    if (escala.max() - escala.min() < intervalos)
+        escala.setRange(std::floor(escala.min()), std::floor(escala.min()) + intervalos);
+    const double passo = (escala.max() - escala.min()) / intervalos;
+    std::vector<double> valores;
+    for (int i = 0; i <= intervalos; ++i)
+        valores.push_back(escala.min() + i * passo);
+    const QStringList rotulos = Rotulos(valores, passo);
+    auto *y = new QCategoryAxis(chart);
+    y->setRange(escala.min(), escala.max());
+    y->setTickCount(escala.tickCount());
+    y->setStartValue(escala.min());
+    y->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (int i = 0; i <= intervalos; ++i)
+        y->append(rotulos.at(i), valores[static_cast<size_t>(i)]);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
