@@ -203,6 +203,7 @@ TEST_F(MainViewTest, CommandTableCaptionsAndCategories)
         {"acRelatorioSipvsDiops", "Relatorio", "Conferência SIP x DIOPS..."},
         {"acCalculadora", "", "Calculadora"},
         {"acValidaArquivoXML", "", "Validar Arquivo XML..."},
+        {"acComparaArquivoXML", "Ferramenta", "Comparar com o Arquivo Gerado..."},
     };
     for (const Row &row : rows) {
         QAction *action = window->Action(QString::fromLatin1(row.name));
@@ -211,7 +212,7 @@ TEST_F(MainViewTest, CommandTableCaptionsAndCategories)
         EXPECT_EQ(action->text(), QString::fromUtf8(row.caption));
     }
     EXPECT_EQ(window->Action(QStringLiteral("acSobre"))->text(), QStringLiteral("&Sobre o ") + Produto());
-    EXPECT_EQ(window->Actions().size(), 27);
+    EXPECT_EQ(window->Actions().size(), 28);
     EXPECT_FALSE(window->Action(QStringLiteral("acSuporteRemoto"))->isVisible());
     QStringList nodes;
     for (QTreeWidgetItemIterator it(window->TreeView()); *it; ++it)
