@@ -23,7 +23,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStorageInfo>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <filesystem>
 
 namespace vela {
@@ -54,6 +56,17 @@ bool CabecalhoDeBancoFirebird(const QString &path)
     return pageSize >= 1024 && pageSize <= 32768 && (pageSize & (pageSize - 1)) == 0 && ods >= 8 && ods <= 13;
 }
 
+// Why a write to `file` failed: Qt often says only "unknown error" for a full disk.
+[[noreturn]] void FalhaDeEscrita(const QFileDevice &file, qint64 needed)
+{
+    const int error = errno;
+    const QStorageInfo disk(QFileInfo(file.fileName()).absolutePath());
+    if (error == ENOSPC || (disk.isValid() && disk.bytesAvailable() < needed))
+        throw FileError(ExplicacaoErroMotor(TTipoErroMotor::DiscoCheio) + QStringLiteral(" (") + disk.rootPath() +
+                        QStringLiteral(")"));
+    throw FileError(file.errorString());
+}
+
 // Copies `source` to `target` through a temporary file beside the target.
 void CopyReplacing(const QString &source, const QString &target)
 {
@@ -67,10 +80,10 @@ void CopyReplacing(const QString &source, const QString &target)
     while (!input.atEnd()) {
         const QByteArray block = input.read(1 << 20);
         if (block.isEmpty() || temporary.write(block) != block.size())
-            throw FileError(temporary.errorString());
+            FalhaDeEscrita(temporary, input.size() - temporary.pos() + block.size());
     }
     if (!temporary.flush())
-        throw FileError(temporary.errorString());
+        FalhaDeEscrita(temporary, input.size() - temporary.size());
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(temporary.fileName()).toStdString(),
                             QFile::encodeName(targetInfo.absoluteFilePath()).toStdString(), error);

@@ -1,5 +1,7 @@
 #include "reports/XlsxExport.h"
 
+#include "framework/CapturaStderr.h"
+#include "framework/Errors.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportGrid.h"
 
@@ -12,6 +14,9 @@
 namespace vela {
 
 namespace {
+
+// What the library printed, after our own words.
+QString Detalhe(const QString &biblioteca) { return biblioteca.isEmpty() ? QString() : kLineBreak + biblioteca; }
 
 // Cell formats shared by every cell of the same look.
 class TFormats {
@@ -99,9 +104,11 @@ void TXlsxExport::Save(const TReportDocument &document, const QString &path)
     if (!folder.isValid())
         TReportFile::Fail(path, QStringLiteral("não foi possível criar a pasta temporária da planilha."));
     const QString temporary = folder.filePath(QStringLiteral("relatorio.xlsx"));
+    // The library prints why it failed on stderr: that goes into our message instead.
+    TCapturaStderr saida;
     lxw_workbook *workbook = workbook_new(QFile::encodeName(temporary).constData());
     if (!workbook)
-        TReportFile::Fail(path, QStringLiteral("falha ao criar a planilha."));
+        TReportFile::Fail(path, QStringLiteral("falha ao criar a planilha.") + Detalhe(saida.Terminar()));
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, "Relatorio");
     worksheet_set_paper(sheet, 9);  // A4
     if (document.orientation == TReportOrientation::Landscape)
@@ -110,9 +117,11 @@ void TXlsxExport::Save(const TReportDocument &document, const QString &path)
     SetColumnWidths(sheet, grid.ColumnLefts(), document.pageSize.width());
     WriteRows(sheet, formats, grid);
     const lxw_error result = workbook_close(workbook);
+    const QString biblioteca = saida.Terminar();
     if (result != LXW_NO_ERROR)
         TReportFile::Fail(path, QStringLiteral("falha ao montar a planilha na pasta temporária (") +
-                                    QString::fromUtf8(lxw_strerror(result)) + QStringLiteral(")."));
+                                    QString::fromUtf8(lxw_strerror(result)) + QStringLiteral(").") +
+                                    Detalhe(biblioteca));
     QFile built(temporary);
     if (!built.open(QIODevice::ReadOnly))
         TReportFile::Fail(path, built.errorString());

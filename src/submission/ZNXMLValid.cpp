@@ -3,6 +3,8 @@
 #include "framework/Errors.h"
 
 #include <QFile>
+#include <cstdarg>
+#include <cstdio>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/SAX2.h>
@@ -26,6 +28,30 @@ void CollectSchemaError(void *data, xmlErrorPtr error)
         static_cast<QStringList *>(data)->append(Message(error));
 }
 
+// What libxml2 prints through its generic handler (by default straight to stderr, in English:
+// "Unimplemented block at xmlschemas.c..."): taken while the object lives, to join our own
+// message where the check fails.
+class TSaidaGenerica {
+public:
+    TSaidaGenerica() { xmlSetGenericErrorFunc(&FTexto, &TSaidaGenerica::Coletar); }
+    ~TSaidaGenerica() { xmlSetGenericErrorFunc(nullptr, nullptr); }
+    TSaidaGenerica(const TSaidaGenerica &) = delete;
+    TSaidaGenerica &operator=(const TSaidaGenerica &) = delete;
+    QString Texto() const { return FTexto.trimmed(); }
+
+private:
+    static void Coletar(void *data, const char *format, ...)
+    {
+        char buffer[1024];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(buffer, sizeof buffer, format, args);
+        va_end(args);
+        static_cast<QString *>(data)->append(QString::fromUtf8(buffer));
+    }
+    QString FTexto;
+};
+
 Error ValidationFailure(const QString &message) { return Error(kFailurePrefix + kLineBreak + kLineBreak + message); }
 
 struct SchemaDeleter {
@@ -38,6 +64,7 @@ SchemaPtr LoadSchema(const QString &location, const QString &nameSpace)
     if (location.trimmed().isEmpty())
         throw ValidationFailure(QStringLiteral("O local do schema não foi informado."));
     QStringList messages;
+    const TSaidaGenerica generica;
     xmlSetStructuredErrorFunc(&messages, CollectSchemaError);
     xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(location.toUtf8().constData());
     SchemaPtr schema;
@@ -49,6 +76,8 @@ SchemaPtr LoadSchema(const QString &location, const QString &nameSpace)
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     if (!schema) {
         messages.prepend(QStringLiteral("Não foi possível carregar o schema ") + location);
+        if (!generica.Texto().isEmpty())
+            messages << generica.Texto();
         throw ValidationFailure(messages.join(kLineBreak));
     }
     const QString target = schema->targetNamespace
@@ -191,9 +220,15 @@ bool TZNXMLValid::Validate(const QString &XMLFileName, const QByteArray *content
     xmlSchemaValidCtxtPtr validator = xmlSchemaNewValidCtxt(schema.get());
     xmlSchemaSetValidStructuredErrors(validator, Run::OnValidityError, &run);
     xmlSchemaSAXPlugPtr plug = xmlSchemaSAXPlug(validator, &parser->sax, &parser->userData);
-    xmlSetStructuredErrorFunc(&run, Run::OnParserError);
-    xmlParseDocument(parser);
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    {
+        const TSaidaGenerica generica;
+        xmlSetStructuredErrorFunc(&run, Run::OnParserError);
+        xmlParseDocument(parser);
+        xmlSetStructuredErrorFunc(nullptr, nullptr);
+        // Where the check found errors, what the validator printed joins them, after our words.
+        if (!generica.Texto().isEmpty() && !FslErros.isEmpty())
+            FslErros.append(QStringLiteral("Mensagem do validador: ") + generica.Texto());
+    }
     xmlSchemaSAXUnplug(plug);
     xmlSchemaFreeValidCtxt(validator);
     if (parser->myDoc)

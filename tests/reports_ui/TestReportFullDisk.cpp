@@ -5,6 +5,7 @@
 // skipped.
 #include "SampleReport.h"
 #include "common/TestSupport.h"
+#include "framework/CapturaStderr.h"
 #include "framework/Errors.h"
 #include "reports/ZNReportLib.h"
 
@@ -133,6 +134,35 @@ TEST_F(ReportFullDisk, EveryFormatFailsWithTheReasonAndLeavesNoFile)
         QFile::remove(older);
         QFile::remove(disk + QStringLiteral("/enchimento"));
     }
+}
+
+// The spreadsheet library says why it failed only on stderr: its words come inside our
+// message, after ours, and nothing reaches stderr.
+TEST_F(ReportFullDisk, TheSpreadsheetLibrarysOwnWordsComeInsideTheMessage)
+{
+    const TReport report = SampleReport(RowsForPages(60));
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    // The library builds the workbook in a private temporary folder: on the full disk.
+    qputenv("TMPDIR", QFile::encodeName(disk));
+    Fill(0);
+    TCapturaStderr stderrDoTeste;
+    QString mensagem;
+    try {
+        TZNReportLib::SaveToFile(report, dir.filePath(QStringLiteral("planilha.xlsx")), QStringLiteral("XLSReport"));
+        ADD_FAILURE() << "the save reported success";
+    } catch (const Error &error) {
+        mensagem = error.message();
+    }
+    const QString impresso = stderrDoTeste.Terminar();
+    if (tmpdir.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmpdir);
+    EXPECT_TRUE(impresso.isEmpty()) << impresso.toStdString();
+    EXPECT_TRUE(mensagem.startsWith(QStringLiteral("Ocorreu um erro ao tentar salvar o arquivo. ")))
+        << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("[ERROR]"))) << mensagem.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("planilha.xlsx"))));
 }
 
 }  // namespace
