@@ -8,6 +8,7 @@
 #   /usr/share/icons/hicolor/*/apps/veladesk.*  the icon, SVG and PNG
 #   /usr/share/man/man1/{vela,veladesk}.1.gz    manual pages written by `vela` from its option table
 #   /usr/share/bash-completion/completions/vela bash completion, also written by `vela`
+#   /usr/share/doc/veladesk/guia/               the user guide (HTML, cmake/GuiaUsuario.cmake)
 include(GNUInstallDirs)
 
 set(vela_private_libdir lib/${CMAKE_LIBRARY_ARCHITECTURE}/veladesk)

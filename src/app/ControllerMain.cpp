@@ -104,15 +104,7 @@ void TControllerMain::ViewSobre()
                            QStringLiteral("Sobre o ") + App().ProductName(), FOwner);
 }
 
-QUrl TControllerMain::EnderecoAjuda() { return Endereco("HelpURL", QStringLiteral("ajuda")); }
 QUrl TControllerMain::EnderecoFaleConosco() { return Endereco("ContactURL", QStringLiteral("contato")); }
-
-void TControllerMain::ViewAjuda()
-{
-    const QUrl url = EnderecoAjuda();
-    if (url.isValid() && !TZNDialogSeam::Installed())
-        AbrirNoSistema(url);
-}
 
 void TControllerMain::ViewFaleConosco()
 {

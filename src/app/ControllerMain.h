@@ -31,10 +31,9 @@ public:
     bool VerificarBackupAutomatico();
     // About box with the product name and version.
     void ViewSobre();
-    // Online pages: open the configured address in the browser.
-    void ViewAjuda();
+    // The contact page online: the configured address in the browser. (The help is the local
+    // guide, TAjudaLocal.)
     void ViewFaleConosco();
-    static QUrl EnderecoAjuda();
     static QUrl EnderecoFaleConosco();
     // Remote support and the calculator are not part of this program.
 

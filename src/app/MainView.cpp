@@ -1,5 +1,7 @@
 #include "app/MainView.h"
 
+#include "app/AjudaLocal.h"
+
 #include "framework/Errors.h"
 #include "framework/ZNApplication.h"
 #include "framework/ui/ZNViewRouter.h"
@@ -168,7 +170,8 @@ void TMainView::CriarAcoes()
     on("acValidaArquivoXML", [this] { Executar([this] { FControllerMain->ViewValidarArquivoXML(); }); });
     on("acImportaDados", [this] { Executar([this] { acImportaDadosExecute(); }); });
     on("acRecalcularTotais", [this] { Executar([this] { acRecalcularTotaisExecute(); }); });
-    on("acAjuda", [this] { FControllerMain->ViewAjuda(); });
+    FAjuda = new TAjudaLocal(this);
+    FAjuda->SetComando(Action(QStringLiteral("acAjuda")));
     on("acFaleConosco", [this] { FControllerMain->ViewFaleConosco(); });
     on("acSobre", [this] { FControllerMain->ViewSobre(); });
 }

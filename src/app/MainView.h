@@ -22,6 +22,8 @@ class QTreeWidgetItem;
 
 namespace vela {
 
+class TAjudaLocal;
+
 // The outcome of the operator-and-quarter selection dialog.
 struct TResultadoSelecao {
     bool ok = false;            // a registration was chosen (the application variables hold it)
@@ -86,6 +88,7 @@ public:
     QString InfoRegistroANS() const;
     QString InfoTrimestre() const;
     TControllerMain &ControllerMain() { return *FControllerMain; }
+    TAjudaLocal &Ajuda() { return *FAjuda; }
     TKRMain &Main() { return FKRMain; }
     bool PrimeiroAcesso() const { return FPrimeiroAcesso; }
 
@@ -133,6 +136,7 @@ private:
     void RefreshItemGrid();
 
     TKRMain FKRMain;
+    TAjudaLocal *FAjuda = nullptr;
     std::unique_ptr<TControllerMain> FControllerMain;
     bool lJaAtiva = false;
     bool FPrimeiroAcesso = false;

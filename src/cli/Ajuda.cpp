@@ -155,13 +155,18 @@ const char kManualVeladesk[] = R"(.SH NOME
 veladesk \- prepara o envio trimestral do SIP à ANS
 .SH SINOPSE
 .B veladesk
-[\fIARQUIVO\fB.sipd\fR] [\fB/usuario\fR \fINOME\fR]
+[\fIARQUIVO\fB.sipd\fR | \fIARQUIVO\fB.xsip\fR | \fIARQUIVO\fB.sipk\fR] [\fB/usuario\fR \fINOME\fR]
 .SH DESCRIÇÃO
 \fBveladesk\fR é o programa de mesa do VelaDesk. Abre o arquivo de dados dado como primeiro
 argumento (um caminho local ou \fIhost\fR\fB/\fR\fIporta\fR\fB:\fR\fI/caminho\fR num servidor
 Firebird) ou, sem argumento, o último usado; na primeira execução cria o arquivo de dados
 padrão a partir do modelo. Num servidor, pede o usuário e a senha do Firebird quando nenhum
 está guardado (veja \fBvela\fR(1), \fBVELA_DB_USER\fR).
+Um arquivo XML do SIP (\fB.xsip\fR) abre, depois do último arquivo de
+dados, em "Validar Arquivo XML..."; um backup (\fB.sipk\fR), no assistente "Restaurar Backup...".
+.PP
+O guia do usuário, em HTML, está em \fI/usr/share/doc/veladesk/guia/index.html\fR; no programa,
+\fBF1\fR abre a página da janela que está na frente.
 .TP
 .BI /usuario " NOME"
 o nome do usuário mostrado na barra de status

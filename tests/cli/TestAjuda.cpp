@@ -149,7 +149,10 @@ TEST(Ajuda, ManualPageListsEveryCommandAndOptionOfTheHelp)
     const CliRun desk = RunVela(home, {QStringLiteral("--pagina-manual"), QStringLiteral("veladesk")});
     const QString deskText = Render(desk.out, &warnings).simplified();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.toStdString();
-    EXPECT_TRUE(deskText.contains(QStringLiteral("veladesk [ARQUIVO.sipd] [/usuario NOME]"))) << deskText.toStdString();
+    EXPECT_TRUE(
+        deskText.contains(QStringLiteral("veladesk [ARQUIVO.sipd | ARQUIVO.xsip | ARQUIVO.sipk] [/usuario NOME]")))
+        << deskText.toStdString();
+    EXPECT_TRUE(deskText.contains(QStringLiteral("/usr/share/doc/veladesk/guia/index.html")));
 }
 
 TEST(Ajuda, BashCompletionOffersCommandsAndTheirOptions)
