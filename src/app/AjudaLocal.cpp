@@ -77,6 +77,7 @@ const TPaginaTela kPaginas[] = {
     {"TGeraXmlView", "arquivo-xml.html"},
     {"TGeraXmlProcessaView", "arquivo-xml.html"},
     {"TKRFrmValidaXML", "arquivo-xml.html"},
+    {"TComparaArquivoXMLView", "arquivo-xml.html"},
     {"TRelatorioResumoTrimestreView", "relatorios.html"},
     {"TRelatorioTotaisItemView", "relatorios.html"},
     {"TRelatorioAnaliticoView", "relatorios.html"},

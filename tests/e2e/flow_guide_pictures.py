@@ -1,5 +1,6 @@
 """Pictures for the user guide of the screens no other flow shows: the entry editor of an item
-with one saved row, opened from the entry list as a person does."""
+with one saved row, opened from the entry list as a person does, and the comparison with the
+generated file."""
 from harness import run_flow
 import nativo
 
@@ -19,6 +20,13 @@ def flow(desk):
     desk.shot("editor-lancamentos")
     desk.press("push button", "Fechar", within=editor)
     desk.absent("dialog", "Apontamento de Ocorrências")
+
+    desk.press("menu item", "Ferramentas", within=main)
+    desk.press("menu item", "Comparar com o Arquivo Gerado...")
+    comparison = desk.window("Comparar com o Arquivo Gerado")
+    desk.shot("comparar")
+    desk.press("push button", "Fechar", within=comparison)
+    desk.absent("dialog", "Comparar com o Arquivo Gerado")
     desk.close_program()
 
 
