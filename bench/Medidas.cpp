@@ -1,9 +1,12 @@
 #include "Medidas.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
+#include <sys/resource.h>
 
 namespace vela::bench {
 
@@ -22,6 +25,30 @@ double Elapsed(const std::function<void()> &work)
     timer.start();
     work();
     return timer.nsecsElapsed() / 1e6;
+}
+
+long PeakMemoryMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
+        }
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+void ResetPeakMemory()
+{
+    // Memory that an earlier step freed goes back to the system first: otherwise it stays
+    // resident and counts in the peak of the next step.
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 double Figures::Max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }

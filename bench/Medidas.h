@@ -17,6 +17,12 @@ struct Figures {
     double Max() const;
 };
 
+// The process's peak resident memory (MiB) since the last ResetPeakMemory(), so that each step
+// reports its own peak (Linux: VmHWM, reset through clear_refs).
+long PeakMemoryMiB();
+// Gives memory that earlier steps freed back to the system, then starts a new peak.
+void ResetPeakMemory();
+
 // One row of a table of timed screens: "| name | median | maximum | times |" (ms).
 void ImprimirLinha(const char *name, const Figures &figures);
 

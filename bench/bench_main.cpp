@@ -42,41 +42,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <malloc.h>
 #include <optional>
-#include <sys/resource.h>
 #include <thread>
 
 using namespace vela;
 using bench::Median;
 
 namespace {
-
-// The process's peak resident memory since the last ResetPeakMemory(), so that each step
-// reports its own peak (Linux: VmHWM, reset through clear_refs).
-long PeakMemoryMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
-        }
-    }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
-void ResetPeakMemory()
-{
-    // Memory that an earlier step freed goes back to the system first: otherwise it stays
-    // resident and counts in the peak of the next step.
-    malloc_trim(0);
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 struct Measurement {
     std::vector<double> seconds;
@@ -116,7 +88,7 @@ public:
             FRows = bench::GenerateMovement(FProfile, bench::kOperadora);
 
         Time(kPisoF, [&] { bench::InsertMovement(FRows, FProfile.trimestre); });
-        ResetPeakMemory();
+        bench::ResetPeakMemory();
         Record(kPisoNativo, bench::InsertMovementNative(native, FRows, FProfile.trimestre));
         QFile::remove(native);
         FRows = {};
@@ -330,7 +302,7 @@ private:
 
     void Time(const QString &step, const std::function<void()> &work)
     {
-        ResetPeakMemory();
+        bench::ResetPeakMemory();
         QElapsedTimer timer;
         timer.start();
         work();
@@ -341,7 +313,7 @@ private:
     {
         Measurement &m = FResults[step];
         m.seconds.push_back(seconds);
-        m.peakMiB = std::max(m.peakMiB, PeakMemoryMiB());
+        m.peakMiB = std::max(m.peakMiB, bench::PeakMemoryMiB());
         if (!FOrder.contains(step))
             FOrder << step;
         std::fprintf(stderr, "  %s: %.3f s\n", qPrintable(step), m.seconds.back());

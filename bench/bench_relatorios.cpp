@@ -2,9 +2,10 @@
 // and recalculated, untimed): opening the analytic grid, a sort by each of its columns, the
 // analytic report's first page on screen after OK, the whole report laid out, and the whole
 // report exported to PDF, beside the engine floor F of the same run (the profile's rows
-// inserted with one prepared statement in one transaction). Prints medians.
+// inserted with one prepared statement in one transaction). Prints medians, and the peak of
+// resident memory of the preview's layout and of the export, each measured from its start.
 //
-// usage: vela_bench_relatorios [--perfil referencia|pequeno] [--repeticoes N] [--pdf PATH]
+// usage: vela_bench_relatorios [--perfil referencia|pequeno|grande] [--repeticoes N] [--pdf PATH]
 // --pdf keeps the last exported PDF at PATH, to look at.
 #include "Argumentos.h"
 #include "Medidas.h"
@@ -50,6 +51,8 @@ double Floor(const bench::Profile &profile, const QString &folder, std::vector<b
 
 struct TFiguras {
     std::vector<double> consulta, abrir, ordenar, primeira, todas, pdf;
+    long pdfMiB = 0;    // the export's own peak of resident memory
+    long todasMiB = 0;  // the same for the preview laying out every page
     int paginas = 0;
     int linhas = 0;
 };
@@ -75,6 +78,7 @@ void UmaVez(TFiguras &figuras, const QString &folder, const QString &manterPdf)
     view->ClicarColuna(3);  // UF
     std::unique_ptr<TZNfrmFastReport> preview;
     std::shared_ptr<TReport> report;
+    bench::ResetPeakMemory();
     QElapsedTimer clock;
     clock.start();
     TRptAnaliticoApontamento relatorio(TSessao::Instance().Chave(), TSessao::Instance().Dados().nome);
@@ -91,10 +95,13 @@ void UmaVez(TFiguras &figuras, const QString &folder, const QString &manterPdf)
     while (!preview->Pronto())
         QCoreApplication::processEvents();
     figuras.todas.push_back(clock.nsecsElapsed() / 1e6);
+    figuras.todasMiB = std::max(figuras.todasMiB, bench::PeakMemoryMiB());
     figuras.paginas = preview->PageCount();
     preview.reset();
     const QString pdf = folder + QStringLiteral("/analitico.pdf");
+    bench::ResetPeakMemory();
     figuras.pdf.push_back(Elapsed([&] { TZNReportLib::SaveToFile(*report, pdf, QStringLiteral("PDF")); }));
+    figuras.pdfMiB = std::max(figuras.pdfMiB, bench::PeakMemoryMiB());
     if (!manterPdf.isEmpty()) {
         QFile::remove(manterPdf);
         QFile::copy(pdf, manterPdf);
@@ -129,16 +136,17 @@ int main(int argc, char *argv[])
             throw Error(TZNDialogSeam::Messages().first().text);
         std::printf("perfil %s: %zu linhas geradas, %d linhas na grade, %d páginas, %d repetições; F = %.0f ms\n\n",
                     qPrintable(perfil), rows.size(), figuras.linhas, figuras.paginas, repetitions, floor);
-        std::printf("| etapa | mediana (ms) | razão a F |\n|---|---|---|\n");
-        const auto linha = [floor](const char *name, const std::vector<double> &ms) {
-            std::printf("| %s | %.0f | %.2f |\n", name, Median(ms), Median(ms) / floor);
+        std::printf("| etapa | mediana (ms) | razão a F | memória máxima (MiB) |\n|---|---|---|---|\n");
+        const auto linha = [floor](const char *name, const std::vector<double> &ms, long peakMiB = 0) {
+            std::printf("| %s | %.0f | %.2f | %s |\n", name, Median(ms), Median(ms) / floor,
+                        peakMiB > 0 ? qPrintable(QString::number(peakMiB)) : "-");
         };
         linha("ler as linhas da grade (consulta)", figuras.consulta);
         linha("abrir a grade analítica", figuras.abrir);
         linha("ordenar a grade (a coluna mais lenta)", figuras.ordenar);
         linha("primeira página na tela após OK", figuras.primeira);
-        linha("todas as páginas na visualização", figuras.todas);
-        linha("relatório inteiro exportado em PDF", figuras.pdf);
+        linha("todas as páginas na visualização", figuras.todas, figuras.todasMiB);
+        linha("relatório inteiro exportado em PDF", figuras.pdf, figuras.pdfMiB);
         bench::CloseDataFile();
     } catch (const std::exception &error) {
         std::fprintf(stderr, "%s\n", qPrintable(ErrorMessage(error)));

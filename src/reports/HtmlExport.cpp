@@ -1,6 +1,7 @@
 #include "reports/HtmlExport.h"
 
 #include "reports/ReportFile.h"
+#include "reports/ReportLayout.h"
 
 #include <QBuffer>
 
@@ -54,31 +55,55 @@ QString ItemHtml(const TPageItem &item)
     return QString();
 }
 
+QString Head(const QString &title, const QSizeF &pageSize)
+{
+    return QStringLiteral(
+               "<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
+               "<style>\nbody{background:#808080;margin:0;padding:8px;font-family:'DejaVu Sans',Arial,"
+               "sans-serif}\n.page{position:relative;background:#fff;margin:0 auto 8px auto;width:%2;height:"
+               "%3;overflow:hidden}\n.t{position:absolute;white-space:pre;overflow:visible;display:flex;"
+               "flex-direction:column;justify-content:center}\n.l,.b{position:absolute;box-sizing:border-box}"
+               "\n</style>\n</head>\n<body>\n")
+        .arg(title.toHtmlEscaped(), Mm(pageSize.width()), Mm(pageSize.height()));
+}
+
+QString PageHtml(const TReportPage &page)
+{
+    QString html = QStringLiteral("<div class=\"page\">\n");
+    for (const TPageItem &item : page.items)
+        html += ItemHtml(item);
+    return html + QStringLiteral("</div>\n");
+}
+
+const QString kTail = QStringLiteral("</body>\n</html>\n");
+
 }  // namespace
 
 QByteArray THtmlExport::Build(const TReportDocument &document, const QString &title)
 {
-    QString html =
-        QStringLiteral("<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
-                       "<style>\nbody{background:#808080;margin:0;padding:8px;font-family:'DejaVu Sans',Arial,"
-                       "sans-serif}\n.page{position:relative;background:#fff;margin:0 auto 8px auto;width:%2;height:"
-                       "%3;overflow:hidden}\n.t{position:absolute;white-space:pre;overflow:visible;display:flex;"
-                       "flex-direction:column;justify-content:center}\n.l,.b{position:absolute;box-sizing:border-box}"
-                       "\n</style>\n</head>\n<body>\n")
-            .arg(title.toHtmlEscaped(), Mm(document.pageSize.width()), Mm(document.pageSize.height()));
-    for (const TReportPage &page : document.pages) {
-        html += QStringLiteral("<div class=\"page\">\n");
-        for (const TPageItem &item : page.items)
-            html += ItemHtml(item);
-        html += QStringLiteral("</div>\n");
-    }
-    html += QStringLiteral("</body>\n</html>\n");
-    return html.toUtf8();
+    QString html = Head(title, document.pageSize);
+    for (const TReportPage &page : document.pages)
+        html += PageHtml(page);
+    return (html + kTail).toUtf8();
 }
 
 void THtmlExport::Save(const TReportDocument &document, const QString &path, const QString &title)
 {
-    TReportFile::Write(path, Build(document, title));
+    TReportFile file(path);
+    file.WriteAll(Head(title, document.pageSize).toUtf8());
+    for (const TReportPage &page : document.pages)
+        file.WriteAll(PageHtml(page).toUtf8());
+    file.WriteAll(kTail.toUtf8());
+    file.Commit();
+}
+
+void THtmlExport::SaveReport(const TReport &report, const QString &path, const QString &title)
+{
+    TReportFile file(path);
+    file.WriteAll(Head(title, report.Definition().PageSize()).toUtf8());
+    TReportLayout(report).Stream([&file](const TReportPage &page) { file.WriteAll(PageHtml(page).toUtf8()); });
+    file.WriteAll(kTail.toUtf8());
+    file.Commit();
 }
 
 }  // namespace vela

@@ -90,23 +90,34 @@ void TReportPainter::PaintPage(QPainter &painter, const TReportPage &page, TRepo
 
 void TReportPainter::PrintDocument(QPagedPaintDevice &device, const TReportDocument &document, int first, int last)
 {
-    const auto orientation =
-        document.orientation == TReportOrientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
-    device.setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-    QPainter painter;
-    if (!painter.begin(&device))
-        throw Error(QStringLiteral("Não foi possível iniciar a impressão do relatório."));
-    // The painter's origin is the paper's corner, as margins are zero.
-    TReportTextPainter texts(device.logicalDpiX() / 25.4);
+    TReportPagePrinter printer(device, document.orientation);
     const int from = std::max(0, first);
     const int to = last < 0 ? document.PageCount() - 1 : std::min(last, document.PageCount() - 1);
-    for (int page = from; page <= to; ++page) {
-        if (page > from && !device.newPage())
-            throw Error(QStringLiteral("Não foi possível iniciar uma nova página do relatório."));
-        PaintPage(painter, document.pages[static_cast<size_t>(page)], texts);
-    }
-    painter.end();
+    for (int page = from; page <= to; ++page)
+        printer.Print(document.pages[static_cast<size_t>(page)]);
+    printer.End();
 }
+
+TReportPagePrinter::TReportPagePrinter(QPagedPaintDevice &device, TReportOrientation orientation) : FDevice(device)
+{
+    device.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4),
+                    orientation == TReportOrientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
+                    QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    if (!FPainter.begin(&device))
+        throw Error(QStringLiteral("Não foi possível iniciar a impressão do relatório."));
+    // The painter's origin is the paper's corner, as margins are zero.
+    FTexts = std::make_unique<TReportTextPainter>(device.logicalDpiX() / 25.4);
+}
+
+void TReportPagePrinter::Print(const TReportPage &page)
+{
+    if (!FFirst && !FDevice.newPage())
+        throw Error(QStringLiteral("Não foi possível iniciar uma nova página do relatório."));
+    FFirst = false;
+    TReportPainter::PaintPage(FPainter, page, *FTexts);
+}
+
+void TReportPagePrinter::End() { FPainter.end(); }
 
 }  // namespace vela

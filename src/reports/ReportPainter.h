@@ -1,13 +1,14 @@
 #pragma once
 // Draws prepared pages with QPainter: on a PDF writer, a printer or a preview surface.
 #include "reports/ReportDocument.h"
+#include "reports/ReportTextPainter.h"
 
-class QPainter;
+#include <QPainter>
+#include <memory>
+
 class QPagedPaintDevice;
 
 namespace vela {
-
-class TReportTextPainter;
 
 class TReportPainter {
 public:
@@ -19,6 +20,22 @@ public:
     // orientation, one device page per report page. Raises vela::Error when it cannot paint.
     // `first` and `last` (0-based, -1 for the last page) choose a range of pages.
     static void PrintDocument(QPagedPaintDevice &device, const TReportDocument &document, int first = 0, int last = -1);
+};
+
+// Pages printed one after the other on a paged device (PDF writer or printer) set to A4 and
+// the report's orientation, for pages that come one at a time.
+class TReportPagePrinter {
+public:
+    // Raises vela::Error when it cannot paint on the device.
+    TReportPagePrinter(QPagedPaintDevice &device, TReportOrientation orientation);
+    void Print(const TReportPage &page);
+    void End();
+
+private:
+    QPagedPaintDevice &FDevice;
+    QPainter FPainter;
+    std::unique_ptr<TReportTextPainter> FTexts;
+    bool FFirst = true;
 };
 
 }  // namespace vela

@@ -71,13 +71,22 @@ bool TZNReportLib::SaveToFile(const TReport &report, const QString &fileName, co
 {
     if (!KnownTypeCode(typeCode))
         return false;
+    const QString code = typeCode.trimmed().toUpper();
+    // PDF and HTML are written while the pages are laid out; the workbook and the Word
+    // document place every line of the report on their own grid and take the whole report.
+    const bool streamed = code == QStringLiteral("PDF") || code == QStringLiteral("HTMLFILE");
     TReportDocument document;
     try {
-        document = report.Prepare();
+        if (code == QStringLiteral("PDF"))
+            TPdfExport::SaveReport(report, fileName, report.Title());
+        else if (code == QStringLiteral("HTMLFILE"))
+            THtmlExport::SaveReport(report, fileName, report.Title());
+        else
+            document = report.Prepare();
     } catch (const std::exception &error) {
         throw Error(QStringLiteral("Ocorreu um erro ao tentar salvar o arquivo. ") + ErrorMessage(error));
     }
-    return SaveDocument(document, report.Title(), fileName, typeCode);
+    return streamed || SaveDocument(document, report.Title(), fileName, typeCode);
 }
 
 bool TZNReportLib::SaveDocument(const TReportDocument &document, const QString &title, const QString &fileName,

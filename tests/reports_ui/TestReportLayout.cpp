@@ -294,6 +294,28 @@ TReport EveryBandReport()
     return report;
 }
 
+TEST(ReportLayout, StreamedPagesAreThePreparedPagesOneAtATime)
+{
+    const TReport report = EveryBandReport();
+    const TReportDocument prepared = report.Prepare();
+    ASSERT_GE(prepared.PageCount(), 8);
+    int streamed = 0;
+    const int total = TReportLayout(report).Stream([&](const TReportPage &page) {
+        ASSERT_LT(streamed, prepared.PageCount());
+        const TReportPage &expected = prepared.pages[static_cast<size_t>(streamed)];
+        ASSERT_EQ(page.items.size(), expected.items.size()) << "page " << streamed + 1;
+        for (size_t i = 0; i < page.items.size(); ++i) {
+            EXPECT_EQ(page.items[i].kind, expected.items[i].kind);
+            EXPECT_EQ(page.items[i].rect, expected.items[i].rect);
+            EXPECT_EQ(page.items[i].text, expected.items[i].text);
+            EXPECT_EQ(page.items[i].number, expected.items[i].number);
+        }
+        ++streamed;
+    });
+    EXPECT_EQ(total, prepared.PageCount());
+    EXPECT_EQ(streamed, prepared.PageCount());
+}
+
 TEST(ReportLayout, AStretchedRowStaysOnOnePageAndItsShadingGrows)
 {
     const TReport report = EveryBandReport();
