@@ -257,10 +257,12 @@ std::vector<const TLinhaComparacao *> Filtrar(const TComparacao &comparacao, con
 
 std::pair<TFigurasComparadas, TFigurasComparadas> Somar(const std::vector<const TLinhaComparacao *> &linhas)
 {
+    // A sum of no row is zero on both sides, not a side without the item.
     std::pair<TFigurasComparadas, TFigurasComparadas> soma;
+    soma.first.presente = true;
+    soma.second.presente = true;
     for (const TLinhaComparacao *linha : linhas) {
         for (auto [lado, figuras] : {std::pair{&soma.first, &linha->antes}, std::pair{&soma.second, &linha->depois}}) {
-            lado->presente = lado->presente || figuras->presente;
             lado->eventos += figuras->eventos;
             lado->beneficiarios += figuras->beneficiarios;
             lado->despesa += figuras->despesa;

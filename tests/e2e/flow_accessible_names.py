@@ -13,6 +13,7 @@ INTERACTIVE = {"push button", "toggle button", "check box", "radio button", "com
 COMMANDS = (
     ("Ferramentas", "Selecionar Operadora e Trimestre..."), ("Ferramentas", "Validar o Movimento..."),
     ("Ferramentas", "Gerar o Arquivo XML..."), ("Ferramentas", "Validar Arquivo XML..."),
+    ("Ferramentas", "Comparar com o Arquivo Gerado..."),
     ("Ferramentas", "Opções..."), ("Ferramentas", "Backup", "Fazer Backup..."),
     ("Ferramentas", "Backup", "Restaurar Backup..."), ("Ferramentas", "Backup", "Configurar Backup..."),
     ("Ferramentas", "Manutenção de Banco de Dados..."), ("Dados", "Importar Movimento..."),
