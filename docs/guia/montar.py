@@ -119,7 +119,7 @@ def main():
             texto = open(os.path.join(AQUI, arquivo), encoding="utf-8").read()
         achado = TITULO.search(texto)
         titulo = achado.group(1) if achado else nome
-        corpo = figuras(texto, opcoes.fotos, imagens, usadas, faltam)
+        corpo = figuras(TITULO.sub("", texto, count=1).lstrip("\n"), opcoes.fotos, imagens, usadas, faltam)
         novo = moldura(titulo, corpo, arquivo)
         destino = os.path.join(opcoes.saida, arquivo)
         # Unchanged pages keep their date, so that a build that changes nothing installs nothing new.
