@@ -39,7 +39,7 @@ QString Shown(const TOpcaoModel &model, const QString &name)
 {
     const QVariant value = model.PropertyValue(name);
     if (IsPassword(name))
-        return value.toString().isEmpty() ? QString() : kMascara;
+        return value.toString().isEmpty() && !model.SenhaIlegivel(name) ? QString() : kMascara;
     if (value.metaType() == QMetaType::fromType<bool>())
         return value.toBool() ? QStringLiteral("S") : QStringLiteral("N");
     if (value.metaType() == QMetaType::fromType<std::optional<int>>()) {
@@ -92,6 +92,7 @@ void Assign(TOpcaoModel &model, const QString &name, const QString &value)
     }
     if (name == QLatin1String("HabilitarSMTP") && !model.HabilitarSMTP)
         TOpcaoBLL::DesabilitarSMTP(model);
+    model.SenhasIlegiveis.remove(name);  // a password given now replaces one unreadable here
 }
 
 int Opcoes(Context &context, Args &args)
@@ -110,6 +111,8 @@ int Opcoes(Context &context, Args &args)
         const QString name = positionals.isEmpty() ? QString() : PropertyName(model, positionals.first());
         if (!positionals.isEmpty() && name.isEmpty())
             throw UsageError(QStringLiteral("Opção desconhecida: ") + positionals.first());
+        for (const QString &aviso : TOpcaoBLL::AvisosSenhas(model))
+            context.Error(aviso);
         return Print(context, model, name);
     }
 

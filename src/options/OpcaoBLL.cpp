@@ -39,7 +39,8 @@ TZNAlertList TOpcaoBLL::Verificar(const TOpcaoModel &model)
             alerts.AddError(QStringLiteral("O servidor SMTP não foi informado."));
         if (PortaVazia(model.SMTPPorta))
             alerts.AddError(QStringLiteral("A Porta SMTP não foi informada."));
-        if (model.SMTPSenha.isEmpty())
+        // A password kept from another user or computer is there, only not readable here.
+        if (model.SMTPSenha.isEmpty() && !model.SenhaIlegivel(QStringLiteral("SMTPSenha")))
             alerts.AddError(QStringLiteral("A Senha do SMTP não foi informada."));
         if (ZNString::Empty(model.SMTPUsuario))
             alerts.AddError(QStringLiteral("O usuário SMTP não foi informado."));
@@ -82,9 +83,31 @@ void TOpcaoBLL::DesabilitarSMTP(TOpcaoModel &model)
     model.SMTPPorta.reset();
     model.SMTPUsuario.clear();
     model.SMTPSenha.clear();
+    model.SenhasIlegiveis.remove(QStringLiteral("SMTPSenha"));
     model.SMTPTipoConexao.clear();
     model.SMTPNome.clear();
     model.SMTPEmail.clear();
+}
+
+QString TOpcaoBLL::MensagemSenhaIlegivel(const QString &property)
+{
+    QString qual = QStringLiteral("da ANS");
+    if (property.compare(QStringLiteral("SMTPSenha"), Qt::CaseInsensitive) == 0)
+        qual = QStringLiteral("do servidor SMTP");
+    else if (property.compare(QStringLiteral("ProxySenha"), Qt::CaseInsensitive) == 0)
+        qual = QStringLiteral("do servidor Proxy");
+    return QStringLiteral("A senha ") + qual +
+           QStringLiteral(" foi gravada por outro usuário ou computador; informe-a novamente.");
+}
+
+QStringList TOpcaoBLL::AvisosSenhas(const TOpcaoModel &model)
+{
+    QStringList avisos;
+    for (const QString &property : TOpcaoModel::PasswordProperties()) {
+        if (model.SenhaIlegivel(property))
+            avisos << MensagemSenhaIlegivel(property);
+    }
+    return avisos;
 }
 
 }  // namespace vela

@@ -17,6 +17,11 @@ public:
     static TZNAlertList VerificarTesteSMTP(const TOpcaoModel &model);
     // Turning mail off clears the seven mail settings.
     static void DesabilitarSMTP(TOpcaoModel &model);
+    // "A senha do servidor SMTP foi gravada por outro usuário ou computador; informe-a
+    // novamente." for a password property (SMTPSenha, ProxySenha, Senha_ANS).
+    static QString MensagemSenhaIlegivel(const QString &property);
+    // That message for each password of the row that could not be opened here.
+    static QStringList AvisosSenhas(const TOpcaoModel &model);
 };
 
 }  // namespace vela

@@ -30,8 +30,13 @@ std::optional<TOpcaoModel> TOpcaoBaseDAL::Get() const
         return std::nullopt;
     TOpcaoModel model;
     model.GetValuesFromDataset(query.Raw().record());
-    for (const QString &name : TOpcaoModel::PasswordProperties())
-        model.SetPropertyValue(name, FProtector.Reveal(model.PropertyValue(name).toString()));
+    for (const QString &name : TOpcaoModel::PasswordProperties()) {
+        const QString stored = model.PropertyValue(name).toString();
+        const std::optional<QString> password = FProtector.Open(stored);
+        if (!password)
+            model.SenhasIlegiveis.insert(name, stored);
+        model.SetPropertyValue(name, password.value_or(QString()));
+    }
     return model;
 }
 
@@ -39,9 +44,13 @@ void TOpcaoBaseDAL::Save(const TOpcaoModel &model) const
 {
     TOpcaoModel stored = model;
     stored.OpcaoID = 1;
-    for (const QString &name : TOpcaoModel::PasswordProperties())
-        stored.SetPropertyValue(name,
-                                FProtector.Protect(model.PropertyValue(name).toString(), TOpcaoDAL::ColumnChars(name)));
+    for (const QString &name : TOpcaoModel::PasswordProperties()) {
+        const QString password = model.PropertyValue(name).toString();
+        // A password this installation cannot open stays as it was until a new one is given.
+        stored.SetPropertyValue(name, password.isEmpty() && model.SenhaIlegivel(name)
+                                          ? model.SenhasIlegiveis.value(name)
+                                          : FProtector.Protect(password, TOpcaoDAL::ColumnChars(name)));
+    }
     if (Count() == 0)
         ZNData::InsertEntity(stored, FConnection);
     else
@@ -112,6 +121,7 @@ TSMTPConfig TOpcaoDAL::GetConfiguracaoSMTP() const
     config.Porta = model->SMTPPorta.value_or(0);
     config.Usuario = model->SMTPUsuario;
     config.Senha = model->SMTPSenha;
+    config.SenhaIlegivel = model->SenhaIlegivel(QStringLiteral("SMTPSenha"));
     config.SSL = model->SMTPTipoConexao == QLatin1String("SSL");
     config.Nome = model->SMTPNome;
     config.Email = model->SMTPEmail;

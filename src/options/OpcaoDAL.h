@@ -18,6 +18,8 @@ struct TSMTPConfig {
     int Porta = 0;
     QString Usuario;
     QString Senha;
+    // The stored password could not be opened here (another OS user or computer saved it).
+    bool SenhaIlegivel = false;
     bool SSL = false;
     QString Nome;
     QString Email;
@@ -38,10 +40,12 @@ public:
     explicit TOpcaoBaseDAL(TZNConnection *connection = nullptr, TPasswordProtector protector = {});
     virtual ~TOpcaoBaseDAL() = default;
 
-    // The row with OPCAOID 1, passwords in clear text; nothing when the table is empty.
+    // The row with OPCAOID 1, passwords in clear text; nothing when the table is empty. A
+    // password this installation's key cannot open is empty and kept in SenhasIlegiveis.
     std::optional<TOpcaoModel> Get() const;
-    // Writes the row (inserting it when missing), passwords protected. Raises vela::Error
-    // when a password does not fit its column.
+    // Writes the row (inserting it when missing), passwords protected; an empty password
+    // kept in SenhasIlegiveis is written back as it was stored. Raises vela::Error when a
+    // password does not fit its column.
     void Save(const TOpcaoModel &model) const;
     int Count() const;
 

@@ -4,6 +4,7 @@
 // Ports are empty until set. Passwords are held here in clear text only in memory: the store protects them.
 #include "db/ZNEntityModel.h"
 
+#include <QMap>
 #include <optional>
 
 namespace vela {
@@ -75,6 +76,13 @@ public:
     QStringList KeyProperties() const override { return {QStringLiteral("OpcaoID")}; }
     const void *Gadget() const override { return this; }
     void *Gadget() override { return this; }
+
+    // Passwords stored by another OS user or on another computer, which this installation's
+    // key cannot open: their property is empty, and the stored value, kept here by property
+    // name, is written back as it was until a new password is given.
+    QMap<QString, QString> SenhasIlegiveis;
+    // Whether the password property has a stored value kept that way.
+    bool SenhaIlegivel(const QString &property) const { return SenhasIlegiveis.contains(property); }
 
     // The three password properties.
     static QStringList PasswordProperties();

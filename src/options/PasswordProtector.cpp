@@ -136,21 +136,21 @@ QString TPasswordProtector::Protect(const QString &password, int columnChars) co
     return QChar(kMarker) + Encode(sealed, columnChars - 1);
 }
 
-QString TPasswordProtector::Reveal(const QString &stored) const
+std::optional<QString> TPasswordProtector::Open(const QString &stored) const
 {
     if (!IsProtected(stored))
         return stored;
     InitSodium();
     const QByteArray key = Key(false);
     if (key.isEmpty())
-        return {};
+        return std::nullopt;
     const QByteArray sealed = Decode(QStringView(stored).mid(1));
     QByteArray plain(sealed.size() - kOverhead, '\0');
     const auto *nonce = reinterpret_cast<const unsigned char *>(sealed.constData());
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()), nonce + crypto_secretbox_NONCEBYTES,
                                    static_cast<unsigned long long>(sealed.size() - crypto_secretbox_NONCEBYTES), nonce,
                                    reinterpret_cast<const unsigned char *>(key.constData())) != 0)
-        return {};
+        return std::nullopt;
     const qsizetype end = plain.indexOf('\0');
     return QString::fromUtf8(end < 0 ? plain : plain.left(end));
 }

@@ -8,6 +8,7 @@
 // 40 bytes of nonce and tag and a padded password. Padding to the column's size also
 // hides the password's length.
 #include <QString>
+#include <optional>
 
 namespace vela {
 
@@ -22,8 +23,10 @@ public:
     QString Protect(const QString &password, int columnChars) const;
     // The password of a stored value: a protected value is opened, an older clear-text
     // value is returned as it is. A protected value that this installation's key cannot
-    // open (another installation's file) gives an empty password.
-    QString Reveal(const QString &stored) const;
+    // open (saved by another OS user or on another computer) gives nothing.
+    std::optional<QString> Open(const QString &stored) const;
+    // The same, with an empty password for a value that cannot be opened.
+    QString Reveal(const QString &stored) const { return Open(stored).value_or(QString()); }
 
     static bool IsProtected(const QString &stored);
     // The longest password, in UTF-8 bytes, that fits a column of `columnChars` characters.

@@ -105,6 +105,7 @@ std::shared_ptr<TSmtpClient> ConfigurarSMTP(const TOpcaoModel &opcao)
     client->FPort = opcao.SMTPPorta.value_or(0);
     client->FUserName = opcao.SMTPUsuario.trimmed();
     client->FPassword = opcao.SMTPSenha;
+    client->FPasswordUnreadable = opcao.SMTPSenha.isEmpty() && opcao.SenhaIlegivel(QStringLiteral("SMTPSenha"));
     const QString tipo = opcao.SMTPTipoConexao.trimmed().toUpper();
     client->FConnectionType = tipo == QStringLiteral("SSL") || tipo == QStringLiteral("TLS") ? tipo : QString();
     return client;

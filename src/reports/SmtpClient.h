@@ -18,6 +18,9 @@ public:
     QString FPassword;
     QString FConnectionType;  // "SSL", "TLS" or empty
     int FTimeoutSeconds = 60;
+    // The stored password could not be opened here (saved by another OS user or computer):
+    // the password is empty and the mail paths say why.
+    bool FPasswordUnreadable = false;
 
     // Usable only with user, host and password filled and a port other than 0.
     bool IsConfigured() const;

@@ -1,6 +1,7 @@
 #include "reports/ZNReportLib.h"
 
 #include "framework/Errors.h"
+#include "options/OpcaoBLL.h"
 #include "reports/DocxExport.h"
 #include "reports/HtmlExport.h"
 #include "reports/PdfExport.h"
@@ -112,6 +113,8 @@ bool TZNReportLib::SaveDocument(const TReportDocument &document, const QString &
 
 void TZNReportLib::CheckMailClient(const TSmtpClient *client)
 {
+    if (client && client->FPasswordUnreadable)
+        throw Error(TOpcaoBLL::MensagemSenhaIlegivel(QStringLiteral("SMTPSenha")));
     if (!client || client->FUserName.trimmed().isEmpty() || client->FPassword.isEmpty() ||
         client->FHost.trimmed().isEmpty())
         throw Error(TKRLib::MensagemSMTPNaoConfigurado());

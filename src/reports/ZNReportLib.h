@@ -44,7 +44,8 @@ public:
     static bool SaveDocument(const TReportDocument &document, const QString &title, const QString &fileName,
                              const QString &typeCode);
 
-    // Raises the configuration message when the mail client lacks user, password or host.
+    // Raises the configuration message when the mail client lacks user, password or host, and
+    // says so when its stored password was saved by another OS user or computer.
     static void CheckMailClient(const TSmtpClient *client);
     // The hand-over of a report by e-mail: the report exported to `folder` as its file name
     // (or "RELATORIO") plus the extension of the type with this description, replacing an

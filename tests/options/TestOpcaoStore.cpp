@@ -6,6 +6,8 @@
 #include "framework/ZNApplication.h"
 #include "options/OpcaoBLL.h"
 #include "options/OpcaoDAL.h"
+#include "reports/SmtpClient.h"
+#include "reports/ZNReportLib.h"
 
 #include <QDir>
 #include <QFile>
@@ -251,6 +253,72 @@ TEST_F(OpcaoStoreTest, TurningMailOffClearsItsSevenSettings)
     for (const char *column : {"smtpservidor", "smtpusuario", "smtpsenha", "smtptipoconexao", "smtpnome", "smtpemail"})
         EXPECT_EQ(Coluna(QString::fromLatin1(column)).toString(), QString()) << column;
     EXPECT_EQ(Coluna(QStringLiteral("tema")).toString(), QStringLiteral("Coffee"));
+}
+
+TEST_F(OpcaoStoreTest, APasswordFromAnotherUserOrComputerIsSaidAndKeptUntilANewOneIsGiven)
+{
+    // Another OS user (or the computer a backup came from) saved the passwords with its own key.
+    test::TempHome outro;
+    const TOpcaoDAL dele(nullptr, TPasswordProtector(outro.Path(QStringLiteral("vela.key"))));
+    TOpcaoModel model = dele.GetOrCreate(chave);
+    model.HabilitarSMTP = true;
+    model.SMTPServidor = QStringLiteral("smtp.operadora");
+    model.SMTPPorta = 587;
+    model.SMTPUsuario = QStringLiteral("sip");
+    model.SMTPSenha = QStringLiteral("senha-do-outro");
+    model.ProxySenha = QStringLiteral("proxy-do-outro");
+    dele.Save(model);
+    const QString smtp = Coluna(QStringLiteral("smtpsenha")).toString();
+    const QString proxy = Coluna(QStringLiteral("proxysenha")).toString();
+    ASSERT_TRUE(TPasswordProtector::IsProtected(smtp));
+
+    // Here they cannot be opened: they read empty, and that is said, not taken for no password.
+    TOpcaoModel aqui = *dal.Get();
+    EXPECT_EQ(aqui.SMTPSenha, QString());
+    EXPECT_EQ(aqui.ProxySenha, QString());
+    EXPECT_TRUE(aqui.SenhaIlegivel(QStringLiteral("SMTPSenha")));
+    EXPECT_FALSE(aqui.SenhaIlegivel(QStringLiteral("Senha_ANS")));
+    EXPECT_EQ(TOpcaoBLL::AvisosSenhas(aqui),
+              QStringList({QStringLiteral("A senha do servidor SMTP foi gravada por outro usuário ou computador; "
+                                          "informe-a novamente."),
+                           QStringLiteral("A senha do servidor Proxy foi gravada por outro usuário ou computador; "
+                                          "informe-a novamente.")}));
+    const TZNAlertList alertas = TOpcaoBLL::Verificar(aqui);
+    for (const auto &alert : alertas.GetAlertList())
+        EXPECT_NE(alert->FText, QStringLiteral("A Senha do SMTP não foi informada."));
+    // Where the mail password is used, the same is said instead of a missing configuration.
+    const std::shared_ptr<TSmtpClient> client = TKRLib::ConfigurarSMTP(aqui);
+    EXPECT_TRUE(client->FPasswordUnreadable);
+    try {
+        TZNReportLib::CheckMailClient(client.get());
+        ADD_FAILURE() << "a client without its password passed the check";
+    } catch (const Error &error) {
+        EXPECT_EQ(error.message(), TOpcaoBLL::MensagemSenhaIlegivel(QStringLiteral("SMTPSenha")));
+    }
+
+    // Saving another option here writes both back as they were: the other user still reads them.
+    aqui.Tema = QStringLiteral("Coffee");
+    dal.Save(aqui);
+    EXPECT_EQ(Coluna(QStringLiteral("smtpsenha")).toString(), smtp);
+    EXPECT_EQ(Coluna(QStringLiteral("proxysenha")).toString(), proxy);
+    EXPECT_EQ(dele.Get()->SMTPSenha, QStringLiteral("senha-do-outro"));
+    EXPECT_EQ(dele.Get()->Tema, QStringLiteral("Coffee"));
+
+    // A password given here replaces the kept one; turning mail off clears it.
+    aqui = *dal.Get();
+    aqui.SMTPSenha = QStringLiteral("nova");
+    dal.Save(aqui);
+    EXPECT_EQ(dal.Get()->SMTPSenha, QStringLiteral("nova"));
+    EXPECT_FALSE(dal.Get()->SenhaIlegivel(QStringLiteral("SMTPSenha")));
+    EXPECT_TRUE(dal.Get()->SenhaIlegivel(QStringLiteral("ProxySenha")));
+    dele.Save(model);
+    const QString proxyDeNovo = Coluna(QStringLiteral("proxysenha")).toString();
+    aqui = *dal.Get();
+    ASSERT_TRUE(aqui.SenhaIlegivel(QStringLiteral("SMTPSenha")));
+    TOpcaoBLL::DesabilitarSMTP(aqui);
+    dal.Save(aqui);
+    EXPECT_EQ(Coluna(QStringLiteral("smtpsenha")).toString(), QString());
+    EXPECT_EQ(Coluna(QStringLiteral("proxysenha")).toString(), proxyDeNovo);
 }
 
 TEST(OpcaoChecks, OkButtonReportsEveryFailedCheck)

@@ -9,6 +9,8 @@
 #include "framework/ZNApplication.h"
 #include "framework/ui/ZNFrmAlertList.h"
 #include "framework/ui/ZNThemes.h"
+#include "db/ZNData.h"
+#include "options/OpcaoBLL.h"
 #include "options/OpcaoDAL.h"
 #include "options/ui/OpcaoView.h"
 
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 using namespace vela;
@@ -197,6 +200,58 @@ TEST_F(OpcaoViewTest, PasswordsNeverAppearInClearInAnyFileOrOutput)
             EXPECT_FALSE(bytes.contains(utf16)) << arquivo.toStdString();
         }
     }
+}
+
+TEST_F(OpcaoViewTest, APasswordFromAnotherComputerIsSaidAndKeptUntilTypedAgain)
+{
+    ASSERT_EQ(Opcoes([&](TOpcaoView &view) {
+                  PreencherSMTP(view, 465, QStringLiteral("SSL"));
+                  Ok(view);
+              }),
+              QDialog::Accepted);
+    const QString senha = ZNData::Scalar(QStringLiteral("select smtpsenha from opcao")).toString();
+    // The data file now meets a key that is not the one it was saved with.
+    const QString chave = TPasswordProtector().KeyFile();
+    ASSERT_TRUE(QFile::rename(chave, chave + QStringLiteral(".outro")));
+
+    const QString aviso = TOpcaoBLL::MensagemSenhaIlegivel(QStringLiteral("SMTPSenha"));
+    TZNDialogSeam::ClearRecords();
+    ASSERT_EQ(Opcoes([&](TOpcaoView &view) {
+                  QCoreApplication::processEvents();
+                  QWidget &f = view;
+                  const auto *campo = Controle<QLineEdit>(f, "edtSMTPSenha");
+                  EXPECT_TRUE(campo->text().isEmpty());
+                  EXPECT_FALSE(campo->placeholderText().isEmpty());
+                  EXPECT_EQ(campo->toolTip(), aviso);
+                  Controle<QLineEdit>(f, "edtSMTPNome")->setText(QStringLiteral("Outro Nome"));
+                  Ok(view);
+              }),
+              QDialog::Accepted);
+    QStringList textos;
+    for (const TMessageRecord &message : TZNDialogSeam::Messages())
+        textos << message.text;
+    EXPECT_EQ(textos, QStringList{aviso});
+    EXPECT_EQ(ZNData::Scalar(QStringLiteral("select smtpsenha from opcao")).toString(), senha);
+    EXPECT_EQ(ZNData::Scalar(QStringLiteral("select smtpnome from opcao")).toString(), QStringLiteral("Outro Nome"));
+
+    // The command line says the same and keeps it too.
+    const QString banco = TSessao::Instance().NomeBancoDados();
+    window.reset();
+    TZNDBConnection::GetInstance().GetConnection()->Disconnect();
+    const CliRun lista = RunVela(home, {QStringLiteral("--banco"), banco, QStringLiteral("opcoes")});
+    EXPECT_EQ(lista.status, 0) << lista.err.toStdString();
+    EXPECT_TRUE(lista.err.contains(aviso)) << lista.err.toStdString();
+    EXPECT_TRUE(lista.out.contains(QRegularExpression(QStringLiteral("SMTPSenha +\\= \\*{8}"))))
+        << lista.out.toStdString();
+    const CliRun tema = RunVela(home, {QStringLiteral("--banco"), banco, QStringLiteral("opcoes"),
+                                       QStringLiteral("Tema"), QStringLiteral("Coffee")});
+    EXPECT_EQ(tema.status, 0) << tema.err.toStdString();
+
+    // Back on the computer of its key, the password reads as it was typed.
+    QFile::remove(chave);
+    ASSERT_TRUE(QFile::rename(chave + QStringLiteral(".outro"), chave));
+    const CliRun volta = RunVela(home, {QStringLiteral("--banco"), banco, QStringLiteral("opcoes")});
+    EXPECT_FALSE(volta.err.contains(aviso)) << volta.err.toStdString();
 }
 
 TEST_F(OpcaoViewTest, OkListsEveryFailedCheckAndStaysOpen)

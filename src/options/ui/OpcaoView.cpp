@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QThread>
+#include <QTimer>
 
 namespace vela {
 
@@ -28,6 +29,14 @@ const QStringList kPaginas = {QStringLiteral("Importação"),
                               QStringLiteral("Servidor Proxy"),
                               QStringLiteral("Servidor SMTP"),
                               QStringLiteral("Geração XML")};
+
+// A password kept from another OS user or computer shows as a note in its empty field.
+void MarcarSenhaIlegivel(QLineEdit &edit, const TOpcaoModel &model, const QString &property)
+{
+    const bool ilegivel = model.SenhaIlegivel(property);
+    edit.setPlaceholderText(ilegivel ? QStringLiteral("gravada por outro usuário ou computador") : QString());
+    edit.setToolTip(ilegivel ? TOpcaoBLL::MensagemSenhaIlegivel(property) : QString());
+}
 
 QString Porta(const std::optional<int> &porta) { return porta ? QString::number(*porta) : QString(); }
 
@@ -100,6 +109,13 @@ void TOpcaoView::showEvent(QShowEvent *event)
 {
     FUi->lstNavegacao->setFocus();
     TZNfrmDialog::showEvent(event);
+    // Passwords that this installation cannot read are said once, over the open dialog.
+    const QStringList avisos = TOpcaoBLL::AvisosSenhas(FModelo);
+    if (!avisos.isEmpty() && !FAvisouSenhas) {
+        FAvisouSenhas = true;
+        QTimer::singleShot(
+            0, this, [this, avisos] { ZNWindows::Warning(avisos.join(kLineBreak), QStringLiteral("Atenção"), this); });
+    }
 }
 
 bool TOpcaoView::MostrarPagina(const QString &caption)
@@ -141,11 +157,13 @@ void TOpcaoView::Carregar(const TOpcaoModel &model)
     FUi->edtProxyPorta->setText(Porta(model.ProxyPorta));
     FUi->edtProxyUsuario->setText(model.ProxyUsuario);
     FUi->edtProxySenha->setText(model.ProxySenha);
+    MarcarSenhaIlegivel(*FUi->edtProxySenha, model, QStringLiteral("ProxySenha"));
     FUi->chkSMTP->setChecked(model.HabilitarSMTP);
     FUi->edtSMTPServidor->setText(model.SMTPServidor);
     FUi->edtSMTPPorta->setText(Porta(model.SMTPPorta));
     FUi->edtSMTPUsuario->setText(model.SMTPUsuario);
     FUi->edtSMTPSenha->setText(model.SMTPSenha);
+    MarcarSenhaIlegivel(*FUi->edtSMTPSenha, model, QStringLiteral("SMTPSenha"));
     const int tipo = FUi->cbxTipoConexao->findText(model.SMTPTipoConexao.trimmed(), Qt::MatchFixedString);
     FUi->cbxTipoConexao->setCurrentIndex(model.SMTPTipoConexao.trimmed().isEmpty() || tipo < 0 ? 0 : tipo);
     FUi->edtSMTPNome->setText(model.SMTPNome);
@@ -179,6 +197,11 @@ TOpcaoModel TOpcaoView::Modelo() const
     model.SMTPNome = FUi->edtSMTPNome->text().trimmed();
     model.SMTPEmail = FUi->edtSMTPEmail->text().trimmed();
     model.GerarExpostos = FUi->chkGerarExpostos->isChecked();
+    // A password typed now takes the place of one that could not be read here.
+    for (const QString &senha : TOpcaoModel::PasswordProperties()) {
+        if (!model.PropertyValue(senha).toString().isEmpty())
+            model.SenhasIlegiveis.remove(senha);
+    }
     if (!model.HabilitarSMTP)
         TOpcaoBLL::DesabilitarSMTP(model);
     return model;

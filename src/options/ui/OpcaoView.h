@@ -52,6 +52,7 @@ private:
     TOpcaoModel FModelo;
     QString FTemaAnterior;
     bool FTestando = false;
+    bool FAvisouSenhas = false;
 };
 
 }  // namespace vela
