@@ -2,6 +2,7 @@
 #include "DiopsFile.h"
 #include "ReportScreens.h"
 
+#include "entry/ui/BandHeader.h"
 #include "framework_ui/ScreenShot.h"
 #include "reports/ui/AnaliticoModel.h"
 #include "reports/ui/RelatorioAnaliticoOpcaoView.h"
@@ -252,6 +253,50 @@ TEST_F(ReportScreensTest, AnalyticGridSortsFiltersClearsAndPrintsWhatItShows)
     EXPECT_THAT(visto.linhas, Contains(Has(QStringLiteral(" RJ "))));
     EXPECT_THAT(visto.linhas, Not(Contains(Has(QStringLiteral(" SP ")))));
     EXPECT_THAT(visto.linhas, Not(Contains(Has(QStringLiteral(" AC ")))));
+}
+
+TEST_F(ReportScreensTest, AnalyticGridIsBandedAndNoCaptionOrFigureIsCut)
+{
+    Gravar(Em(QStringLiteral("angiologia"), QStringLiteral("AC")), 7, 0, 500);
+    AbrirJanela();
+    bool visto = false;
+    Comando("acRelatorioAnalitico", [&](QDialog &dialog) {
+        auto *view = qobject_cast<TRelatorioAnaliticoView *>(&dialog);
+        if (!view)
+            return int(QDialog::Rejected);
+        visto = true;
+        QTableView *grid = view->Grid();
+        auto *header = dynamic_cast<TBandHeader *>(grid->horizontalHeader());
+        EXPECT_NE(header, nullptr);
+        if (!header)
+            return int(QDialog::Rejected);
+        QStringList bands;
+        for (const TBand &band : header->Bands())
+            bands << QStringLiteral("%1 %2-%3").arg(band.titulo).arg(band.primeira).arg(band.ultima);
+        EXPECT_EQ(bands.mid(5),
+                  QStringList({QStringLiteral("Eventos Ocorridos 5-7"), QStringLiteral("Beneficiários 8-8"),
+                               QStringLiteral("Despesas Líquidas 9-11")}));
+        EXPECT_TRUE(header->sectionsClickable());
+        // Every figure column is as wide as its caption on one line and as its largest figure.
+        for (int column = 5; column < grid->model()->columnCount(); ++column) {
+            const QString caption = grid->model()->headerData(column, Qt::Horizontal).toString();
+            const QString largest = column == 8   ? QStringLiteral("9.999.999.999.999")
+                                    : column >= 9 ? QStringLiteral("9.999.999.999.999,99")
+                                                  : QStringLiteral("2.147.483.647");
+            EXPECT_GT(grid->columnWidth(column), header->fontMetrics().horizontalAdvance(caption) + 6)
+                << caption.toStdString();
+            EXPECT_GT(grid->columnWidth(column), grid->fontMetrics().horizontalAdvance(largest) + 6)
+                << caption.toStdString();
+        }
+        header->sectionClicked(6);
+        EXPECT_EQ(header->sortIndicatorSection(), 6);
+        view->resize(1500, 500);
+        view->show();
+        QCoreApplication::processEvents();
+        SaveScreen(view, QStringLiteral("TRelatorioAnaliticoView_Bandas"));
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(visto);
 }
 
 }  // namespace

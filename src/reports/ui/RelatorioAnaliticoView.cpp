@@ -1,6 +1,7 @@
 #include "reports/ui/RelatorioAnaliticoView.h"
 
 #include "db/Sessao.h"
+#include "entry/ui/BandHeader.h"
 #include "framework/Errors.h"
 #include "framework/ZNString.h"
 #include "framework/ui/ZNGrid.h"
@@ -14,10 +15,50 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionHeader>
 #include <QTableView>
 
 namespace vela {
+
+namespace {
+
+// The banded header with the sort arrow of the column the grid is ordered by, drawn over the
+// captions.
+class TAnaliticoHeader : public TBandHeader {
+public:
+    using TBandHeader::TBandHeader;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        TBandHeader::paintEvent(event);
+        const int section = sortIndicatorSection();
+        if (!isSortIndicatorShown() || section < 0 || section >= count())
+            return;
+        QPainter painter(viewport());
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        const int size = fontMetrics().height() / 2;
+        const int right = sectionViewportPosition(section) + sectionSize(section);
+        option.rect = QRect(right - size - 4, viewport()->height() - size - 4, size, size);
+        option.sortIndicator =
+            sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown : QStyleOptionHeader::SortUp;
+        style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &option, &painter, this);
+    }
+};
+
+// The largest figure each numeric column can hold: INTEGER events, DECIMAL(15,2) shown
+// without decimals for beneficiaries, DECIMAL(15,2) for expense.
+QString MaiorFigura(int column)
+{
+    if (column == 8)
+        return QStringLiteral("9.999.999.999.999");
+    return column >= 9 ? QStringLiteral("9.999.999.999.999,99") : QStringLiteral("2.147.483.647");
+}
+
+}  // namespace
 
 TRelatorioAnaliticoView::TRelatorioAnaliticoView(QWidget *parent)
     : QDialog(parent), FUi(std::make_unique<Ui::RelatorioAnaliticoView>()), FModel(new TAnaliticoModel(this))
@@ -26,6 +67,16 @@ TRelatorioAnaliticoView::TRelatorioAnaliticoView(QWidget *parent)
     setObjectName(QStringLiteral("TRelatorioAnaliticoView"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     QTableView *grid = FUi->gridAnalitico;
+    // The captions over the figures, as the entry editor's grid has them; the other columns'
+    // captions take the header's whole height.
+    QList<TBand> bands;
+    for (int column = 0; column < 5; ++column)
+        bands.append({FModel->headerData(column, Qt::Horizontal).toString(), column, column});
+    bands.append({{QStringLiteral("Eventos Ocorridos"), 5, 7},
+                  {QStringLiteral("Beneficiários"), 8, 8},
+                  {QStringLiteral("Despesas Líquidas"), 9, 11}});
+    auto *header = new TAnaliticoHeader(bands, grid->fontMetrics().height() + 8, grid);
+    grid->setHorizontalHeader(header);
     grid->setModel(FModel);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -33,7 +84,8 @@ TRelatorioAnaliticoView::TRelatorioAnaliticoView(QWidget *parent)
     grid->setWordWrap(false);
     grid->verticalHeader()->setDefaultSectionSize(20);
     grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setSectionsClickable(true);
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
     grid->horizontalHeader()->setSortIndicatorShown(false);
     connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &TRelatorioAnaliticoView::ClicarColuna);
 
@@ -66,10 +118,22 @@ void TRelatorioAnaliticoView::Carregar()
         return;
     }
     QApplication::restoreOverrideCursor();
-    // Widths from the headers and a sample of rows; measuring every row would cost seconds.
-    const std::vector<int> widths{150, 110, 70, 40, 300, 90, 125, 90, 95, 120, 135, 120};
-    for (int column = 0; column < FModel->columnCount(); ++column)
-        FUi->gridAnalitico->setColumnWidth(column, widths[static_cast<size_t>(column)]);
+    // The texts' widths from a sample of rows (measuring every row would cost seconds); a
+    // figure column as wide as its caption and as the largest figure it can hold.
+    const std::vector<int> widths{150, 110, 70, 40, 300};
+    QTableView *grid = FUi->gridAnalitico;
+    const QFontMetrics captions = grid->horizontalHeader()->fontMetrics();
+    const QFontMetrics cells = grid->fontMetrics();
+    for (int column = 0; column < FModel->columnCount(); ++column) {
+        if (column < static_cast<int>(widths.size())) {
+            grid->setColumnWidth(column, widths[static_cast<size_t>(column)]);
+            continue;
+        }
+        const QString caption = FModel->headerData(column, Qt::Horizontal).toString();
+        // Room for the margins of a cell and the sort arrow beside the caption.
+        grid->setColumnWidth(column, std::max(captions.horizontalAdvance(caption) + captions.height() + 16,
+                                              cells.horizontalAdvance(MaiorFigura(column)) + 16));
+    }
     MostrarLinhas();
 }
 
