@@ -387,6 +387,30 @@ class Desk:
 
         return self.wait(look, timeout, "a row with %r in column %d of %r" % (match, column, table.name))
 
+    def focused_row(self, table):
+        """The cells of the row that holds the table's focused cell, or None."""
+        grid = table.queryTable()
+        state = self.atspi.STATE_FOCUSED
+        for row in range(grid.nRows):
+            cells = [grid.getAccessibleAt(row, column) for column in range(grid.nColumns)]
+            if any(self._state(cell, state) for cell in cells):
+                return [cell.name or "" for cell in cells]
+        return None
+
+    def cell(self, table, row_match, column=0, match_column=0):
+        """The cell in that column of the first row whose match_column matches (a test of the row's
+        texts when row_match is callable with one argument, else text or regex)."""
+        grid = table.queryTable()
+
+        def look():
+            for row in range(grid.nRows):
+                cells = [grid.getAccessibleAt(row, c).name or "" for c in range(grid.nColumns)]
+                if _matches(row_match, cells if callable(row_match) else cells[match_column]):
+                    return grid.getAccessibleAt(row, column)
+            return None
+
+        return self.wait(look, DEFAULT_TIMEOUT, "a row %r of %r" % (row_match, table.name))
+
     def extents(self, node):
         box = node.queryComponent().getExtents(self.atspi.DESKTOP_COORDS)
         return box.x, box.y, box.width, box.height
