@@ -144,8 +144,9 @@ class Desk:
         self.home = os.path.join(self.work, "home")
         self.tmp = os.path.join(self.work, "tmp")
         self.files = os.path.join(self.work, "arquivos")
+        self.user = os.path.join(self.work, "user")  # HOME: file dialogs and Qt's own settings
         self.runtime = os.path.join(self.work, "run")
-        for folder in (self.home, self.tmp, self.files, screens):
+        for folder in (self.home, self.tmp, self.files, self.user, screens):
             os.makedirs(folder, exist_ok=True)
         os.makedirs(self.runtime, mode=0o700)
         self._processes = []  # (name, Popen), in start order
@@ -163,6 +164,7 @@ class Desk:
             self.env.pop(name, None)
         self.env.update({
             "VELA_HOME": self.home,
+            "HOME": self.user,
             "TMPDIR": self.tmp,
             "FIREBIRD_LOCK": os.path.join(self.work, "firebird"),
             # The accessibility bus puts its socket here: private to this world.
