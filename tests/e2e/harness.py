@@ -28,6 +28,7 @@ import os
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -466,11 +467,15 @@ class Desk:
         if window is None:
             return None
         state = self.atspi.STATE_FOCUSED
+        items = ("table cell", "list item", "tree item")
         pending = [window]
         while pending:
             node = pending.pop(0)
             for child in node:
                 if child is None or not self.showing(child):
+                    continue
+                # The current item of a list that has not the focus says "focused" too.
+                if child.getRoleName() in items:
                     continue
                 if self._state(child, state):
                     # A table reports itself and its current cell: the cell is the answer.
@@ -653,6 +658,44 @@ class Desk:
         if result.returncode != 0:
             raise FlowFailure("vela_bench_gen: %s%s" % (result.stdout, result.stderr))
         return path
+
+    def start_smtp(self):
+        """A mail server on 127.0.0.1 for this world (Debian's python3-aiosmtpd, implicit TLS under
+        a certificate made here and trusted through VELA_SMTP_CAINFO): start it before veladesk.
+        Returns (port, a function that lists the messages received so far)."""
+        folder = os.path.join(self.work, "smtp")
+        os.makedirs(folder)
+        cert, key = os.path.join(folder, "cert.pem"), os.path.join(folder, "key.pem")
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
+                        "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"],
+                       env=self.env, capture_output=True, timeout=60, check=True)
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            port = probe.getsockname()[1]
+        maildir = os.path.join(folder, "maildir")
+        server = self._spawn("smtp", [sys.executable, "-m", "aiosmtpd", "-n", "-l", "127.0.0.1:%d" % port,
+                                      "--smtpscert", cert, "--smtpskey", key, "-c", "aiosmtpd.handlers.Mailbox",
+                                      maildir])
+
+        def listening():
+            if server.poll() is not None:
+                raise FlowFailure("the mail server ended: see %s" % os.path.join(self.work, "smtp.log"))
+            with socket.socket() as client:
+                client.settimeout(0.5)
+                return client.connect_ex(("127.0.0.1", port)) == 0
+
+        self.wait(listening, 20, "the mail server to listen")
+        self.env["VELA_SMTP_CAINFO"] = cert
+
+        def messages():
+            new = os.path.join(maildir, "new")
+            found = []
+            for name in sorted(os.listdir(new)) if os.path.isdir(new) else []:
+                with open(os.path.join(new, name), "rb") as message:
+                    found.append(message.read())
+            return found
+
+        return port, messages
 
     # ----- the end ---------------------------------------------------------------------
 
