@@ -468,21 +468,25 @@ class Desk:
             return None
         state = self.atspi.STATE_FOCUSED
         items = ("table cell", "list item", "tree item")
+        focused_items = []
         pending = [window]
         while pending:
             node = pending.pop(0)
             for child in node:
                 if child is None or not self.showing(child):
                     continue
-                # The current item of a list that has not the focus says "focused" too.
                 if child.getRoleName() in items:
+                    # The current item of a view says "focused" whether or not its view has the
+                    # focus: it counts only when no other control has it (a cell being edited).
+                    if self._state(child, state):
+                        focused_items.append(child)
                     continue
                 if self._state(child, state):
                     # A table reports itself and its current cell: the cell is the answer.
                     deeper = [c for c in child if c is not None and self._state(c, state)]
                     return deeper[0] if deeper else child
                 pending.append(child)
-        return None
+        return focused_items[0] if focused_items else None
 
     def wait_focus(self, role=None, name=None, timeout=DEFAULT_TIMEOUT):
         """The control that has the keyboard focus, once it is the one described."""
