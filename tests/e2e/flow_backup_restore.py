@@ -16,9 +16,7 @@ def quarters(desk):
 
 
 def backup_menu(desk, command):
-    desk.key("alt+m")
-    desk.click(desk.find("menu item", "Backup"))
-    desk.click(desk.find("menu item", command))
+    desk.menu("Ferramentas", "Backup", command)
 
 
 def flow(desk):

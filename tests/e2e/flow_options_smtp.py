@@ -15,8 +15,7 @@ def flow(desk):
     with open(desk.home + "/vela.ini", "a") as settings:
         settings.write("\n[OPTIONS]\nEMAILSUPORTE=%s\n" % SUPPORT)
     desk.start()
-    desk.key("alt+m")
-    desk.click(desk.find("menu item", "Opções..."))
+    desk.menu("Ferramentas", "Opções...")
     options = desk.window(re.compile(r"^Opções do "))
     desk.click(desk.find("list item", "Servidor SMTP", within=options))
     enable = desk.press("check box", "Habilitar SMTP", within=options)

@@ -14,9 +14,7 @@ def flow(desk):
               "--item", "consultasMedicasAmb", "--uf", "NC", "--ocorrencia", "2014/04", "--eventos", "120",
               "--beneficiarios", "80", "--despesa", "4500,25")
     desk.start()
-    desk.key("alt+r")
-    desk.find("menu item", "Resumo do Trimestre...")
-    desk.key("r")
+    desk.menu("Relatórios", "Resumo do Trimestre...")
     dialog = desk.window("Relatório - Resumo do Trimestre")
     desk.find("label", "Trimestre Reconhecimento: 2014/04", within=dialog)
     desk.press("check box", "Mostrar dados Adicionais", within=dialog)

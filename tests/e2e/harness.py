@@ -231,7 +231,33 @@ class Desk:
         self.start_program(*args, data_file=data_file)
         if wait_window:
             self.main_window()
+            self.settle()
         return self
+
+    TRANSIENT = ("Recalculando Totais", "Processando")
+
+    def settle(self, timeout=60):
+        """Waits until a window of veladesk has the focus and no progress window of the start
+        (the automatic recalculation, the structure creation) is on screen: keys typed before
+        go nowhere."""
+        def settled():
+            if any(name in self.TRANSIENT for _, name, _ in self.windows()):
+                return None
+            return self.active_window()
+
+        return self.wait(settled, timeout, "veladesk to settle with the focus in one of its windows")
+
+    def menu(self, *path):
+        """Opens a command of the menu bar with the mouse: menu("Ferramentas", "Backup", "Fazer Backup...")."""
+        main = self.main_window()
+        bar = self.find("menu bar", within=main)
+        node = self.find("menu item", path[0], within=bar)
+        self.click(node)
+        for name in path[1:]:
+            node = self.find("menu item", name, within=node)
+            self.wait(lambda: self.extents(node)[2] > 0 and self.enabled(node), what="menu item %r" % name)
+            self.click(node)
+        return node
 
     def start_program(self, *args, data_file=None):
         argv = [self.veladesk] + ([data_file] if data_file else []) + list(args)
@@ -621,10 +647,14 @@ class Desk:
 
     # ----- data preparation ------------------------------------------------------------
 
-    def vela(self, *args, check=True, timeout=120):
-        """Runs the command-line tool on this world's home; returns the completed process."""
+    def vela(self, *args, check=True, timeout=120, home=None):
+        """Runs the command-line tool on this world's home (or another settings folder: opening a
+        file records it there as the last one); returns the completed process."""
         env = dict(self.env)
         env["QT_QPA_PLATFORM"] = "offscreen"
+        if home is not None:
+            os.makedirs(home, exist_ok=True)
+            env["VELA_HOME"] = home
         result = subprocess.run([self.vela_path, "--silencioso"] + [str(a) for a in args], env=env,
                                 capture_output=True, text=True, timeout=timeout)
         if check and result.returncode != 0:
