@@ -253,6 +253,10 @@ class Desk:
         bar = self.find("menu bar", within=main)
         node = self.find("menu item", path[0], within=bar)
         self.click(node)
+        try:
+            self.find("menu item", path[1], within=node, timeout=3)
+        except FlowFailure:  # a menu left open closes on that click: open it again
+            self.click(node)
         for name in path[1:]:
             node = self.find("menu item", name, within=node)
             self.wait(lambda: self.extents(node)[2] > 0 and self.enabled(node), what="menu item %r" % name)
@@ -526,6 +530,33 @@ class Desk:
             return None
 
         return self.wait(look, timeout, "keyboard focus on %s %r" % (role, name))
+
+    def x_windows(self):
+        """The program's windows as the window manager sees them, top of the stack last: dicts with
+        id, title (_NET_WM_NAME), states (_NET_WM_STATE) and the geometry."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.program.pid)],
+                               env=self.env, capture_output=True, text=True, timeout=20).stdout.split()
+        stack = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], env=self.env, capture_output=True,
+                               text=True, timeout=20).stdout
+        order = [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", stack)]
+        windows = []
+        for wid in map(int, found):
+            props = subprocess.run(["xprop", "-id", str(wid), "_NET_WM_NAME", "_NET_WM_STATE",
+                                    "_NET_WM_WINDOW_TYPE"], env=self.env, capture_output=True, text=True,
+                                   timeout=20).stdout
+            title = re.search(r'_NET_WM_NAME\(UTF8_STRING\) = "(.*)"', props)
+            geometry = subprocess.run(["xdotool", "getwindowgeometry", str(wid)], env=self.env,
+                                      capture_output=True, text=True, timeout=20).stdout
+            place = re.search(r"Position: (-?\d+),(-?\d+).*\n\s*Geometry: (\d+)x(\d+)", geometry)
+            windows.append({
+                "id": wid,
+                "title": title.group(1) if title else None,
+                "states": re.findall(r"_NET_WM_STATE_\w+", props.split("_NET_WM_STATE(ATOM)")[-1].split("\n")[0]),
+                "type": re.findall(r"_NET_WM_WINDOW_TYPE_\w+", props),
+                "box": tuple(int(v) for v in place.groups()) if place else None,
+                "stacked": order.index(wid) if wid in order else -1,
+            })
+        return sorted(windows, key=lambda w: w["stacked"])
 
     # ----- waits and checks ------------------------------------------------------------
 
