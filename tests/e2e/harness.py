@@ -826,9 +826,14 @@ def run_flow(flow, name=None):
     signal.signal(signal.SIGALRM, _on_budget)
     signal.signal(signal.SIGTERM, _on_terminate)
     signal.signal(signal.SIGINT, _on_terminate)
+    # This flow's pictures of an earlier run (not those of "import-cancel-no" for "import").
+    own = re.compile(re.escape(name) + r"-(\d\d-|FAILED)")
     for old in os.listdir(options.screens) if os.path.isdir(options.screens) else []:
-        if old.startswith(name + "-"):
-            os.remove(os.path.join(options.screens, old))
+        if own.match(old):
+            try:
+                os.remove(os.path.join(options.screens, old))
+            except FileNotFoundError:
+                pass
     desk = Desk(name, options.veladesk, options.vela, options.screens, options.bench_gen)
     started = time.monotonic()
     status = 0
