@@ -41,6 +41,12 @@ inline TrimestreAberto AbrirTrimestre(const Context &context)
     if (aberto.status != Done)
         return aberto;
     const TChaveRegistro chave = ChavePedida(context);
+    if (chave.operadora.isEmpty() || chave.trimestre.isEmpty()) {
+        context.Error(QStringLiteral("Nenhuma operadora selecionada. (use --operadora e --trimestre, ou vela operadora "
+                                     "selecionar R T)"));
+        aberto.status = Refused;
+        return aberto;
+    }
     if (!TSessao::Instance().Abrir(chave)) {
         context.Error(QStringLiteral("Operadora/trimestre não encontrado: ") + chave.operadora + QLatin1Char(' ') +
                       chave.trimestre + QStringLiteral(" (use --operadora e --trimestre)"));
