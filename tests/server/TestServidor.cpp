@@ -3,6 +3,7 @@
 #include "server/ServidorFirebird.h"
 
 #include "BenchFile.h"
+#include "cli/VelaPausado.h"
 #include "common/TestSupport.h"
 #include "db/KRMain.h"
 #include "db/Sessao.h"
@@ -11,8 +12,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
-#include <QThread>
 #include <memory>
 
 using namespace vela;
@@ -188,42 +187,32 @@ TEST_F(Servidor, TwoProcessesWorkOnOneServerDataFileAtOnce)
     const QString remoto = servidor->Caminho(QStringLiteral("compartilhado.sipd"));
     CriarComOperadora(remoto);
 
-    QProcess importa;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("VELA_HOME"), home.Dir().path());
-    importa.setProcessEnvironment(environment);
-    importa.start(VelaProgram(), {QStringLiteral("--banco"), remoto, QStringLiteral("importar"), movimento});
-    ASSERT_TRUE(importa.waitForStarted());
+    // The import stops with its rows and totals written and its transaction still open.
+    VelaPausado importa(home, QStringLiteral("importar-gravar"),
+                        {QStringLiteral("--banco"), remoto, QStringLiteral("importar"), movimento});
+    ASSERT_TRUE(importa.Parado()) << importa.Resultado().err.toStdString();
 
-    // Meanwhile another process lists the items and prints a report, over and over: each
-    // one finishes and sees the whole item tree (the import's steps commit as they end).
-    const auto importando = [&importa] {
-        importa.waitForFinished(0);
-        return importa.state() != QProcess::NotRunning;
-    };
+    // Meanwhile another process lists the items and prints a report: each one finishes and
+    // sees the whole item tree, as it was before the import (which has not committed yet).
     const QStringList listar{QStringLiteral("--json"), QStringLiteral("itens"),         QStringLiteral("--contratacao"),
                              QStringLiteral("1"),      QStringLiteral("--segmentacao"), QStringLiteral("1")};
-    const qsizetype itens = ItensDaLista(Vela(remoto, listar).out).size();
+    const CliRun antes = Vela(remoto, listar);
+    ASSERT_EQ(antes.status, 0) << antes.err.toStdString();
+    const qsizetype itens = ItensDaLista(antes.out).size();
     ASSERT_GT(itens, 50);
-    int leituras = 0;
-    int leiturasDurante = 0;
-    while (importando() || leituras == 0) {
-        leiturasDurante += importando() ? 1 : 0;
+    for (int leitura = 0; leitura < 2; ++leitura) {
         const CliRun lista = Vela(remoto, listar);
         EXPECT_EQ(lista.status, 0) << lista.err.toStdString();
-        EXPECT_EQ(ItensDaLista(lista.out).size(), itens) << "leitura " << leituras;
-        const QString pdf = home.Path(QStringLiteral("resumo-%1.pdf").arg(leituras));
+        EXPECT_EQ(ItensDaLista(lista.out), ItensDaLista(antes.out)) << "leitura " << leitura;
+        const QString pdf = home.Path(QStringLiteral("resumo-%1.pdf").arg(leitura));
         const CliRun relatorio =
             Vela(remoto, {QStringLiteral("relatorio"), QStringLiteral("resumo"), QStringLiteral("--formato"),
                           QStringLiteral("pdf"), QStringLiteral("--saida"), pdf});
         EXPECT_EQ(relatorio.status, 0) << relatorio.err.toStdString();
         EXPECT_GT(QFileInfo(pdf).size(), 0);
-        ++leituras;
-        QThread::msleep(500);
     }
-    importa.waitForFinished();
-    EXPECT_EQ(importa.exitCode(), 0) << importa.readAllStandardError().toStdString();
-    EXPECT_GT(leiturasDurante, 0);
+    const CliRun importado = importa.Continuar();
+    EXPECT_EQ(importado.status, 0) << importado.err.toStdString();
     EXPECT_EQ(Totais(remoto), esperado);
 }
 

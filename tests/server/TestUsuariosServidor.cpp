@@ -4,6 +4,7 @@
 #include "server/ServidorFirebird.h"
 
 #include "BenchFile.h"
+#include "cli/VelaPausado.h"
 #include "common/TestSupport.h"
 #include "db/KRMain.h"
 #include "db/Sessao.h"
@@ -11,8 +12,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
-#include <QThread>
 #include <memory>
 
 using namespace vela;
@@ -145,31 +144,21 @@ TEST_F(UsuariosServidor, TwoAnalystsEachWithTheirOwnLoginWorkOnOneFileAtOnce)
     bench::CloseDataFile();
     bench::WriteImportFile(rows, movimento);
 
-    QProcess importa;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("VELA_HOME"), ana.Dir().path());
-    environment.insert(QStringLiteral("VELA_DB_USER"), QStringLiteral("ana"));
-    environment.insert(QStringLiteral("VELA_DB_PASSWORD"), QStringLiteral("senhaDaAna1"));
-    importa.setProcessEnvironment(environment);
-    importa.start(VelaProgram(), {QStringLiteral("--banco"), remoto, QStringLiteral("importar"), movimento});
-    ASSERT_TRUE(importa.waitForStarted());
-    const auto importando = [&importa] {
-        importa.waitForFinished(0);
-        return importa.state() != QProcess::NotRunning;
-    };
-    int leituras = 0;
-    int leiturasDurante = 0;
-    while (importando() || leituras == 0) {
-        leiturasDurante += importando() ? 1 : 0;
+    // Ana's import stops with its rows written and its transaction open; meanwhile Beto works.
+    qputenv("VELA_DB_USER", "ana");
+    qputenv("VELA_DB_PASSWORD", "senhaDaAna1");
+    VelaPausado importa(ana, QStringLiteral("importar-gravar"),
+                        {QStringLiteral("--banco"), remoto, QStringLiteral("importar"), movimento});
+    qunsetenv("VELA_DB_USER");
+    qunsetenv("VELA_DB_PASSWORD");
+    ASSERT_TRUE(importa.Parado()) << importa.Resultado().err.toStdString();
+    for (int leitura = 0; leitura < 2; ++leitura) {
         const CliRun lista = RunVela(beto, QStringList{QStringLiteral("--banco"), remoto} + kListar);
         EXPECT_EQ(lista.status, 0) << lista.out.toStdString();
         EXPECT_GT(QJsonDocument::fromJson(lista.out.toUtf8())[QStringLiteral("itens")].toArray().size(), 50);
-        ++leituras;
-        QThread::msleep(300);
     }
-    importa.waitForFinished();
-    EXPECT_EQ(importa.exitCode(), 0) << importa.readAllStandardError().toStdString();
-    EXPECT_GT(leiturasDurante, 0);
+    const CliRun importado = importa.Continuar();
+    EXPECT_EQ(importado.status, 0) << importado.err.toStdString();
 
     // What one writes, the other reads.
     const QStringList item{QStringLiteral("--contratacao"), QStringLiteral("1"),
