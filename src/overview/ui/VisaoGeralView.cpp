@@ -29,6 +29,23 @@ QString Inteiro(qint64 value) { return ZNNumber::FormatInteger(kMascaraInteiro, 
 QString Valor(Cents value) { return ZNNumber::FormatCents(kMascaraValor, value); }
 QString Trimestre(const QString &codigo) { return TChaveRegistro{{}, codigo}.TrimestreFormatado(); }
 
+// What the line about the last file was counted for. The page is read again after every command:
+// the count is kept while neither the movement (its change counter) nor the last file changes.
+struct TLeituraAlteracoes {
+    QString banco;
+    TChaveRegistro chave;
+    int sequencial = 0;
+    QDateTime geradoEm;
+    qint64 alteracao = 0;
+    bool operator==(const TLeituraAlteracoes &) const = default;
+};
+
+std::optional<std::pair<TLeituraAlteracoes, qint64>> &UltimaLeituraAlteracoes()
+{
+    static std::optional<std::pair<TLeituraAlteracoes, qint64>> leitura;
+    return leitura;
+}
+
 // The marked groups stand out in the table as in the charts.
 const QColor kCorDestaque(0xFF, 0xE0, 0xB2);
 
@@ -143,8 +160,15 @@ void TVisaoGeralView::MostrarAlteracoes(quint64 leitura)
         return;
     QString texto;
     try {
-        const qint64 itens = Comparacao::AlteradosDesdeUltimoArquivo(FVisao->chave, FVisao->ultimoArquivo->geradoEm,
-                                                                     FVisao->situacao.alteradoEm);
+        const TLeituraAlteracoes esta{TSessao::Instance().NomeBancoDados(), FVisao->chave,
+                                      FVisao->ultimoArquivo->sequencial, FVisao->ultimoArquivo->geradoEm,
+                                      FVisao->situacao.alteracao};
+        std::optional<std::pair<TLeituraAlteracoes, qint64>> &anterior = UltimaLeituraAlteracoes();
+        if (!anterior || !(anterior->first == esta))
+            anterior =
+                std::pair{esta, Comparacao::AlteradosDesdeUltimoArquivo(FVisao->chave, FVisao->ultimoArquivo->geradoEm,
+                                                                        FVisao->situacao.alteradoEm)};
+        const qint64 itens = anterior->second;
         texto = TextosComparacao::AlteradoDesdeUltimoArquivo(itens);
         if (itens > 0)
             texto = QStringLiteral("<a href=\"acComparaArquivoXML\">") + texto.toHtmlEscaped() + QStringLiteral("</a>");
