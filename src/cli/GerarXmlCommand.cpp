@@ -79,7 +79,9 @@ int GerarXml(Context &context, Args &args)
     }
     for (const QString &recuperado : saida.recuperados)
         context.Error(Terminal(recuperado));
-    if (InterruptGuard::Interrupted() || saida.resultado == TResultadoGeracao::Cancelado) {
+    // A Ctrl-C after the send was recorded changes nothing: the file is there.
+    const bool gerado = saida.resultado == TResultadoGeracao::Gerado;
+    if (!gerado && (InterruptGuard::Interrupted() || saida.resultado == TResultadoGeracao::Cancelado)) {
         context.Error(QStringLiteral("Geração do XML cancelada pelo usuário.") + QStringLiteral("\n") +
                       QStringLiteral("O arquivo não foi gerado."));
         return Refused;
@@ -95,7 +97,7 @@ int GerarXml(Context &context, Args &args)
     context.Print(Terminal(saida.mensagem.mensagem));
     // The schema given, or the agency's when the stored option asks for the check after generating.
     const QString esquema = !schema.trimmed().isEmpty() ? schema : view.ValidarXML ? EnderecoSchemaSIP() : QString();
-    if (esquema.isEmpty() || saida.resultado != TResultadoGeracao::Gerado)
+    if (esquema.isEmpty() || !gerado)
         return Done;
     return VerificarSchema(context, saida.arquivo, esquema);
 }

@@ -114,8 +114,8 @@ void TGeraXml::CarregarMovimento()
 {
     auto rows = Consulta(QStringLiteral("select id_tipo_contratacao, id_segmentacao, id_trimestre_ocorrencia, id_uf, "
                                         "id_item, tttotal_evento_ocorrido, total_beneficiario_fora_perio, "
-                                        "tttotal_despesa_liquida from assistencial_uf where id_operadora = :pop and "
-                                        "id_trimestre = :ptri"),
+                                        "tttotal_despesa_liquida, total_evento_ocorrido, total_despesa_liquida "
+                                        "from assistencial_uf where id_operadora = :pop and id_trimestre = :ptri"),
                          FOperadora, FTrimestre);
     while (rows->Next()) {
         const int tipo = rows->Value(0).toInt();
@@ -123,10 +123,14 @@ void TGeraXml::CarregarMovimento()
         const TQuadro quadro{rows->Value(2).toString().trimmed(), rows->Value(3).toString().trimmed()};
         FQuadros[tipo][segmentacao].insert(quadro);
         const QString item = rows->Value(4).toString().trimmed();
-        FMovimento.insert(Chave(tipo, segmentacao, quadro.first, quadro.second, item),
-                          TFiguras{rows->Value(5).toLongLong(), CentsFromVariant(rows->Value(6)) / 100,
-                                   CentsFromVariant(rows->Value(7))});
-        FItensComMovimento.insert(Chave(tipo, segmentacao, quadro.first, QString(), item));
+        const TFiguras figuras{rows->Value(5).toLongLong(), CentsFromVariant(rows->Value(6)) / 100,
+                               CentsFromVariant(rows->Value(7))};
+        // A row the item's own figures made, not one added only to carry its sub-items' totals.
+        const bool proprias =
+            rows->Value(8).toLongLong() != 0 || figuras.beneficiarios != 0 || CentsFromVariant(rows->Value(9)) != 0;
+        FMovimento.insert(Chave(tipo, segmentacao, quadro.first, quadro.second, item), TLinha{figuras, proprias});
+        if (proprias)
+            FItensComFiguras.insert(Chave(tipo, segmentacao, quadro.first, QString(), item));
     }
 }
 
@@ -213,6 +217,7 @@ TResultadoGeracao TGeraXml::GerarArquivo()
     TZNTransaction transaction(*TZNDBConnection::GetInstance().GetConnection());
     GeraTabelaAssistencial_Beneficiario({FOperadora, FTrimestre});
     Carregar();
+    PausaDeTeste("gerar-xml-iniciar");
 
     const QDateTime agora = FRelogio();
     const QString raiz = QStringLiteral("<mensagemSIP xsi:noNamespaceSchemaLocation=\"") + EnderecoSchemaSIP() +
@@ -239,13 +244,9 @@ TResultadoGeracao TGeraXml::GerarArquivo()
     const QString hash = xml.CriaHashXMLSIP();
     xml.AddNode(QStringLiteral("epilogo"));
     xml.AddText(QStringLiteral("hash"), hash);
-    if (FCancelar) {
-        // The writer goes without being completed: the cancelled message keeps no file.
-        FMensagem = QStringLiteral("Geração do XML cancelada pelo usuário.") + kLineBreak + kLineBreak +
-                    QStringLiteral("O arquivo não foi gerado.");
-        FTitulo = QStringLiteral("Geração Cancelada");
-        return TResultadoGeracao::Cancelado;
-    }
+    // The writer goes without being completed: the cancelled message keeps no file.
+    if (FCancelar)
+        return Cancelada();
     xml.Concluir();
     try {
         QFile arquivo(temporario);
@@ -254,21 +255,37 @@ TResultadoGeracao TGeraXml::GerarArquivo()
         GravarEnvio(agora, arquivo.readAll());
         arquivo.close();
         PausaDeTeste("gerar-xml-registrar");
+        // The last moment a cancel is honoured: once the send is committed the file is the one
+        // recorded, and the generation ends as generated whatever is asked after.
+        if (Interromper()) {
+            QFile::remove(temporario);
+            return Cancelada();
+        }
         transaction.Commit();
     } catch (...) {
         QFile::remove(temporario);
         throw;
     }
+    FCancelar = false;
     PausaDeTeste("gerar-xml-renomear");
     if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(FNomeArquivoXML).constData()) != 0)
         throw FileError(QStringLiteral("O envio foi registrado, mas o arquivo não pôde receber o seu nome: ") +
                         FNomeArquivoXML + kLineBreak + QString::fromLocal8Bit(std::strerror(errno)) + kLineBreak +
                         QStringLiteral("A próxima geração conclui o arquivo a partir de ") + temporario +
                         QLatin1Char('.'));
+    PausaDeTeste("gerar-xml-gerado");
     FMensagem = QStringLiteral("O arquivo foi gerado com sucesso !") + kLineBreak + kLineBreak +
                 QStringLiteral("Arquivo: ") + FNomeArquivoXML;
     FTitulo = QStringLiteral("Concluído com sucesso");
     return TResultadoGeracao::Gerado;
+}
+
+TResultadoGeracao TGeraXml::Cancelada()
+{
+    FMensagem = QStringLiteral("Geração do XML cancelada pelo usuário.") + kLineBreak + kLineBreak +
+                QStringLiteral("O arquivo não foi gerado.");
+    FTitulo = QStringLiteral("Geração Cancelada");
+    return TResultadoGeracao::Cancelado;
 }
 
 void TGeraXml::GeraSegmentacao(TXMLEmFluxo &xml, int tipo)
@@ -359,9 +376,11 @@ bool TGeraXml::Escrito(const TItem &item) { return ItemEscrito(item.id); }
 
 TGeraXml::TFiguras TGeraXml::FigurasEscritas(int tipo, int segmentacao, const TQuadro &quadro, const TItem &item) const
 {
-    TFiguras figuras = Figuras(tipo, segmentacao, quadro, item.id);
-    if (item.beneficiario && figuras.beneficiarios == 0)
-        figuras.beneficiarios = BeneficiariosNacionais(tipo, segmentacao, quadro.first, item.id);
+    // A row of the item's own: its figures as stored.
+    const TLinha linha = FMovimento.value(Chave(tipo, segmentacao, quadro.first, quadro.second, item.id));
+    TFiguras figuras = linha.figuras;
+    if (item.beneficiario && !linha.proprias)
+        figuras.beneficiarios = BeneficiariosSemFiguras(tipo, segmentacao, quadro.first, item.id);
     return figuras;
 }
 
@@ -401,27 +420,23 @@ void TGeraXml::ItensGerados(const std::function<void(const TItemGerado &)> &visi
     }
 }
 
-// The beneficiaries of an item that has no count of its own in this quarter-and-UF block. The count
-// is one national figure per item and quarter of occurrence, so an item with movement in that quarter
-// of occurrence takes the figure its rows carry (a row added for a sub-item in another UF may lack it);
-// only an item with no row at all in that quarter of occurrence borrows the consultations count.
-// Anything else would write two counts for the same item and quarter, and the file could not be
-// read back.
-qint64 TGeraXml::BeneficiariosNacionais(int tipo, int segmentacao, const QString &ocorrencia, const QString &item) const
+// The beneficiaries of an item without figures of its own in a quarter-and-UF block (no row, a row of
+// zeros, or a row added only for its sub-items' totals). The count is one national figure per item and
+// quarter of occurrence: an item with figures of its own in another UF of that quarter takes the count
+// they carry; only an item with none in that quarter borrows the consultations count (the outpatient
+// consultations as the consultations, the emergency ones when they have no count of their own).
+// Borrowing beside rows that hold the item's own count would write two counts for one item and
+// quarter, and the file could not be read back.
+qint64 TGeraXml::BeneficiariosSemFiguras(int tipo, int segmentacao, const QString &ocorrencia,
+                                         const QString &item) const
 {
-    if (FItensComMovimento.contains(Chave(tipo, segmentacao, ocorrencia, QString(), item)))
-        return Beneficiarios(ocorrencia, tipo, item, segmentacao);
     const QString consultas = QStringLiteral("consultasMedicas");
-    const QString busca = item == QStringLiteral("consultasMedicasAmb") ? consultas : item;
+    const bool empresta = !FItensComFiguras.contains(Chave(tipo, segmentacao, ocorrencia, QString(), item));
+    const QString busca = empresta && item == QStringLiteral("consultasMedicasAmb") ? consultas : item;
     qint64 beneficiarios = Beneficiarios(ocorrencia, tipo, busca, segmentacao);
-    if (beneficiarios == 0 && item == QStringLiteral("consultaMedProntSoc"))
+    if (empresta && beneficiarios == 0 && item == QStringLiteral("consultaMedProntSoc"))
         beneficiarios = Beneficiarios(ocorrencia, tipo, consultas, segmentacao);
     return beneficiarios;
-}
-
-TGeraXml::TFiguras TGeraXml::Figuras(int tipo, int segmentacao, const TQuadro &quadro, const QString &item) const
-{
-    return FMovimento.value(Chave(tipo, segmentacao, quadro.first, quadro.second, item));
 }
 
 qint64 TGeraXml::Beneficiarios(const QString &ocorrencia, int tipo, const QString &item, int segmentacao) const

@@ -47,7 +47,8 @@ public:
     TGeraXml(const TChaveRegistro &chave, QString nomeArquivoXML, int sequencial);
 
     // The whole generation in one transaction. Raises on a writer or database error
-    // (nothing recorded, no file left); a cancel leaves no file and no ENVIO row.
+    // (nothing recorded, no file left); a cancel leaves no file and no ENVIO row. A cancel is
+    // honoured until the send record commits; after that the generation completes.
     TResultadoGeracao GerarArquivo();
 
     // Every item of every quadro with the figures GerarArquivo would write now, without writing a
@@ -81,6 +82,11 @@ private:
         qint64 beneficiarios = 0;
         Cents despesa = 0;
     };
+    // A movement row: the figures written, and whether the item has figures of its own there.
+    struct TLinha {
+        TFiguras figuras;
+        bool proprias = false;
+    };
     // (contract type, segmentation)
     using TChaveTS = std::pair<int, int>;
     // (quarter of occurrence, UF)
@@ -93,6 +99,8 @@ private:
     void CarregarNomes();
     // Notifies the observer and answers whether the user asked to stop.
     bool Interromper();
+    // The end of a cancelled generation: its message.
+    TResultadoGeracao Cancelada();
     void GeraCabecalho(TXMLEmFluxo &xml, const QDateTime &agora) const;
     void GeraData(TXMLEmFluxo &xml, const QString &elemento, const QString &competencia, const QString &pai) const;
     void GeraSegmentacao(TXMLEmFluxo &xml, int tipo);
@@ -100,12 +108,11 @@ private:
     void GeraGrupo(TXMLEmFluxo &xml, int tipo, int segmentacao, const TQuadro &quadro);
     void GeraItem(TXMLEmFluxo &xml, int tipo, int segmentacao, const QString &elementoGrupo, const QString &grupo,
                   const TQuadro &quadro);
-    TFiguras Figuras(int tipo, int segmentacao, const TQuadro &quadro, const QString &item) const;
     // The figures written for the item: its row's, the beneficiaries completed when it has none.
     TFiguras FigurasEscritas(int tipo, int segmentacao, const TQuadro &quadro, const TItem &item) const;
     static bool Escrito(const TItem &item);
     qint64 Beneficiarios(const QString &ocorrencia, int tipo, const QString &item, int segmentacao) const;
-    qint64 BeneficiariosNacionais(int tipo, int segmentacao, const QString &ocorrencia, const QString &item) const;
+    qint64 BeneficiariosSemFiguras(int tipo, int segmentacao, const QString &ocorrencia, const QString &item) const;
     void GravarEnvio(const QDateTime &agora, const QByteArray &conteudo) const;
 
     QString FNomeArquivoXML;
@@ -122,10 +129,10 @@ private:
     std::map<TChaveTS, QHash<QString, std::vector<TItem>>> FEstrutura;
     // Quarter-and-UF pairs of each contract type and segmentation, ordered.
     std::map<int, std::map<int, std::set<TQuadro>>> FQuadros;
-    QHash<QString, TFiguras> FMovimento;
+    QHash<QString, TLinha> FMovimento;
     QHash<QString, qint64> FBeneficiarios;
-    // Items with a movement row in some UF, per contract type, segmentation and quarter of occurrence.
-    QSet<QString> FItensComMovimento;
+    // Items with figures of their own in some UF, per contract type, segmentation and quarter of occurrence.
+    QSet<QString> FItensComFiguras;
     QHash<int, QString> FNomesTipo;
     QHash<int, QString> FNomesSegmentacao;
 };

@@ -168,6 +168,49 @@ TEST_F(Interrupcoes, AGeneratedFileAndItsSendAppearTogether)
     EXPECT_EQ(Sequenciais(), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
 }
 
+// Ctrl-C at each step of a generation: until the send is committed it cancels (no file, no send,
+// nothing temporary left); after it the generation completes and says so, the file in place.
+TEST_F(Interrupcoes, CtrlCDuringAGenerationCancelsOnlyUntilTheSendIsCommitted)
+{
+    const auto envios = [this] {
+        static const QRegularExpression linha(u"ENVIO\\s+(\\d+)"_s);
+        return linha.match(Vela({u"banco"_s, u"info"_s}).out).captured(1).toInt();
+    };
+    const struct {
+        QString etapa;
+        bool cancela;
+    } casos[] = {
+        {u"gerar-xml-iniciar"_s, true},
+        {u"gerar-xml-registrar"_s, true},
+        {u"gerar-xml-renomear"_s, false},
+        {u"gerar-xml-gerado"_s, false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.etapa.toStdString());
+        ProximoSegundo();
+        const int enviosAntes = envios();
+        const qsizetype arquivosAntes = Pasta(saida).size();
+        vela::test::VelaPausado run(home, c.etapa, vela::test::ComBanco(dataFile, Gerar()));
+        ASSERT_TRUE(run.Parado()) << run.Resultado().err.toStdString();
+        run.Sinal(SIGINT);
+        const CliRun fim = run.Continuar();
+        EXPECT_EQ(Pasta(saida).filter(u".tmp"_s), QStringList());
+        if (c.cancela) {
+            EXPECT_EQ(fim.status, 1) << fim.err.toStdString();
+            EXPECT_TRUE(fim.err.contains(u"O arquivo não foi gerado."_s)) << fim.err.toStdString();
+            EXPECT_EQ(Pasta(saida).size(), arquivosAntes);
+            EXPECT_EQ(envios(), enviosAntes);
+        } else {
+            EXPECT_EQ(fim.status, 0) << fim.err.toStdString();
+            EXPECT_TRUE(fim.out.contains(u"O arquivo foi gerado com sucesso !"_s)) << fim.out.toStdString();
+            EXPECT_FALSE(fim.err.contains(u"cancelada"_s)) << fim.err.toStdString();
+            EXPECT_EQ(Pasta(saida).size(), arquivosAntes + 1);
+            EXPECT_EQ(envios(), enviosAntes + 1);
+        }
+    }
+    EXPECT_EQ(Sequenciais(), (QStringList{u"1"_s, u"2"_s}));
+}
+
 TEST_F(Interrupcoes, ToolsDieWithTheProgram)
 {
     // A stand-in for gbak that reports its process and waits.

@@ -184,6 +184,25 @@ TEST_F(GeracaoTest, ItemsNestByLevelWithFlaggedFiguresZerosAndTheBeneficiaryFall
     EXPECT_TRUE(coletivo.contains(QStringLiteral("<dia>01</dia><mes>10</mes><ano>2013</ano>")));
 }
 
+// Written without validation, a row of the item's own carries its stored figures, a zero count
+// included, even where another UF holds a count for the item.
+TEST_F(GeracaoTest, ARowOfTheItemsOwnCarriesItsStoredFigures)
+{
+    Gravar(Chave("consultaMedProntSoc", 1, 1, "SP"), 9, 40, 123456);
+    Gravar(Chave("consultaMedProntSoc", 1, 1, "RJ"), 5, 40, 0);
+    // As an import into a new UF could leave it: the RJ row without the count.
+    ZNData::Execute(QStringLiteral("update assistencial_uf set total_beneficiario_fora_perio = 0 where id_uf = "
+                                   "\"RJ\" and id_item = \"consultaMedProntSoc\""));
+    ASSERT_EQ(Gerar(1), TResultadoGeracao::Gerado);
+    const QString ambulatorial = Conteudo(QString::fromLatin1(FileBytes(arquivo)), QStringLiteral("ambulatorial"));
+    const qsizetype sp = ambulatorial.indexOf(QStringLiteral("<uf>SP</uf>"));
+    ASSERT_GT(sp, 0);
+    EXPECT_EQ(Conteudo(ambulatorial.left(sp), QStringLiteral("consultaMedProntSoc")).toStdString(),
+              "<eventos>5</eventos><beneficiarios>0</beneficiarios><despesas>0,00</despesas>");
+    EXPECT_EQ(Conteudo(ambulatorial.mid(sp), QStringLiteral("consultaMedProntSoc")).toStdString(),
+              "<eventos>9</eventos><beneficiarios>40</beneficiarios><despesas>1234,56</despesas>");
+}
+
 TEST_F(GeracaoTest, QuarterWithoutMovementIsStillWrittenAndRecorded)
 {
     ASSERT_EQ(Gerar(1), TResultadoGeracao::Gerado);

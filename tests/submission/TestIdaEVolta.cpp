@@ -128,28 +128,47 @@ TEST_F(IdaEVoltaTest, GeneratedFilesImportBackAndGenerateTheSameMessage)
     }
 }
 
-TEST_F(IdaEVoltaTest, ConsultationCountIsNotBorrowedBesideRowsThatHoldTheirOwn)
+// A block without figures of the item's own takes the item's count from its other UFs; only an item
+// with none in that quarter borrows the consultations count.
+TEST_F(IdaEVoltaTest, FilesCarryTheStoredBeneficiaryCounts)
 {
-    // consultasMedicasAmb has a row in SP (for cardiologia) and none in RJ: both quadros carry
-    // the same count for it, its own.
-    const QStringList origem = Registro(QStringLiteral("tres"), "Por UF");
-    const QString movimento = Escrever(QStringLiteral("tres.txt"), "1;1;consultaMedProntSoc;SP;201401;10;4;1.234,56\r\n"
-                                                                   "1;1;consultaMedProntSoc;RJ;201401;3;4;0,50\r\n"
-                                                                   "1;1;cardiologia;SP;15/02/2014;2;0;0\r\n");
-    ASSERT_EQ(Importar(origem, movimento).status, 0);
-    const QString texto = QString::fromLatin1(Gerar(origem, QStringLiteral("tres")));
-    const QRegularExpression amb(QStringLiteral("<uf>(..)</uf>.*?<consultasMedicasAmb><eventos>(\\d+)</eventos>"
-                                                "<beneficiarios>(\\d+)</beneficiarios>"));
-    QStringList vistos;
-    for (auto it = amb.globalMatch(texto); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        vistos << m.captured(1) + QLatin1Char(' ') + m.captured(2) + QLatin1Char(' ') + m.captured(3);
+    const struct {
+        const char *nome;
+        QByteArray linhas;
+        const char *item;
+        const char *esperado;  // UF, events and beneficiaries of the item in each quadro
+    } casos[] = {
+        // consultasMedicasAmb only carries cardiologia (SP): with no count of its own it is the
+        // consultations' count in both quadros.
+        {"ambulatorial sem contagem",
+         "1;1;consultaMedProntSoc;SP;201401;10;4;1.234,56\r\n"
+         "1;1;consultaMedProntSoc;RJ;201401;3;4;0,50\r\n"
+         "1;1;cardiologia;SP;15/02/2014;2;0;0\r\n",
+         "consultasMedicasAmb", "RJ 0 4, SP 2 4"},
+        // Its own count in SP: RJ, where only angiologia is, takes that count, not the consultations'.
+        {"ambulatorial com contagem",
+         "1;1;consultasMedicasAmb;SP;201401;10;5;100,00\r\n"
+         "1;1;angiologia;RJ;201401;2;0;0\r\n"
+         "1;1;consultaMedProntSoc;RJ;201401;3;9;0,50\r\n",
+         "consultasMedicasAmb", "RJ 2 5, SP 10 5"},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString nome = QString::fromUtf8(caso.nome).replace(QLatin1Char(' '), QLatin1Char('_'));
+        const QStringList origem = Registro(nome, "Por UF");
+        ASSERT_EQ(Importar(origem, Escrever(nome + QStringLiteral(".txt"), caso.linhas)).status, 0);
+        const QString texto = QString::fromLatin1(Gerar(origem, nome));
+        const QRegularExpression item(
+            QStringLiteral("<uf>(..)</uf>(?:(?!</quadro>).)*?<") + QString::fromLatin1(caso.item) +
+                QStringLiteral("><eventos>(\\d+)</eventos><beneficiarios>(\\d+)</beneficiarios>"),
+            QRegularExpression::DotMatchesEverythingOption);
+        QStringList vistos;
+        for (auto it = item.globalMatch(texto); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            vistos << m.captured(1) + QLatin1Char(' ') + m.captured(2) + QLatin1Char(' ') + m.captured(3);
+        }
+        EXPECT_EQ(vistos.join(QStringLiteral(", ")).toStdString(), caso.esperado);
     }
-    EXPECT_EQ(vistos.join(QStringLiteral(", ")).toStdString(), "RJ 0 0, SP 2 0");
-    // The consultations total keeps the count of A.02 in both.
-    EXPECT_EQ(texto.count(QStringLiteral("<consultasMedicas><eventos>3</eventos><beneficiarios>4</beneficiarios>")), 1);
-    EXPECT_EQ(texto.count(QStringLiteral("<consultasMedicas><eventos>12</eventos><beneficiarios>4</beneficiarios>")),
-              1);
 }
 
 }  // namespace
