@@ -73,4 +73,10 @@ QString MensagemArquivoNaoComum(const QString &path)
            QStringLiteral(", não um arquivo comum.");
 }
 
+void ExigirArquivoComum(const QString &path)
+{
+    if (const QString mensagem = MensagemArquivoNaoComum(path); !mensagem.isEmpty())
+        throw ArquivoNaoComumError(mensagem);
+}
+
 }  // namespace vela

@@ -1,7 +1,9 @@
 #pragma once
-// Files the program reads whole (movement files, submission files, backups) must be regular
-// files: reading a named pipe or a device would wait for ever while the data file is open.
-// The check runs before anything is opened.
+// Every file the program opens (data files, movement files, submission files, schemas, backups)
+// must be a regular file: opening a named pipe or a device would wait for ever. The one check
+// below runs before anything is opened.
+#include "framework/Errors.h"
+
 #include <QString>
 
 namespace vela {
@@ -17,5 +19,15 @@ QString MotivoEmPortugues(const QString &motivo);
 // Empty when `path` is a regular file (or a link to one) or does not exist (the caller's own
 // message covers a missing file); otherwise the message naming the file and what it is.
 QString MensagemArquivoNaoComum(const QString &path);
+
+// A special file named where the program opens a file.
+class ArquivoNaoComumError : public FileError {
+public:
+    explicit ArquivoNaoComumError(const QString &message) : FileError(message, QStringLiteral("EArquivoNaoComum")) {}
+};
+
+// Raises ArquivoNaoComumError with that message when `path` names a special file; a regular file
+// or a missing one passes.
+void ExigirArquivoComum(const QString &path);
 
 }  // namespace vela

@@ -1,5 +1,7 @@
 #include "db/DBConnection.h"
 
+#include "db/ArquivoComum.h"
+
 #include "framework/Errors.h"
 
 #include <QAtomicInt>
@@ -90,6 +92,9 @@ void TZNConnection::Connect()
 {
     if (Connected())
         return;
+    // The engine would wait for ever on a named pipe.
+    if (Server.isEmpty())
+        ExigirArquivoComum(Database);
     PrepareEmbeddedEngineEnvironment();
     if (!QSqlDatabase::contains(FConnectionName))
         QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), FConnectionName);

@@ -68,6 +68,17 @@ QString TZNDBUpdate::GetDBVersion() { return ReadDBInfo(QStringLiteral("VERSION"
 
 QString TZNDBUpdate::GetAppKey() { return ReadDBInfo(QStringLiteral("APPKEY")).toString(); }
 
+QString TZNDBUpdate::LerAppKey()
+{
+    const QVariant tabelas =
+        ZNData::Scalar(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = \"DBINFO\""), {},
+                       FDBConnection.get());
+    if (tabelas.toInt() == 0)
+        return {};
+    auto query = ZNData::CreateQuery(QStringLiteral("SELECT APPKEY FROM DBINFO"), FDBConnection.get(), true);
+    return query->Next() ? query->Value(0).toString() : QString();
+}
+
 bool TZNDBUpdate::UpdateDBVersion(const QString &version)
 {
     if (!ExistTableDBInfo()) {

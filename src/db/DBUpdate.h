@@ -17,6 +17,9 @@ public:
 
     QString GetDBVersion();
     QString GetAppKey();
+    // The key as stored, for the ownership check: changes nothing (no DBINFO table reads as no
+    // key) and raises when the file cannot be read.
+    QString LerAppKey();
     bool ExistTableDBInfo();
     void CreateTableDBInfo();
     bool UpdateDBVersion(const QString &version);

@@ -1,6 +1,7 @@
 #include "db/KRMain.h"
 
 #include "db/AcessoServidor.h"
+#include "db/ArquivoComum.h"
 #include "db/BancoServidor.h"
 #include "db/DBConnection.h"
 #include "db/DBUpdate.h"
@@ -65,6 +66,41 @@ bool CabecalhoDeBancoFirebird(const QString &path)
         throw FileError(ExplicacaoErroMotor(TTipoErroMotor::DiscoCheio) + QStringLiteral(" (") + disk.rootPath() +
                         QStringLiteral(")"));
     throw FileError(file.errorString());
+}
+
+// A Firebird file (on-disk structure 12) shorter than the pages its first page inventory lists as
+// allocated: cut short, so the engine would fail on the missing pages half-way through the opening.
+// Returns what is missing, in words; empty when the file is whole or is not such a file.
+QString PaginasFaltando(const QString &path)
+{
+    if (!CabecalhoDeBancoFirebird(path))
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray header = file.read(20);
+    const auto word = [](const QByteArray &bytes, int at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes.at(at))) |
+               static_cast<unsigned>(static_cast<unsigned char>(bytes.at(at + 1))) << 8;
+    };
+    const unsigned pageSize = word(header, 16);
+    if ((word(header, 18) & 0x7FFFu) != 12)
+        return {};
+    const qint64 paginas = file.size() / pageSize;
+    // The inventory is page 1: its type, then the lowest free page, the lowest free extent and
+    // the number of pages allocated from it.
+    QByteArray inventario;
+    if (file.seek(pageSize))
+        inventario = file.read(28);
+    quint32 alocadas = 2;
+    if (inventario.size() == 28 && inventario.at(0) == 2)
+        alocadas = static_cast<quint32>(word(inventario, 24)) | static_cast<quint32>(word(inventario, 26)) << 16;
+    if (paginas >= alocadas && file.size() % pageSize == 0)
+        return {};
+    return QStringLiteral("o arquivo tem ") + QString::number(file.size()) +
+           QStringLiteral(" bytes e o banco de dados ocupa ") + QString::number(qint64{alocadas} * pageSize) +
+           QStringLiteral(" (") + QString::number(alocadas) + QStringLiteral(" páginas de ") +
+           QString::number(pageSize) + QStringLiteral(" bytes).");
 }
 
 // Copies `source` to `target` through a temporary file beside the target.
@@ -208,6 +244,8 @@ bool TKRMain::CriarBancoDados(const QString &path)
         }
     } catch (const ArquivoEmUsoError &) {
         throw;
+    } catch (const ArquivoNaoComumError &) {
+        throw;
     } catch (const std::exception &error) {
         throw Error(QStringLiteral("Não foi possível criar o Banco de Dados ") + Quoted(path) + QStringLiteral(".") +
                     kLineBreak + ErrorClassName(error) + QStringLiteral(" ") + kLineBreak + ErrorMessage(error));
@@ -240,7 +278,7 @@ bool TKRMain::BancoPertenceAPP(const QString &appKey, const QString &path)
     QString key;
     {
         TZNDBUpdate update(Default());
-        key = update.GetAppKey();
+        key = update.LerAppKey();
     }
     if (key.trimmed().isEmpty())
         return ZNData::ExistTable(Default(), QStringLiteral("ASSISTENCIAL"));
@@ -253,6 +291,15 @@ bool TKRMain::AbrirBancoDados()
     RefusalText.clear();
     FecharArquivo();
     const QString path = TSessao::Instance().NomeBancoDados();
+    // Nothing is written to a file before it has passed the checks: a file cut short is named
+    // damaged before the engine attaches to it (an attachment writes its header page).
+    if (!EhCaminhoServidor(path)) {
+        if (const QString naoComum = MensagemArquivoNaoComum(path); !naoComum.isEmpty())
+            throw ArquivoNaoComumError(QStringLiteral("Não foi possível abrir o Banco de Dados ") + Quoted(path) +
+                                       QStringLiteral(".") + kLineBreak + QStringLiteral(" ") + kLineBreak + naoComum);
+        if (const QString faltando = PaginasFaltando(path); !faltando.isEmpty())
+            throw Error(MensagemArquivoDanificado(path, faltando));
+    }
     try {
         TKRAppDBInfo().AddConnection(TZNDBConnection::GetInstance(), path);
         Default().Connect();

@@ -1,5 +1,6 @@
 #include "db/UsoExclusivo.h"
 
+#include "db/ArquivoComum.h"
 #include "db/BancoServidor.h"
 #include "db/DBConnection.h"
 #include "db/KRAppInfo.h"
@@ -86,6 +87,7 @@ TUsoExclusivo::TUsoExclusivo(const QString &path)
         FConexao = std::move(conexao);
         return;
     }
+    ExigirArquivoComum(path);
     const int descritor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (descritor < 0)
         return;

@@ -40,8 +40,9 @@ class TUsoExclusivo {
 public:
     // Takes the lock of `path` (our own connections to the file must be closed first: the
     // engine's lock in this process counts as well). Raises ArquivoEmUsoError when a process
-    // has the file open. A file that cannot be read (missing, no permission) is held by
-    // nobody: nothing is taken, and the caller's own checks report it.
+    // has the file open, ArquivoNaoComumError when `path` is a special file. A file that cannot
+    // be read (missing, no permission) is held by nobody: nothing is taken, and the caller's own
+    // checks report it.
     explicit TUsoExclusivo(const QString &path);
     ~TUsoExclusivo();
     TUsoExclusivo(const TUsoExclusivo &) = delete;

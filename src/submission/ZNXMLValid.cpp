@@ -1,5 +1,6 @@
 #include "submission/ZNXMLValid.h"
 
+#include "db/ArquivoComum.h"
 #include "framework/Errors.h"
 
 #include <QFile>
@@ -63,6 +64,9 @@ SchemaPtr LoadSchema(const QString &location, const QString &nameSpace)
 {
     if (location.trimmed().isEmpty())
         throw ValidationFailure(QStringLiteral("O local do schema não foi informado."));
+    // A schema given by its path (not by an address) is a file the parser would open.
+    if (!location.contains(QStringLiteral("://")))
+        ExigirArquivoComum(location);
     QStringList messages;
     const TSaidaGenerica generica;
     xmlSetStructuredErrorFunc(&messages, CollectSchemaError);
@@ -201,6 +205,8 @@ bool TZNXMLValid::Validate(const QString &XMLFileName, const QByteArray *content
 
     if (!content && !QFile::exists(XMLFileName))
         throw ValidationFailure(QStringLiteral("O arquivo não existe ") + XMLFileName);
+    if (!content)
+        ExigirArquivoComum(XMLFileName);
     xmlParserCtxtPtr parser = content ? xmlCreateMemoryParserCtxt(content->constData(), content->size())
                                       : xmlCreateFileParserCtxt(QFile::encodeName(XMLFileName).constData());
     if (!parser)

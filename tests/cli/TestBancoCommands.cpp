@@ -108,7 +108,8 @@ TEST_F(BancoCommands, BadFilesAreRefusedAndLeftUnchanged)
             EXPECT_EQ(run.status, c.status) << c.path.toStdString() << " " << run.err.toStdString();
             EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
         }
-        // The foreign file gains an empty identity table, as documented; the others stay as they were.
+        // The foreign file is attached to before it is refused (the engine rewrites its header page,
+        // nothing else); the others stay as they were.
         if (c.path != foreign) {
             EXPECT_EQ(FileBytes(c.path), before) << c.path.toStdString();
         }

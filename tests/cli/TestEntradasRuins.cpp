@@ -5,9 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <sys/stat.h>
 
@@ -225,15 +227,107 @@ TEST_F(EntradasRuins, SpecialFilesAndLongValuesGetClearMessages)
     }
 }
 
+// A named pipe wherever a command opens a file: every command answers with the message and its
+// exit status at once (a run still going after the time limit is killed and fails the case), and
+// the pipe is still a pipe afterwards.
+TEST_F(EntradasRuins, ANamedPipeIsRefusedByEveryCommandThatWouldOpenIt)
+{
+    const QString pipe = home.Path(u"pipe.sipd"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString schema = home.Path(u"esquema.xsd"_s);
+    {
+        QFile file(schema);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\"?><xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                   "<xs:element name=\"a\"/></xs:schema>");
+    }
+    const QString xml = home.Path(u"documento.xml"_s);
+    {
+        QFile file(xml);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<a/>");
+    }
+    const QString backup = home.Path(u"dados.sipk"_s);
+    ASSERT_EQ(Vela({u"backup"_s, u"--saida"_s, backup}).status, 0);
+    const struct {
+        QStringList argumentos;
+        int status;
+    } casos[] = {
+        {{u"--banco"_s, pipe, u"itens"_s, u"--contratacao"_s, u"1"_s, u"--segmentacao"_s, u"1"_s}, 3},
+        {{u"--banco"_s, pipe, u"backup"_s, u"--saida"_s, home.Path(u"copia.sipk"_s)}, 3},
+        {{u"banco"_s, u"info"_s, pipe}, 3},
+        {{u"banco"_s, u"atualizar"_s, pipe}, 3},
+        // The command answers every failed copy with status 1.
+        {{u"--banco"_s, dataFile, u"banco"_s, u"salvar-como"_s, pipe}, 1},
+        {{u"banco"_s, u"criar"_s, pipe, u"--substituir"_s}, 3},
+        {{u"validar-xml"_s, pipe, u"--schema"_s, schema}, 3},
+        {{u"validar-xml"_s, xml, u"--schema"_s, pipe}, 3},
+        {{u"--banco"_s, dataFile, u"importar"_s, pipe}, 3},
+        {{u"--banco"_s, dataFile, u"cabecalho-xml"_s, pipe}, 3},
+        {{u"--banco"_s, pipe, u"restaurar"_s, backup, u"--confirmar"_s}, 3},
+    };
+    for (const auto &[argumentos, status] : casos) {
+        SCOPED_TRACE(argumentos.join(u' ').toStdString());
+        QProcess vela;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"VELA_HOME"_s, home.Dir().path());
+        vela.setProcessEnvironment(environment);
+        vela.start(vela::test::VelaProgram(), argumentos);
+        vela.closeWriteChannel();
+        if (!vela.waitForFinished(30000)) {
+            vela.kill();
+            vela.waitForFinished(5000);
+            ADD_FAILURE() << "still waiting after 30 s";
+            continue;
+        }
+        const QString err = QString::fromUtf8(vela.readAllStandardError());
+        EXPECT_EQ(vela.exitCode(), status) << err.toStdString();
+        EXPECT_TRUE(err.contains(u"\" não pode ser lido: é um pipe nomeado, não um arquivo comum."_s))
+            << err.toStdString();
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &info), 0);
+        EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    }
+}
+
+// A data file cut short (its movement included) is named damaged, and its bytes stay as they
+// were: the next opening says the same.
 TEST_F(EntradasRuins, ADamagedDataFileIsNamedAndTheRepairSuggested)
 {
-    QFile file(dataFile);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.resize(file.size() / 2));
-    file.close();
-    const CliRun run = vela::test::RunVela(home, {u"--banco"_s, dataFile, u"banco"_s, u"info"_s});
-    EXPECT_EQ(run.status, 3);
-    EXPECT_TRUE(run.err.contains(u"O banco de dados \""_s + dataFile + u"\" está danificado e não pôde ser aberto."_s))
-        << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(u"vela manutencao reparar"_s)) << run.err.toStdString();
+    QByteArray linhas;
+    const char *itens[] = {"consultasMedicasAmb", "alergiaImunologia", "angiologia",   "cardiologia",
+                           "cirurgiaGeral",       "clinicaMedica",     "dermatologia", "endocrinologia"};
+    for (const char *uf : {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
+                           "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"}) {
+        for (const char *trimestre : {"201401", "201402", "201403", "201404"}) {
+            // The sub-items take events only.
+            for (const char *item : itens)
+                linhas += QByteArray("1;1;") + item + ';' + uf + ';' + trimestre +
+                          (item == itens[0] ? ";3;7;12,34\r\n" : ";3;0;0\r\n");
+        }
+    }
+    const CliRun importado = Vela({u"importar"_s, Movimento(linhas)});
+    ASSERT_EQ(importado.status, 0) << importado.err.toStdString();
+    const qint64 inteiro = QFileInfo(dataFile).size();
+    // Half, five eighths (the identity table's pages gone, the catalogue's still there) and 100 KB.
+    for (const qint64 tamanho : {inteiro / 2, inteiro / 4096 * 5 / 8 * 4096, qint64{100 * 1024}}) {
+        SCOPED_TRACE(tamanho);
+        const QString copia = home.Path(u"cortado.sipd"_s);
+        QFile::remove(copia);
+        ASSERT_TRUE(QFile::copy(dataFile, copia));
+        QFile file(copia);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(tamanho));
+        file.close();
+        const QByteArray antes = vela::test::FileBytes(copia);
+        for (int vez = 0; vez < 2; ++vez) {
+            const CliRun run = vela::test::RunVela(home, {u"banco"_s, u"info"_s, copia});
+            EXPECT_EQ(run.status, 3);
+            EXPECT_TRUE(
+                run.err.contains(u"O banco de dados \""_s + copia + u"\" está danificado e não pôde ser aberto."_s))
+                << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(u"vela manutencao reparar"_s)) << run.err.toStdString();
+            EXPECT_EQ(vela::test::FileBytes(copia), antes);
+        }
+    }
 }

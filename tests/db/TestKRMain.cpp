@@ -129,7 +129,8 @@ TEST_F(KRMainTest, OpeningAFileThatIsNotADataFileFails)
     EXPECT_EQ(FileBytes(text.fileName()), before);
 }
 
-TEST_F(KRMainTest, AFileOfAnotherApplicationIsRefusedAndGainsAnEmptyIdentityTable)
+// Nothing is written to a file that is not ours: no identity table is added to it.
+TEST_F(KRMainTest, AFileOfAnotherApplicationIsRefusedUnchanged)
 {
     const QString path = home.Path(QStringLiteral("outro.sipd"));
     db::CreateFirebirdDatabase(path, QStringLiteral("SYSDBA"), QString());
@@ -144,8 +145,7 @@ TEST_F(KRMainTest, AFileOfAnotherApplicationIsRefusedAndGainsAnEmptyIdentityTabl
                              "selecionado corretamente ou crie um novo banco de dados.\r\n\r\nBanco: ") +
                   path);
     EXPECT_TRUE(Db().Connected());
-    EXPECT_TRUE(ZNData::ExistTable(Db(), QStringLiteral("DBINFO")));
-    EXPECT_EQ(ZNData::Scalar(QStringLiteral("SELECT COUNT(*) FROM DBINFO")).toInt(), 0);
+    EXPECT_FALSE(ZNData::ExistTable(Db(), QStringLiteral("DBINFO")));
     EXPECT_FALSE(ZNData::ExistTable(Db(), QStringLiteral("VERSAO")));
 }
 
