@@ -5,13 +5,10 @@
 #include "db/BancoServidor.h"
 #include "db/KRMain.h"
 #include "db/Sessao.h"
-#include "db/ZNData.h"
 #include "framework/AlertList.h"
 #include "framework/Errors.h"
 #include "framework/ZNApplication.h"
-#include "submission/GeraXmlRecuperacao.h"
 
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QRegularExpression>
 
@@ -190,12 +187,8 @@ int Context::OpenDataFile(const QString &path) const
             main.FecharArquivo();
             return Refused;
         }
-        QStringList sobras = main.FSobras;
-        const QVariant pastaXml = ZNData::Scalar(QStringLiteral("select pasta_xml from opcao where opcaoid = 1"));
-        sobras << GeraXmlRecuperacao::Concluir(
-            {QFileInfo(TSessao::Instance().NomeBancoDados()).absolutePath(), pastaXml.toString()});
         if (!silencioso) {
-            for (const QString &sobra : std::as_const(sobras))
+            for (const QString &sobra : std::as_const(main.FSobras))
                 Error(sobra);
         }
     } catch (const std::exception &error) {

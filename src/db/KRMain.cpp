@@ -19,6 +19,7 @@
 #include "framework/MarcasInicio.h"
 #include "framework/ZNApplication.h"
 #include "framework/ZNString.h"
+#include "submission/GeraXmlRecuperacao.h"
 
 #include <QDir>
 #include <QFile>
@@ -360,6 +361,9 @@ bool TKRMain::AbrirBancoDados()
 
     TDatabaseUpdate().Execute(Default());
     MarcasInicio::Marcar("esquema");
+    // Generations a crash stopped: their temporary files, in the folders they were written to.
+    const QVariant pastaXml = ZNData::Scalar(QStringLiteral("select pasta_xml from opcao where opcaoid = 1"));
+    FSobras << GeraXmlRecuperacao::Concluir({QFileInfo(path).absolutePath(), pastaXml.toString()});
     SalvarINI();
     return true;
 }

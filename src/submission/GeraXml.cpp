@@ -18,6 +18,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace vela {
 namespace {
@@ -62,6 +65,45 @@ QString Chave(int tipo, int segmentacao, const QString &ocorrencia, const QStrin
 
 // "###########0.00" with the regional decimal comma.
 QString Despesa(Cents value) { return CentsToDecimalText(value).replace(QLatin1Char('.'), QLatin1Char(',')); }
+
+// The record of the temporary file in the data file, from before the file is written until the send
+// commits (the send's transaction removes it); a generation that ends otherwise takes it back. It
+// holds the file's lock meanwhile, which tells a live generation from what a crash left.
+class TAnuncio {
+public:
+    TAnuncio(TChaveRegistro chave, int sequencial, QString temporario)
+        : FChave(std::move(chave)), FSequencial(sequencial), FTemporario(std::move(temporario))
+    {
+        GeraXmlRecuperacao::Anunciar(FChave, FSequencial, FTemporario);
+        FDescritor =
+            ::open(QFile::encodeName(FTemporario).constData(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (FDescritor >= 0)
+            ::flock(FDescritor, LOCK_EX | LOCK_NB);
+    }
+    ~TAnuncio()
+    {
+        if (FDescritor >= 0)
+            ::close(FDescritor);
+        if (FEnviado)
+            return;
+        QFile::remove(FTemporario);
+        try {
+            GeraXmlRecuperacao::Retirar(FChave, FSequencial, true);
+        } catch (const std::exception &) {
+            // Left for the next opening, which removes it.
+        }
+    }
+    TAnuncio(const TAnuncio &) = delete;
+    TAnuncio &operator=(const TAnuncio &) = delete;
+    void Enviado() { FEnviado = true; }
+
+private:
+    TChaveRegistro FChave;
+    int FSequencial;
+    QString FTemporario;
+    int FDescritor = -1;
+    bool FEnviado = false;
+};
 
 std::unique_ptr<TZNQuery> Consulta(const QString &sql, const QString &operadora, const QString &trimestre)
 {
@@ -214,6 +256,10 @@ TResultadoGeracao TGeraXml::GerarArquivo()
     FCancelar = false;
     FSubjectInfo = TSubjectInfo{};
     FAvisos.clear();
+    // Recorded, written aside, the send committed, and only then the file takes its name: a crash
+    // leaves at most a temporary file the data file knows, which its next opening settles.
+    const QString temporario = GeraXmlRecuperacao::NomeTemporario(FNomeArquivoXML);
+    TAnuncio anuncio({FOperadora, FTrimestre}, FSequencial, temporario);
     TZNTransaction transaction(*TZNDBConnection::GetInstance().GetConnection());
     GeraTabelaAssistencial_Beneficiario({FOperadora, FTrimestre});
     Carregar();
@@ -222,9 +268,6 @@ TResultadoGeracao TGeraXml::GerarArquivo()
     const QDateTime agora = FRelogio();
     const QString raiz = QStringLiteral("<mensagemSIP xsi:noNamespaceSchemaLocation=\"") + EnderecoSchemaSIP() +
                          QStringLiteral("\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">");
-    // Written aside, the send committed, and only then the file takes its name: a crash leaves
-    // at most a temporary file, which the next generation settles through its send.
-    const QString temporario = GeraXmlRecuperacao::NomeTemporario(FNomeArquivoXML);
     TXMLEmFluxo xml(temporario, kRaiz, raiz);
     GeraCabecalho(xml, agora);
     for (const char *elemento : {"mensagem", "operadoraParaANS", "sipOperadoraParaAns", "envioSip"})
@@ -262,6 +305,7 @@ TResultadoGeracao TGeraXml::GerarArquivo()
             return Cancelada();
         }
         transaction.Commit();
+        anuncio.Enviado();
     } catch (...) {
         QFile::remove(temporario);
         throw;
@@ -457,6 +501,7 @@ void TGeraXml::GravarEnvio(const QDateTime &agora, const QByteArray &conteudo) c
     insert->Bind(QStringLiteral("parquivo"), FNomeArquivoXML);
     insert->Bind(QStringLiteral("pconteudo"), conteudo);
     insert->ExecSQL();
+    GeraXmlRecuperacao::Retirar({FOperadora, FTrimestre}, FSequencial, false);
 }
 
 }  // namespace vela

@@ -168,6 +168,34 @@ TEST_F(Interrupcoes, AGeneratedFileAndItsSendAppearTogether)
     EXPECT_EQ(Sequenciais(), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
 }
 
+// A generation killed before its send, into a folder the data file names nowhere else (its first
+// generation there): the next opening of the data file removes its temporary file, and nothing
+// stays recorded.
+TEST_F(Interrupcoes, TheNextOpeningRemovesWhatAKilledGenerationWrote)
+{
+    for (const QString &etapa : {u"gerar-xml-registrar"_s, u"gerar-xml-iniciar"_s}) {
+        SCOPED_TRACE(etapa.toStdString());
+        const QString outra = home.Path(u"outra-"_s + etapa);
+        QDir().mkpath(outra);
+        {
+            vela::test::VelaPausado run(
+                home, etapa, vela::test::ComBanco(dataFile, {u"gerar-xml"_s, u"--pasta"_s, outra, u"--sem-validar"_s}));
+            ASSERT_TRUE(run.Parado()) << run.Resultado().err.toStdString();
+            run.Matar();
+        }
+        ASSERT_EQ(Pasta(outra).filter(u".xsip.tmp"_s).size(), 1) << Pasta(outra).join(u' ').toStdString();
+        const CliRun aberto = Vela({u"banco"_s, u"info"_s});
+        EXPECT_EQ(aberto.status, 0) << aberto.err.toStdString();
+        EXPECT_TRUE(aberto.err.contains(u"(o envio não foi registrado)"_s)) << aberto.err.toStdString();
+        EXPECT_EQ(Pasta(outra), QStringList());
+        // Settled once: the next opening has nothing to say.
+        EXPECT_FALSE(Vela({u"banco"_s, u"info"_s}).err.contains(u"temporário"_s));
+    }
+    ProximoSegundo();
+    ASSERT_EQ(Vela(Gerar()).status, 0);
+    EXPECT_EQ(Sequenciais(), QStringList{u"1"_s});
+}
+
 // Ctrl-C at each step of a generation: until the send is committed it cancels (no file, no send,
 // nothing temporary left); after it the generation completes and says so, the file in place.
 TEST_F(Interrupcoes, CtrlCDuringAGenerationCancelsOnlyUntilTheSendIsCommitted)
