@@ -56,8 +56,18 @@ public:
         FProcess.waitForFinished(120000);
         return Resultado();
     }
-    // A signal at the step (Ctrl-C is SIGINT); the run sees it once it goes on.
-    void Sinal(int sinal) { ::kill(static_cast<pid_t>(FProcess.processId()), sinal); }
+    // A signal at the step (Ctrl-C is SIGINT); the run sees it once it goes on. Returns once the
+    // program has taken it (a thread of its own waits for its signals), so that a loaded machine
+    // cannot let the run go past the step before it knows.
+    void Sinal(int sinal)
+    {
+        const pid_t pid = static_cast<pid_t>(FProcess.processId());
+        ::kill(pid, sinal);
+        QElapsedTimer timer;
+        timer.start();
+        while (Pendente(pid, sinal) && timer.elapsed() < 10000)
+            QThread::msleep(5);
+    }
     // SIGKILL at the step, as a crash or a power cut would stop it.
     void Matar()
     {
@@ -73,6 +83,21 @@ public:
     }
 
 private:
+    // Whether `sinal` still waits in the process's pending set.
+    static bool Pendente(pid_t pid, int sinal)
+    {
+        QFile status(QStringLiteral("/proc/") + QString::number(pid) + QStringLiteral("/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        const quint64 bit = quint64{1} << (sinal - 1);
+        for (const QByteArray &linha : status.readAll().split('\n')) {
+            if ((linha.startsWith("ShdPnd:") || linha.startsWith("SigPnd:")) &&
+                (linha.mid(7).trimmed().toULongLong(nullptr, 16) & bit) != 0)
+                return true;
+        }
+        return false;
+    }
+
     QString FMarcador;
     QProcess FProcess;
 };
