@@ -2,6 +2,7 @@
 // empty item structure.
 #include "cli/Cli.h"
 #include "cli/CliProgress.h"
+#include "cli/InterruptGuard.h"
 #include "cli/OpenQuarter.h"
 
 #include "framework/Errors.h"
@@ -29,6 +30,9 @@ int ExcluirMovimento(Context &context, Args &args)
         context.Error(QStringLiteral("(use --confirmar para excluir)"));
         return Refused;
     }
+    // Nothing can stop the deletion half-way: a Ctrl-C waits for its end, so that a deletion
+    // that committed is always reported.
+    InterruptGuard guard;
     QString mensagem;
     try {
         CliProgress progress(context);

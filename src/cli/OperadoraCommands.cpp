@@ -1,6 +1,7 @@
 // operadora incluir | alterar | listar | selecionar | excluir
 #include "cli/Cli.h"
 #include "cli/CliProgress.h"
+#include "cli/InterruptGuard.h"
 #include "cli/OpenQuarter.h"
 
 #include "db/ZNData.h"
@@ -195,6 +196,9 @@ int Alterar(Context &context, Args &args)
         return Refused;
     }
     // The totals after removed movement are rebuilt by the automatic variant, as the editor does.
+    // Nothing can stop the save half-way: a Ctrl-C waits for its end, so that a change that
+    // committed is always reported.
+    InterruptGuard guard;
     CliProgress progress(context);
     const bool salvo = edit.SalvarAlteracao(
         alteracao,

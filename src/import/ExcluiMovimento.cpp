@@ -1,5 +1,6 @@
 #include "import/ExcluiMovimento.h"
 
+#include "db/PausaDeTeste.h"
 #include "framework/Errors.h"
 #include "sip/CriarTrimestre.h"
 
@@ -14,6 +15,7 @@ QString Pergunta()
 QString Excluir(const QString &operadora, const QString &trimestre, IObserver *observer)
 {
     TVELALib::CriarTrimestre(operadora, trimestre, observer);
+    PausaDeTeste("excluir-movimento-excluido");
     return QStringLiteral("Todos os apontamentos para o trimestre ") + trimestre.left(4) + QLatin1Char('/') +
            trimestre.mid(4, 2) + QStringLiteral(" foram excluídos.");
 }

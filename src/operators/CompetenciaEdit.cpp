@@ -4,6 +4,7 @@
 #include "db/MarcaMovimento.h"
 #include "db/OperadoraBLL.h"
 #include "db/OperadoraDAL.h"
+#include "db/PausaDeTeste.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
 #include "framework/ZNString.h"
@@ -322,6 +323,7 @@ bool TCompetenciaEdit::SalvarAlteracao(const TAlteracaoRegistro &alteracao, cons
     // The rules read the registration too: a change of it makes the last validation stale.
     TMarcaMovimento::Alterou({FOriginal.Id_Operadora, FOriginal.Id_Trimestre});
     transaction.Commit();
+    PausaDeTeste("operadora-alterada");
     FOriginal = FModel;
     return true;
 }

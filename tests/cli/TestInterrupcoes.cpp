@@ -239,6 +239,33 @@ TEST_F(Interrupcoes, CtrlCDuringAGenerationCancelsOnlyUntilTheSendIsCommitted)
     EXPECT_EQ(Sequenciais(), (QStringList{u"1"_s, u"2"_s}));
 }
 
+// Commands that cannot stop half-way: a Ctrl-C once they have committed lets them end and report
+// what they did.
+TEST_F(Interrupcoes, CtrlCAfterTheCommitOfACommandThatCannotStopIsReported)
+{
+    const struct {
+        QString etapa;
+        QStringList comando;
+        QString mensagem;
+    } casos[] = {
+        {u"operadora-alterada"_s,
+         {u"operadora"_s, u"alterar"_s, u"--beneficiarios"_s, u"2000"_s, u"--confirmar"_s},
+         u"Operadora e Trimestre alterados"_s},
+        {u"excluir-movimento-excluido"_s,
+         {u"excluir-movimento"_s, u"--confirmar"_s},
+         u"Todos os apontamentos para o trimestre"_s},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.etapa.toStdString());
+        vela::test::VelaPausado run(home, c.etapa, vela::test::ComBanco(dataFile, c.comando));
+        ASSERT_TRUE(run.Parado()) << run.Resultado().err.toStdString();
+        run.Sinal(SIGINT);
+        const CliRun fim = run.Continuar();
+        EXPECT_EQ(fim.status, 0) << fim.err.toStdString();
+        EXPECT_TRUE(fim.out.contains(c.mensagem)) << fim.out.toStdString() << fim.err.toStdString();
+    }
+}
+
 TEST_F(Interrupcoes, ToolsDieWithTheProgram)
 {
     // A stand-in for gbak that reports its process and waits.
