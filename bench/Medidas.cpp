@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <malloc.h>
+#include <chrono>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace vela::bench {
 
@@ -50,6 +52,45 @@ void ResetPeakMemory()
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
 }
+
+namespace {
+
+long ResidentKiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+}  // namespace
+
+void ResidentSampler::Start()
+{
+    Stop();
+    FPeakKiB = ResidentKiB();
+    FRunning = true;
+    FThread = std::thread([this] {
+        while (FRunning) {
+            const long now = ResidentKiB();
+            if (now > FPeakKiB)
+                FPeakKiB = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+}
+
+long ResidentSampler::Stop()
+{
+    if (FThread.joinable()) {
+        FRunning = false;
+        FThread.join();
+    }
+    return FPeakKiB / 1024;
+}
+
+ResidentSampler::~ResidentSampler() { Stop(); }
 
 double Figures::Max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The figures every benchmark program reports: medians of repeated runs and the time one
 // piece of work takes.
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace vela::bench {
@@ -22,6 +24,21 @@ struct Figures {
 long PeakMemoryMiB();
 // Gives memory that earlier steps freed back to the system, then starts a new peak.
 void ResetPeakMemory();
+
+// The largest resident memory of the process (MiB) between Start and Stop, read every few
+// milliseconds on a thread of its own: memory taken and given back within the step counts
+// too, which the kernel's high-water mark does not always show.
+class ResidentSampler {
+public:
+    void Start();
+    long Stop();
+    ~ResidentSampler();
+
+private:
+    std::atomic<bool> FRunning{false};
+    std::atomic<long> FPeakKiB{0};
+    std::thread FThread;
+};
 
 // One row of a table of timed screens: "| name | median | maximum | times |" (ms).
 void ImprimirLinha(const char *name, const Figures &figures);

@@ -79,6 +79,8 @@ void UmaVez(TFiguras &figuras, const QString &folder, const QString &manterPdf)
     std::unique_ptr<TZNfrmFastReport> preview;
     std::shared_ptr<TReport> report;
     bench::ResetPeakMemory();
+    bench::ResidentSampler sampler;
+    sampler.Start();
     QElapsedTimer clock;
     clock.start();
     TRptAnaliticoApontamento relatorio(TSessao::Instance().Chave(), TSessao::Instance().Dados().nome);
@@ -95,13 +97,14 @@ void UmaVez(TFiguras &figuras, const QString &folder, const QString &manterPdf)
     while (!preview->Pronto())
         QCoreApplication::processEvents();
     figuras.todas.push_back(clock.nsecsElapsed() / 1e6);
-    figuras.todasMiB = std::max(figuras.todasMiB, bench::PeakMemoryMiB());
+    figuras.todasMiB = std::max(figuras.todasMiB, std::max(sampler.Stop(), bench::PeakMemoryMiB()));
     figuras.paginas = preview->PageCount();
     preview.reset();
     const QString pdf = folder + QStringLiteral("/analitico.pdf");
     bench::ResetPeakMemory();
+    sampler.Start();
     figuras.pdf.push_back(Elapsed([&] { TZNReportLib::SaveToFile(*report, pdf, QStringLiteral("PDF")); }));
-    figuras.pdfMiB = std::max(figuras.pdfMiB, bench::PeakMemoryMiB());
+    figuras.pdfMiB = std::max(figuras.pdfMiB, std::max(sampler.Stop(), bench::PeakMemoryMiB()));
     if (!manterPdf.isEmpty()) {
         QFile::remove(manterPdf);
         QFile::copy(pdf, manterPdf);

@@ -198,13 +198,10 @@ void TAnaliticoGrade::AplicarFiltro()
 
 TReportTable TAnaliticoGrade::Visiveis() const
 {
+    // The rows are shared with the grid's, not copied: a quarter's rows fill hundreds of MB.
     TReportTable table(FDados.Columns());
-    for (int row : FVisiveis) {
-        QVariantList cells;
-        for (int column = 0; column < FDados.Columns().size(); ++column)
-            cells << FDados.At(row, column);
-        table.AppendRow(cells);
-    }
+    for (int row : FVisiveis)
+        table.AppendRow(FDados.Row(row));
     return table;
 }
 

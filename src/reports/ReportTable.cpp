@@ -65,11 +65,14 @@ void TReportTable::Append(const QVariantMap &cells)
     FRows.push_back(std::move(row));
 }
 
-void TReportTable::AppendRow(const QVariantList &cells)
+void TReportTable::AppendRow(const QVariantList &cells) { AppendRow(QVariantList(cells)); }
+
+void TReportTable::AppendRow(QVariantList &&cells)
 {
-    QVariantList row = cells;
-    row.resize(FColumns.size());
-    FRows.push_back(std::move(row));
+    // Resizing a shared list would copy it even to its own length.
+    if (cells.size() != FColumns.size())
+        cells.resize(FColumns.size());
+    FRows.push_back(std::move(cells));
 }
 
 const QVariant &TReportTable::Cell(int row, const QString &column) const

@@ -28,7 +28,10 @@ public:
 
     // Appends a row; cells missing from the map stay null. Unknown names are refused.
     void Append(const QVariantMap &cells);
-    void AppendRow(const QVariantList &cells);  // in column order
+    // In column order. A row of the right length is kept as it is given: a row of another
+    // table is then shared with it, not copied.
+    void AppendRow(const QVariantList &cells);
+    void AppendRow(QVariantList &&cells);
     void Clear() { FRows.clear(); }
 
     int RowCount() const { return static_cast<int>(FRows.size()); }
@@ -38,6 +41,7 @@ public:
     const QVariant &Cell(int row, const QString &column) const;
     // By column index (from ColumnIndex), for loops over many rows.
     const QVariant &At(int row, int column) const { return FRows.at(static_cast<size_t>(row)).at(column); }
+    const QVariantList &Row(int row) const { return FRows.at(static_cast<size_t>(row)); }
     void SetValue(int row, const QString &column, const QVariant &value);
 
     // Stable sort by the named columns; a name followed by " desc" sorts descending.

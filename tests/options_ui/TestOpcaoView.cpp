@@ -224,6 +224,8 @@ TEST_F(OpcaoViewTest, APasswordFromAnotherComputerIsSaidAndKeptUntilTypedAgain)
                   EXPECT_FALSE(campo->placeholderText().isEmpty());
                   EXPECT_EQ(campo->toolTip(), aviso);
                   Controle<QLineEdit>(f, "edtSMTPNome")->setText(QStringLiteral("Outro Nome"));
+                  view.MostrarPagina(QStringLiteral("Servidor SMTP"));
+                  SaveScreen(&view, QStringLiteral("TOpcaoView_SenhaIlegivel"));
                   Ok(view);
               }),
               QDialog::Accepted);

@@ -27,6 +27,22 @@ TEST_F(ReportTableQuery, QueryRowsBecomeTableRowsWithFieldNamesAsColumns)
     EXPECT_EQ(table.Value(1, QStringLiteral("ID_UF")).toString(), QStringLiteral("SP"));
 }
 
+TEST(ReportTable, ARowTakenFromAnotherTableIsSharedUntilOneOfThemChangesIt)
+{
+    TReportTable grade({QStringLiteral("a"), QStringLiteral("b")});
+    grade.AppendRow({QStringLiteral("x"), 1});
+    grade.AppendRow({QStringLiteral("y")});  // short rows are completed with nulls
+    ASSERT_EQ(grade.Row(1).size(), 2);
+    TReportTable copia(grade.Columns());
+    for (int row = 0; row < grade.RowCount(); ++row)
+        copia.AppendRow(grade.Row(row));
+    // A quarter's rows take hundreds of MB: the report's table holds the grid's rows, not copies.
+    EXPECT_EQ(copia.Row(0).constData(), grade.Row(0).constData());
+    copia.SetValue(0, QStringLiteral("a"), QStringLiteral("z"));
+    EXPECT_EQ(grade.Value(0, QStringLiteral("a")).toString(), QStringLiteral("x"));
+    EXPECT_EQ(copia.Value(0, QStringLiteral("a")).toString(), QStringLiteral("z"));
+}
+
 TEST(ReportTable, ListsFillByNameOrByPosition)
 {
     TReportTable table({QStringLiteral("grupo"), QStringLiteral("item"), QStringLiteral("valor")});
