@@ -107,6 +107,7 @@ void TZNBackup::Notify(const ZNCompress::TCompressProgress &progress)
 bool TZNBackup::RunOnWorker(const Copy &copy)
 {
     ZNCompress::TCompressProgress progress;
+    progress.FSinal = &FSinal;
     FSubjectInfo.UserCanceled = false;
     std::future<void> worker = std::async(std::launch::async, [&copy, &progress] { copy(&progress); });
     QCoreApplication *application = QCoreApplication::instance();

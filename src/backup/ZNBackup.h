@@ -4,6 +4,7 @@
 // always notified on the caller's thread. The worker never touches a database connection.
 #include "backup/ZNCompress.h"
 #include "db/KRAppInfo.h"
+#include "framework/SinalCancelamento.h"
 #include "framework/Subject.h"
 
 #include <QString>
@@ -35,6 +36,9 @@ public:
     const QString &GetFileSource() const { return FFileSource; }
     const QString &GetFileTarget() const { return FFileTarget; }
     TKRAppKey GetProduct() const { return FProduct; }
+    // The copy's cancel signal: a window that asks before cancelling pauses the copy with it
+    // while it asks.
+    TSinalCancelamento &Sinal() { return FSinal; }
 
 private:
     using Copy = std::function<void(ZNCompress::TCompressProgress *)>;
@@ -47,6 +51,7 @@ private:
     QString FFileSource;
     QString FFileTarget;
     TKRAppKey FProduct;
+    TSinalCancelamento FSinal;
 };
 
 }  // namespace vela

@@ -94,7 +94,7 @@ void OpenSource(QFile &file, TCompressProgress *progress)
 
 QByteArray ReadBlock(QFile &file, qint64 size, TCompressProgress *progress)
 {
-    if (progress && progress->FCancel)
+    if (progress && (progress->FCancel || (progress->FSinal && progress->FSinal->Verificar())))
         throw CanceledError();
     const QByteArray block = file.read(size);
     if (block.isEmpty() && !file.atEnd())

@@ -2,6 +2,8 @@
 // The backup file format: the complete bytes of a file as one zlib stream (RFC 1950) at
 // level 9. Both routines write to a temporary file beside the target and put it in place
 // only when it is complete, so that a failure never leaves a half-written target.
+#include "framework/SinalCancelamento.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <atomic>
@@ -13,6 +15,8 @@ struct TCompressProgress {
     std::atomic<qint64> FBytesTotal{0};
     std::atomic<qint64> FBytesDone{0};
     std::atomic<bool> FCancel{false};
+    // When given, a pause of it holds the copy between two blocks, and its cancel stops it.
+    TSinalCancelamento *FSinal = nullptr;
 };
 
 // The cancel request was honoured; nothing was written under the target's name.

@@ -15,13 +15,19 @@ void TObservadorConcorrente::Update(const TSubject &subject)
         FUltimo.UserCanceled = Cancelado();
     }
     FNotificacoes.fetch_add(1, std::memory_order_relaxed);
+    Avisar(subject.FSubjectInfo.GlobalPosition);
+    FSinal.Verificar();
+}
+
+void TObservadorConcorrente::Avisar(qint32 etapa)
+{
     if (!FAviso)
         return;
     // Only the operation's thread gets here, so the clock and the stage need no lock.
-    const bool novaEtapa = subject.FSubjectInfo.GlobalPosition != FEtapaAvisada;
+    const bool novaEtapa = etapa != FEtapaAvisada;
     if (!novaEtapa && FRelogio.isValid() && FRelogio.elapsed() < FIntervaloMs)
         return;
-    FEtapaAvisada = subject.FSubjectInfo.GlobalPosition;
+    FEtapaAvisada = etapa;
     FRelogio.start();
     FAviso();
 }

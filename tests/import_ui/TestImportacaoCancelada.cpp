@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 namespace vela::test {
 namespace {
@@ -64,8 +65,16 @@ TEST_F(ImportUiTest, CancelDuringTheTransferLeavesTheMovementAsItWas)
         ASSERT_FALSE(terminou) << "the run ended before the transfer could be cancelled";
         SaveScreen(&wizard, QStringLiteral("TImportaMovimentoView_Progresso"));
         etapaDoCancelamento = wizard.Tarefa().Observador().Ultimo().GlobalPosition;
-        TZNDialogSeam::SetNextAnswer(QMessageBox::Yes);
+        bool canceladaAoAvisar = false;
+        TZNDialogSeam::SetMessageHandler([&](const TMessageRecord &mensagem) {
+            if (mensagem.kind == TMessageKind::Question)
+                return QMessageBox::Yes;
+            canceladaAoAvisar = wizard.Tarefa().Observador().Cancelado();
+            return QMessageBox::Ok;
+        });
         wizard.Progresso()->ButtonCancelar()->click();
+        TZNDialogSeam::SetMessageHandler({});
+        EXPECT_TRUE(canceladaAoAvisar) << "\"Sim\" did not cancel before the message";
         ASSERT_TRUE(Esperar([&] { return terminou; }));
         EXPECT_TRUE(wizard.isVisible()) << "a cancelled run leaves the wizard open";
         EXPECT_TRUE(wizard.button(QWizard::FinishButton)->isEnabled());
@@ -78,6 +87,46 @@ TEST_F(ImportUiTest, CancelDuringTheTransferLeavesTheMovementAsItWas)
     EXPECT_EQ(Mensagens(), QStringList({QStringLiteral("Deseja cancelar o processo ?"),
                                         QStringLiteral("Processo cancelado pelo usuário.")}));
     EXPECT_EQ(Retrato(), antes);
+}
+
+TEST_F(ImportUiTest, TheRunHoldsWhileTheCancelQuestionIsOpenAndGoesOnAfterNao)
+{
+    const QString arquivo = Arquivo(QStringLiteral("grande.csv"), ArquivoGrande(UF(), 20000));
+    qint64 avisosComAPergunta = -1;
+    TSubjectInfo antes, depois;
+    TResultadoImportacao fim = TResultadoImportacao::Cancelada;
+    Importar([&](TImportaMovimentoView &wizard) {
+        ASSERT_EQ(Selecionar(wizard, false, arquivo), TImportaMovimentoView::kConcluir);
+        bool terminou = false;
+        QObject::connect(&wizard, &TImportaMovimentoView::ExecucaoTerminada, &wizard,
+                         [&](TResultadoImportacao resultado) {
+                             terminou = true;
+                             fim = resultado;
+                         });
+        wizard.button(QWizard::FinishButton)->click();
+        ASSERT_TRUE(Esperar([&] { return terminou || wizard.Tarefa().Observador().Notificacoes() > 50; }));
+        ASSERT_FALSE(terminou) << "the run ended before the question could be asked";
+        TZNDialogSeam::SetMessageHandler([&](const TMessageRecord &mensagem) {
+            if (mensagem.kind != TMessageKind::Question)
+                return QMessageBox::Ok;
+            // The question stays open a while, the window going on with its events.
+            QTest::qWait(50);
+            const qint64 inicio = wizard.Tarefa().Observador().Notificacoes();
+            antes = wizard.Tarefa().Observador().Ultimo();
+            QTest::qWait(400);
+            avisosComAPergunta = wizard.Tarefa().Observador().Notificacoes() - inicio;
+            depois = wizard.Tarefa().Observador().Ultimo();
+            return QMessageBox::No;
+        });
+        wizard.Progresso()->ButtonCancelar()->click();
+        TZNDialogSeam::SetMessageHandler({});
+        EXPECT_TRUE(Esperar([&] { return terminou; }));
+    });
+    EXPECT_EQ(avisosComAPergunta, 0) << "the run went on under the question";
+    EXPECT_EQ(antes.GlobalPosition, depois.GlobalPosition);
+    EXPECT_EQ(antes.Position, depois.Position);
+    EXPECT_EQ(fim, TResultadoImportacao::Concluida) << "\"Não\" did not let the run finish";
+    EXPECT_EQ(resultado, int(QDialog::Accepted));
 }
 
 TEST_F(ImportUiTest, BadFilesEndWithTheirMessageAndKeepTheMovement)

@@ -7,10 +7,12 @@
 #include "db/Sessao.h"
 #include "framework/Errors.h"
 #include "framework/ui/ZNFrmProgress.h"
+
 #include "framework/ui/ZNWindows.h"
 #include "ui_KRFrmBackupFazer.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace vela {
 
@@ -49,6 +51,9 @@ bool TKRFrmBackupFazer::Executar(TZNFrmProgress &progresso)
 {
     TZNBackup backup(FBancoDados, Arquivo());
     backup.AddObserver(&progresso);
+    // The copy holds while the panel asks whether to cancel.
+    progresso.Acompanhar(&backup.Sinal());
+    const auto largar = qScopeGuard([&progresso] { progresso.Acompanhar(nullptr); });
     try {
         if (!backup.Backup())
             return false;

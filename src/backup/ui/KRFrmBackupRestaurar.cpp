@@ -6,8 +6,11 @@
 #include "db/Sessao.h"
 #include "framework/Errors.h"
 #include "framework/ui/ZNFrmProgress.h"
+
 #include "framework/ui/ZNWindows.h"
 #include "ui_KRFrmBackupRestaurar.h"
+
+#include <QScopeGuard>
 
 namespace vela {
 
@@ -44,6 +47,9 @@ bool TKRFrmBackupRestaurar::Executar(TZNFrmProgress &progresso)
 {
     TZNBackup restore(Arquivo(), FBancoDados);
     restore.AddObserver(&progresso);
+    // The copy holds while the panel asks whether to cancel.
+    progresso.Acompanhar(&restore.Sinal());
+    const auto largar = qScopeGuard([&progresso] { progresso.Acompanhar(nullptr); });
     try {
         if (!restore.Restore())
             return false;

@@ -1,5 +1,6 @@
 #include "framework/ui/ZNFrmProgress.h"
 
+#include "framework/ui/PerguntaCancelamento.h"
 #include "framework/ui/ZNWindows.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -45,7 +47,8 @@ void BarPanel(QWidget *panel, QLabel *&fixed, QLabel *&variable, QProgressBar *&
 
 }  // namespace
 
-TZNFrmProgress::TZNFrmProgress(QWidget *parent) : QDialog(parent ? parent : ZNWindows::MainWindow())
+TZNFrmProgress::TZNFrmProgress(QWidget *parent)
+    : QDialog(parent ? parent : ZNWindows::MainWindow()), FPergunta(new TPerguntaCancelamento(this))
 {
     setObjectName(QStringLiteral("TZNFrmProgress"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -209,8 +212,11 @@ void TZNFrmProgress::closeEvent(QCloseEvent *event)
         QDialog::closeEvent(event);
 }
 
+void TZNFrmProgress::Acompanhar(TSinalCancelamento *sinal) { FPergunta->Acompanhar(sinal); }
+
 void TZNFrmProgress::Finish()
 {
+    FPergunta->Encerrar();
     FClosing = true;
     DisableModalMode();
     hide();
@@ -218,7 +224,11 @@ void TZNFrmProgress::Finish()
 
 void TZNFrmProgress::Cancelar()
 {
-    if (ZNWindows::Question(FCancelTextMsg, QStringLiteral("Cancelar")) != QMessageBox::Yes)
+    if (FUserCanceled || FClosing)
+        return;
+    // The question may outlive this window (the operation ended and its owner freed it).
+    const QPointer<TZNFrmProgress> vivo(this);
+    if (!FPergunta->Perguntar(FCancelTextMsg, QStringLiteral("Cancelar")) || !vivo)
         return;
     FButtonCancelar->setEnabled(false);
     FUserCanceled = true;

@@ -1,7 +1,8 @@
 #pragma once
 // The progress window: an observer of a long operation (TSubject) that shows its progress
-// record in bars and labels and answers whether the user asked to cancel. The operation
-// runs on the GUI thread; each notification lets pending events run.
+// record in bars and labels and answers whether the user asked to cancel. An operation on
+// the GUI thread lets pending events run at each notification; one on another thread is
+// followed through its cancel signal (Acompanhar).
 #include "framework/Subject.h"
 
 #include <QDialog>
@@ -11,6 +12,9 @@ class QProgressBar;
 class QPushButton;
 
 namespace vela {
+
+class TPerguntaCancelamento;
+class TSinalCancelamento;
 
 class TZNFrmProgress : public QDialog, public IObserver {
     Q_OBJECT
@@ -56,7 +60,11 @@ public:
     void EnableModalMode();
     void DisableModalMode();
     // The cancel button's work: asks, and on Yes records the cancel and tells the user.
+    // While the question is open, an operation followed through its signal holds.
     void Cancelar();
+    // Follows an operation on another thread: its signal is paused while the question is
+    // open and cancelled on Yes. Until Finish.
+    void Acompanhar(TSinalCancelamento *sinal);
 
     QProgressBar *ProgressBar() const { return FProgress; }
     QProgressBar *GlobalProgressBar() const { return FGlobal; }
@@ -91,10 +99,12 @@ private:
     QProgressBar *FGlobal;
     QProgressBar *FMarquee;
     QPushButton *FButtonCancelar;
+    TPerguntaCancelamento *FPergunta;
     bool FClosing = false;
 
 public:
-    // Lets the owner close the window when the operation has ended.
+    // Lets the owner close the window when the operation has ended; a cancel question still
+    // open is closed without effect.
     void Finish();
 };
 

@@ -18,6 +18,7 @@ struct SeamState {
     QList<QMessageBox::StandardButton> answers;
     QStringList fileNames;
     TZNDialogSeam::DialogHandler handler;
+    TZNDialogSeam::MessageHandler messageHandler;
     QList<TMessageRecord> messages;
     QList<TFileDialogRecord> fileDialogs;
     QStringList dialogs;
@@ -66,6 +67,8 @@ void TZNDialogSeam::SetNextFileName(const QString &fileName) { Seam().fileNames.
 
 void TZNDialogSeam::SetDialogHandler(DialogHandler handler) { Seam().handler = std::move(handler); }
 
+void TZNDialogSeam::SetMessageHandler(MessageHandler handler) { Seam().messageHandler = std::move(handler); }
+
 const QList<TMessageRecord> &TZNDialogSeam::Messages() { return Seam().messages; }
 
 const QList<TFileDialogRecord> &TZNDialogSeam::FileDialogs() { return Seam().fileDialogs; }
@@ -82,6 +85,11 @@ void TZNDialogSeam::ClearRecords()
 QMessageBox::StandardButton TZNDialogSeam::Answer(const TMessageRecord &record)
 {
     Seam().messages.append(record);
+    if (Seam().messageHandler) {
+        // Copy: the handler may replace itself.
+        const MessageHandler handler = Seam().messageHandler;
+        return handler(record);
+    }
     if (!Seam().answers.isEmpty())
         return Seam().answers.takeFirst();
     if (record.defaultButton != QMessageBox::NoButton)
@@ -121,7 +129,8 @@ QWidget *ZNWindows::MainWindow()
     return QApplication::activeWindow();
 }
 
-QMessageBox::StandardButton ZNWindows::Show(const TMessageRecord &record, QWidget *parent)
+QMessageBox::StandardButton ZNWindows::Show(const TMessageRecord &record, QWidget *parent,
+                                            const std::function<void(QMessageBox &box)> &opened)
 {
     if (TZNDialogSeam::Installed())
         return TZNDialogSeam::Answer(record);
@@ -151,6 +160,8 @@ QMessageBox::StandardButton ZNWindows::Show(const TMessageRecord &record, QWidge
     for (const auto &[button, caption] : captions)
         if (QAbstractButton *widget = box.button(button))
             widget->setText(QString::fromUtf8(caption));
+    if (opened)
+        opened(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

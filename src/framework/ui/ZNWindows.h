@@ -40,6 +40,7 @@ struct TFileDialogRecord {
 class TZNDialogSeam {
 public:
     using DialogHandler = std::function<int(QDialog &dialog)>;
+    using MessageHandler = std::function<QMessageBox::StandardButton(const TMessageRecord &record)>;
 
     static void Install();
     static void Uninstall();
@@ -50,6 +51,9 @@ public:
     // Called with every dialog run through ExecModal; returns its result (QDialog::Accepted
     // or Rejected). Without a handler, a dialog under the seam is rejected at once.
     static void SetDialogHandler(DialogHandler handler);
+    // Called with every message box, as long as it would be open (the code that asked waits
+    // for it); its answer is the box's answer, before any queued one. Empty: none.
+    static void SetMessageHandler(MessageHandler handler);
 
     static const QList<TMessageRecord> &Messages();
     static const QList<TFileDialogRecord> &FileDialogs();
@@ -113,8 +117,10 @@ public:
     static QMessageBox::StandardButton MessageBox(const QStringList &lines, const QString &caption,
                                                   QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
-    // The general form behind all of the above.
-    static QMessageBox::StandardButton Show(const TMessageRecord &record, QWidget *parent = nullptr);
+    // The general form behind all of the above. `opened`, when given, gets the box just before
+    // it waits for the answer (not under the test seam), so that its owner can close it.
+    static QMessageBox::StandardButton Show(const TMessageRecord &record, QWidget *parent = nullptr,
+                                            const std::function<void(QMessageBox &box)> &opened = {});
 
     // File dialogs. `filter` may be in the program's form ("SIP (*.sipd)|*.sipd|...") or
     // Qt's; "" when cancelled.

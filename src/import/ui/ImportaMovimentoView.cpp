@@ -259,11 +259,8 @@ void TImportaMovimentoView::MostrarProgresso()
     FProgresso->FShowProgressGlobal = true;
     FProgresso->FShowVarText = true;
     FProgresso->SetProgressInformation();
-    connect(FProgresso->ButtonCancelar(), &QPushButton::clicked, this, [this] {
-        // Runs after the panel's own question: its answer is the cancel request.
-        if (FProgresso && FProgresso->UserCanceled() && FTarefa)
-            FTarefa->Observador().Cancelar();
-    });
+    // The run holds while the panel asks whether to cancel; its answer is the cancel request.
+    FProgresso->Acompanhar(&FTarefa->Observador().Sinal());
     FProgresso->show();
     FProgresso->ButtonCancelar()->setFocus();
 }

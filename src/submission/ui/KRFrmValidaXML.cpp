@@ -1,6 +1,7 @@
 #include "submission/ui/KRFrmValidaXML.h"
 
 #include "framework/Errors.h"
+#include "framework/ui/PerguntaCancelamento.h"
 #include "framework/ui/ZNFrmProgress.h"
 #include "framework/ui/ZNWindows.h"
 #include "import/ui/TarefaSegundoPlano.h"
@@ -170,8 +171,16 @@ bool TKRFrmValidaXML::Executar(const QString &arquivo)
     connect(progresso.ButtonCancelar(), &QPushButton::clicked, this, &TKRFrmValidaXML::CancelarValidacao);
     FInterromper = [validador] { validador->Cancel(); };
     FProgresso = &progresso;
+    // The check holds at its next element while the question is open.
+    validador->AddObserver(&tarefa.Observador());
+    TPerguntaCancelamento pergunta;
+    pergunta.Acompanhar(&tarefa.Observador().Sinal());
+    FPergunta = &pergunta;
     QEventLoop espera;
-    connect(&tarefa, &TTarefaSegundoPlano::Concluida, &espera, &QEventLoop::quit);
+    connect(&tarefa, &TTarefaSegundoPlano::Concluida, &espera, [&pergunta, &espera] {
+        pergunta.Encerrar();
+        espera.quit();
+    });
     tarefa.Iniciar([validador, erros, arquivo, schema, todos] {
         *erros = ValidarArquivoEnvio(*validador, arquivo, schema, todos);
     });
@@ -181,6 +190,7 @@ bool TKRFrmValidaXML::Executar(const QString &arquivo)
         espera.exec();
     FInterromper = nullptr;
     FProgresso = nullptr;
+    FPergunta = nullptr;
     progresso.Finish();
     if (FUserCanceled)
         return false;
@@ -196,10 +206,11 @@ bool TKRFrmValidaXML::Executar(const QString &arquivo)
 
 void TKRFrmValidaXML::CancelarValidacao()
 {
-    if (!FInterromper)
+    if (!FInterromper || !FPergunta)
         return;
-    if (!ZNWindows::Confirm(QStringLiteral("Deseja cancelar o processo de validação do XML?"),
-                            QStringLiteral("Cancelear validação"), QMessageBox::No, FProgresso))
+    if (!FPergunta->Perguntar(QStringLiteral("Deseja cancelar o processo de validação do XML?"),
+                              QStringLiteral("Cancelear validação"), FProgresso) ||
+        !FInterromper)
         return;
     FUserCanceled = true;
     if (FProgresso)

@@ -21,6 +21,7 @@ class KRFrmValidaXML;
 
 namespace vela {
 
+class TPerguntaCancelamento;
 class TZNFrmProgress;
 
 class TKRFrmValidaXML : public TZNfrmDialog {
@@ -72,6 +73,7 @@ private:
     // The check running now, asked to stop on cancel.
     std::function<void()> FInterromper;
     TZNFrmProgress *FProgresso = nullptr;
+    TPerguntaCancelamento *FPergunta = nullptr;
 };
 
 }  // namespace vela
