@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 namespace vela::test {
@@ -233,6 +234,71 @@ TEST_F(EntryEditorTest, RefusalsOfAPerUFOperator)
     });
     EXPECT_EQ(TotalItem(QStringLiteral("angiologia"), "total_evento_ocorrido"), 5);
     EXPECT_EQ(TotalItem(QStringLiteral("consultasMedicas"), "total_evento_ocorrido"), 5);
+}
+
+// A message box that is really open for a moment (its own event loop, the keyboard taken
+// from the grid), as on a person's screen; the seam still records it.
+void CaixasDeVerdade()
+{
+    TZNDialogSeam::SetMessageHandler([](const TMessageRecord &mensagem) {
+        QMessageBox caixa(QMessageBox::Warning, mensagem.caption, mensagem.text, QMessageBox::Ok,
+                          QApplication::activeWindow());
+        QTimer::singleShot(150, &caixa, [&caixa] { caixa.done(QMessageBox::Ok); });
+        caixa.exec();
+        return QMessageBox::Ok;
+    });
+}
+
+TEST_F(EntryEditorTest, EveryRefusedSaveShowsItsAlertOnceAndRefusesThePost)
+{
+    struct Caso {
+        const char *nome;
+        const char *ocorrencia, *uf, *eventos;  // typed in turn, Enter after each
+        QString mensagem;                       // empty: any text
+    };
+    const Caso casos[] = {
+        {"NC for a per-UF operator", "201401", "nc", "5",
+         kErros + QStringLiteral("A UF 'NC' informada, não é válida.\r\n")},
+        {"negative count", "201402", "sp", "-3",
+         kErros + QStringLiteral("O total de Evento Ocorrido não pode ser menor que 0.")},
+        {"count too large", "201403", "sp", "99999999999", QString()},
+        {"duplicate row", "201401", "sp", "4",
+         kErros + QStringLiteral("Já existe lançamento para este Trimestre + UF + Ítem !\r\n")},
+    };
+    Abrir();
+    ListaNoItem("angiologia");
+    Editar([&](TLancamentoEditView &view) {
+        // A stored row of SP 2014/01 for the duplicate.
+        for (const char *texto : {"201401", "sp", "7"}) {
+            Digitar(QString::fromLatin1(texto));
+            Tecla(Qt::Key_Return);
+        }
+        ASSERT_FALSE(view.Model().Editando()) << Mensagens().join(QLatin1Char('|')).toStdString();
+        // The row and its ancestors' rows.
+        const int linhasGravadas = LinhasMovimento();
+        CaixasDeVerdade();
+        for (const Caso &caso : casos) {
+            SCOPED_TRACE(caso.nome);
+            TZNDialogSeam::ClearRecords();
+            view.Botao(QStringLiteral("btnIncluir"))->click();
+            for (const char *texto : {caso.ocorrencia, caso.uf, caso.eventos}) {
+                Digitar(QString::fromLatin1(texto));
+                Tecla(Qt::Key_Return);
+            }
+            // Whatever else the window does meanwhile (queued saves, the focus coming back).
+            QTest::qWait(400);
+            ASSERT_EQ(Mensagens().size(), 1) << Mensagens().join(QLatin1Char('|')).toStdString();
+            if (!caso.mensagem.isEmpty()) {
+                EXPECT_EQ(Mensagens().constFirst(), caso.mensagem);
+            }
+            EXPECT_EQ(LinhasMovimento(), linhasGravadas) << "the post was not refused";
+            EXPECT_TRUE(view.Model().Editando());
+            view.Botao(QStringLiteral("btnDesfazer"))->click();
+            QTest::qWait(50);
+            EXPECT_FALSE(view.Model().Editando());
+        }
+        TZNDialogSeam::SetMessageHandler({});
+    });
 }
 
 TEST_F(EntryEditorTest, AggregatedOperatorEntersUnderNCOnly)

@@ -204,23 +204,31 @@ bool TLancamentoEditView::Salvar()
             return true;
     }
     FGravando = true;
+    // This save covers every request made so far.
+    FSalvarPedido = false;
     QWidget *focus = QApplication::focusWidget();
     const bool noGrid = focus && (focus == Grid() || Grid()->isAncestorOf(focus));
     const int column = qMax(0, Grid()->currentIndex().column());
     int linha = -1;
     std::optional<TRecusa> refusal;
     const bool ok = TratarErro(this, [&] { refusal = FModel->Gravar(&linha); });
-    FGravando = false;
-    if (!ok)
+    if (!ok) {
+        FGravando = false;
         return false;
+    }
     if (refusal) {
+        // One alert per refusal: requests made while it is open (the focus leaving the grid
+        // for the box, the cursor put back on the row) are the same refused save.
         ZNWindows::Warning(refusal->texto, refusal->titulo, this);
+        FSalvarPedido = false;
+        FGravando = false;
         if (FModel->Editando())
             Grid()->setCurrentIndex(FModel->index(FModel->LinhaEditada(), column));
         if (noGrid)
             Grid()->setFocus();
         return false;
     }
+    FGravando = false;
     TratarErro(this, [this] { AtualizarTotais(); });
     if (linha >= 0)
         Grid()->setCurrentIndex(FModel->index(linha, column));
@@ -266,8 +274,7 @@ void TLancamentoEditView::ValorAlterado(int column)
     if (column == TLancamentoEditModel::Ocorrencia || column == TLancamentoEditModel::UF ||
         FUi->btnDesfazer->hasFocus())
         return;
-    QMetaObject::invokeMethod(
-        this, [this] { Salvar(); }, Qt::QueuedConnection);
+    PedirSalvar();
 }
 
 void TLancamentoEditView::LinhaAlterada(int row)
@@ -275,8 +282,24 @@ void TLancamentoEditView::LinhaAlterada(int row)
     // Leaving the row being edited saves it; when refused, the cursor goes back to it.
     if (!FModel->Editando() || row == FModel->LinhaEditada() || FGravando)
         return;
+    PedirSalvar();
+}
+
+void TLancamentoEditView::PedirSalvar()
+{
+    if (FGravando || FSalvarPedido)
+        return;
+    FSalvarPedido = true;
     QMetaObject::invokeMethod(
-        this, [this] { Salvar(); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            // Not taken by a save meanwhile.
+            if (!FSalvarPedido)
+                return;
+            FSalvarPedido = false;
+            Salvar();
+        },
+        Qt::QueuedConnection);
 }
 
 QWidget *TLancamentoEditView::EditorAberto() const

@@ -74,6 +74,9 @@ private:
     void AtualizarTotais();
     void ValorAlterado(int column);
     void LinhaAlterada(int row);
+    // A save asked for by an edit (a figure typed, the row left): several requests before
+    // it runs, or while a save is running or refused, are one save.
+    void PedirSalvar();
     bool ConfirmarFechamento();
     QWidget *EditorAberto() const;
     bool TeclaNoGrid(int key, Qt::KeyboardModifiers modifiers);
@@ -85,7 +88,9 @@ private:
     TLancamentoEditDelegate *FDelegate = nullptr;
     QMenu *FMenu = nullptr;
     bool FMostrado = false;
+    // From the start of a save until its refusal, if any, has been shown.
     bool FGravando = false;
+    bool FSalvarPedido = false;
 };
 
 }  // namespace vela
