@@ -1,7 +1,11 @@
 // Message boxes, file dialogs and modal runs through the test seam.
 #include "framework/ui/ZNWindows.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QMainWindow>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace vela {
@@ -59,6 +63,25 @@ TEST(ZNWindowsTest, ModalDialogsGoToTheHandler)
     EXPECT_EQ(ZNWindows::ExecModal(dialog), QDialog::Accepted);
     EXPECT_TRUE(dialog.property("seen").toBool());
     EXPECT_EQ(TZNDialogSeam::Dialogs(), QStringList({QStringLiteral("QDialog"), QStringLiteral("QDialog")}));
+}
+
+// A message box that closes gives the keyboard back to the window it came from, so that
+// the next key (a menu's Alt mnemonic) reaches it.
+TEST(ZNWindowsTest, TheKeyboardGoesBackWhenAMessageBoxCloses)
+{
+    QMainWindow principal;
+    principal.show();
+    principal.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    QWidget *emCima = nullptr;
+    QTimer::singleShot(100, [&emCima] {
+        emCima = QApplication::activeModalWidget();
+        if (auto *caixa = qobject_cast<QMessageBox *>(emCima))
+            caixa->done(QMessageBox::Ok);
+    });
+    ZNWindows::Warning(QStringLiteral("Aviso"), QString(), &principal);
+    EXPECT_NE(emCima, nullptr) << "no box was on the screen";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &principal; }, 2000));
 }
 
 }  // namespace

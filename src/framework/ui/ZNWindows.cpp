@@ -47,6 +47,21 @@ QString ClassName(const QObject &object)
 
 QWidget *Owner(QWidget *parent) { return parent ? parent : ZNWindows::MainWindow(); }
 
+// After a dialog or message box closed: the keyboard goes back to the dialog still open
+// beneath it, else to its owner's window, else to the main window. A window manager does
+// not always give it back (and without one nobody does); the first key, a menu's Alt
+// mnemonic, then went nowhere.
+void DevolverTeclado(QWidget *owner)
+{
+    QWidget *alvo = QApplication::activeModalWidget();
+    if (!alvo && owner)
+        alvo = owner->window();
+    if (!alvo || !alvo->isVisible())
+        alvo = ZNWindows::MainWindow();
+    if (alvo && alvo->isVisible())
+        alvo->activateWindow();
+}
+
 }  // namespace
 
 // ---- seam ----------------------------------------------------------------------------
@@ -68,6 +83,8 @@ void TZNDialogSeam::SetNextFileName(const QString &fileName) { Seam().fileNames.
 void TZNDialogSeam::SetDialogHandler(DialogHandler handler) { Seam().handler = std::move(handler); }
 
 void TZNDialogSeam::SetMessageHandler(MessageHandler handler) { Seam().messageHandler = std::move(handler); }
+
+bool TZNDialogSeam::ShowsMessages() { return static_cast<bool>(Seam().messageHandler); }
 
 const QList<TMessageRecord> &TZNDialogSeam::Messages() { return Seam().messages; }
 
@@ -132,8 +149,13 @@ QWidget *ZNWindows::MainWindow()
 QMessageBox::StandardButton ZNWindows::Show(const TMessageRecord &record, QWidget *parent,
                                             const std::function<void(QMessageBox &box)> &opened)
 {
-    if (TZNDialogSeam::Installed())
-        return TZNDialogSeam::Answer(record);
+    if (TZNDialogSeam::Installed()) {
+        const bool naTela = TZNDialogSeam::ShowsMessages();
+        const QMessageBox::StandardButton answer = TZNDialogSeam::Answer(record);
+        if (naTela)
+            DevolverTeclado(Owner(parent));
+        return answer;
+    }
     QMessageBox::Icon icon = QMessageBox::Warning;
     switch (record.kind) {
     case TMessageKind::Information:
@@ -162,7 +184,9 @@ QMessageBox::StandardButton ZNWindows::Show(const TMessageRecord &record, QWidge
             widget->setText(QString::fromUtf8(caption));
     if (opened)
         opened(box);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
+    DevolverTeclado(Owner(parent));
+    return answer;
 }
 
 void ZNWindows::Information(const QString &text, const QString &caption, QWidget *parent)
@@ -256,7 +280,9 @@ QString ZNWindows::GetOpenFileName(const QString &caption, const QString &direct
     const QString qtFilter = QtFilter(filter);
     if (TZNDialogSeam::Installed())
         return TZNDialogSeam::FileName({false, caption, directory, qtFilter});
-    return QFileDialog::getOpenFileName(Owner(parent), caption, directory, qtFilter);
+    const QString name = QFileDialog::getOpenFileName(Owner(parent), caption, directory, qtFilter);
+    DevolverTeclado(Owner(parent));
+    return name;
 }
 
 QString ZNWindows::GetSaveFileName(const QString &caption, const QString &directory, const QString &filter,
@@ -266,15 +292,19 @@ QString ZNWindows::GetSaveFileName(const QString &caption, const QString &direct
     if (TZNDialogSeam::Installed())
         return TZNDialogSeam::FileName({true, caption, directory, qtFilter});
     // The callers ask their own overwrite questions.
-    return QFileDialog::getSaveFileName(Owner(parent), caption, directory, qtFilter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    const QString name = QFileDialog::getSaveFileName(Owner(parent), caption, directory, qtFilter, nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
+    DevolverTeclado(Owner(parent));
+    return name;
 }
 
 QString ZNWindows::GetExistingDirectory(const QString &caption, const QString &directory, QWidget *parent)
 {
     if (TZNDialogSeam::Installed())
         return TZNDialogSeam::FileName({false, caption, directory, QString()});
-    return QFileDialog::getExistingDirectory(Owner(parent), caption, directory);
+    const QString name = QFileDialog::getExistingDirectory(Owner(parent), caption, directory);
+    DevolverTeclado(Owner(parent));
+    return name;
 }
 
 int ZNWindows::ExecModal(QDialog &dialog)
@@ -282,9 +312,7 @@ int ZNWindows::ExecModal(QDialog &dialog)
     if (TZNDialogSeam::Installed())
         return TZNDialogSeam::RunDialog(dialog);
     const int result = dialog.exec();
-    // Give the keyboard back to the window underneath (without a window manager nobody does).
-    if (QWidget *owner = dialog.parentWidget(); owner && owner->window()->isVisible())
-        owner->window()->activateWindow();
+    DevolverTeclado(dialog.parentWidget());
     return result;
 }
 

@@ -54,6 +54,8 @@ public:
     // Called with every message box, as long as it would be open (the code that asked waits
     // for it); its answer is the box's answer, before any queued one. Empty: none.
     static void SetMessageHandler(MessageHandler handler);
+    // True while a message handler stands for the boxes on the screen.
+    static bool ShowsMessages();
 
     static const QList<TMessageRecord> &Messages();
     static const QList<TFileDialogRecord> &FileDialogs();
