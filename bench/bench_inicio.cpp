@@ -15,6 +15,7 @@
 #include "framework/ZNApplication.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
@@ -28,6 +29,9 @@ using bench::Median;
 
 namespace {
 
+// A run that takes longer has hung (a question nobody answers, a lock): it is stopped.
+constexpr qint64 kLimiteMs = 120000;
+
 // Runs a program to its end; returns the milliseconds since launch at which each
 // start-up mark arrived, and "fim" at its exit.
 QMap<QString, double> Run(const QString &program, const QStringList &arguments, const QString &home)
@@ -35,6 +39,13 @@ QMap<QString, double> Run(const QString &program, const QStringList &arguments, 
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("VELA_HOME"), home);
+    // A session of its own: a veladesk the user has open is another instance's guard, and
+    // its question would wait for ever.
+    const QString sessao = QDir(home).filePath(QStringLiteral("sessao"));
+    QDir().mkpath(sessao);
+    QFile::setPermissions(sessao, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), sessao);
+    environment.insert(QStringLiteral("TMPDIR"), sessao);
     environment.insert(QStringLiteral("VELA_TEMPOS_INICIO"), QStringLiteral("sair"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(environment);
@@ -47,6 +58,11 @@ QMap<QString, double> Run(const QString &program, const QStringList &arguments, 
     if (!process.waitForStarted())
         throw Error(QStringLiteral("Não foi possível iniciar ") + program);
     while (process.state() != QProcess::NotRunning) {
+        if (clock.elapsed() > kLimiteMs) {
+            process.kill();
+            process.waitForFinished(5000);
+            throw Error(program + QStringLiteral(" não terminou em %1 s").arg(kLimiteMs / 1000));
+        }
         process.waitForReadyRead(20);
         pending += process.readAllStandardError();
         const double now = clock.nsecsElapsed() / 1e6;

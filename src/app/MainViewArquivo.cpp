@@ -74,8 +74,7 @@ void TMainView::FormActivate()
             AbrirBancoDados();
             MarcasInicio::Pronto();
             if (MarcasInicio::SairAoFicarPronto()) {
-                // The main loop may not run yet (the splash screen waits for this window to
-                // show), and a quit before it starts is lost: ask until it ends.
+                // A quit asked before the main loop runs is lost: ask until it ends.
                 auto *sair = new QTimer(qApp);
                 connect(sair, &QTimer::timeout, qApp, &QCoreApplication::quit);
                 sair->start(10);

@@ -71,13 +71,13 @@ int main(int argc, char *argv[])
         vela::MarcasInicio::Marcar("janela");
         QObject::connect(&instance, &vela::TZNInstanceManager::raiseRequested, &window,
                          &vela::TMainView::RaiseFromOtherInstance);
+        // Gone before the window shows: the first activation (its notices, the selection and
+        // the registration dialogs) runs from the message loop, with nothing above it.
+        splash.reset();
         // Maximised over the whole screen, also where no window manager maximises it.
         if (QScreen *screen = QGuiApplication::primaryScreen())
             window.setGeometry(screen->availableGeometry());
         window.showMaximized();
-        // After the show: the splash waits (up to a second) for the window to be on screen.
-        splash->finish(&window);
-        splash.reset();
         vela::MarcasInicio::Marcar("exibida");
         result = app.exec();
     }

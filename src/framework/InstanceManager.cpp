@@ -1,6 +1,9 @@
 #include "framework/InstanceManager.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QRegularExpression>
 #include <QLocalSocket>
 #include <unistd.h>
 
@@ -18,8 +21,23 @@ TZNInstanceManager::~TZNInstanceManager() = default;
 
 QString TZNInstanceManager::ServerName() const
 {
-    // One guard per user and executable name.
-    return FExeName + QLatin1Char('-') + QString::number(getuid());
+    // The session's private runtime folder when there is one (XDG_RUNTIME_DIR, the user's
+    // alone); otherwise the temporary folder, with the user in the name.
+    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString user;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable()) {
+        folder = QDir::tempPath();
+        user = QLatin1Char('-') + QString::number(getuid());
+    }
+    // One guard per display of that session: X11, Wayland, or the platform when neither.
+    QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (display.isEmpty())
+        display = qEnvironmentVariable("DISPLAY");
+    if (display.isEmpty())
+        display = QGuiApplication::platformName();
+    static const QRegularExpression outros(QStringLiteral("[^A-Za-z0-9._-]"));
+    display.replace(outros, QStringLiteral("_"));
+    return QDir(folder).filePath(FExeName + user + QLatin1Char('-') + display);
 }
 
 bool TZNInstanceManager::InstanceAlredyActive()

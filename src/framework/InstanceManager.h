@@ -1,6 +1,8 @@
 #pragma once
 // Single-instance guard: the first instance listens on a local socket named after the
-// executable; a later one finds it there and can ask it to raise its window.
+// executable, in the user's session (its runtime folder, one socket per display); a later one
+// of the same session finds it there and can ask it to raise its window. Another session of
+// the same user (another display, another login) has a guard of its own.
 #include <QLocalServer>
 #include <QObject>
 #include <QString>
@@ -21,13 +23,13 @@ public:
     static QString GetMsgAlert(const QString &appName);
     static QString GetTitleAlert();
     const QString &ExeName() const { return FExeName; }
+    // The socket's full path.
+    QString ServerName() const;
 
 signals:
     void raiseRequested();
 
 private:
-    QString ServerName() const;
-
     QString FExeName;
     std::unique_ptr<QLocalServer> FServer;
 };

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -38,4 +39,65 @@ TEST(InstanceManager, QuestionTexts)
     EXPECT_EQ(TZNInstanceManager::GetMsgAlert(QStringLiteral("MERIDA SIP")),
               QStringLiteral("Já existe uma instância do MERIDA SIP em execução\r\n\r\nDeseja abrir outra?"));
     EXPECT_EQ(TZNInstanceManager::GetTitleAlert(), QStringLiteral("Já existe uma instância em execução"));
+}
+
+namespace {
+
+// Sets an environment variable for one scope.
+class Ambiente {
+public:
+    Ambiente(const char *nome, const QString &valor)
+        : FNome(nome), FAntes(qgetenv(nome)), FHavia(qEnvironmentVariableIsSet(nome))
+    {
+        qputenv(nome, valor.toLocal8Bit());
+    }
+    ~Ambiente()
+    {
+        if (FHavia)
+            qputenv(FNome, FAntes);
+        else
+            qunsetenv(FNome);
+    }
+
+private:
+    const char *FNome;
+    QByteArray FAntes;
+    bool FHavia;
+};
+
+}  // namespace
+
+TEST(InstanceManager, TheGuardBelongsToTheSessionsRuntimeFolderAndDisplay)
+{
+    QTemporaryDir sessao, outraSessao;
+    ASSERT_TRUE(sessao.isValid() && outraSessao.isValid());
+    const QString exe = QStringLiteral("/opt/veladesk-") + QUuid::createUuid().toString(QUuid::Id128);
+    const Ambiente semWayland("WAYLAND_DISPLAY", QString());
+    std::unique_ptr<TZNInstanceManager> primeira;
+    {
+        const Ambiente pasta("XDG_RUNTIME_DIR", sessao.path());
+        const Ambiente tela("DISPLAY", QStringLiteral(":91"));
+        primeira = std::make_unique<TZNInstanceManager>(exe);
+        ASSERT_FALSE(primeira->InstanceAlredyActive());
+        EXPECT_TRUE(primeira->ServerName().startsWith(sessao.path() + QLatin1Char('/')))
+            << primeira->ServerName().toStdString();
+    }
+    struct Caso {
+        const char *nome;
+        QString pasta;
+        QString tela;
+        bool ativa;
+    };
+    const Caso casos[] = {
+        {"the same session and display", sessao.path(), QStringLiteral(":91"), true},
+        {"another display of the session", sessao.path(), QStringLiteral(":92"), false},
+        {"another session on the same display number", outraSessao.path(), QStringLiteral(":91"), false},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const Ambiente pasta("XDG_RUNTIME_DIR", caso.pasta);
+        const Ambiente tela("DISPLAY", caso.tela);
+        TZNInstanceManager outra(exe);
+        EXPECT_EQ(outra.InstanceAlredyActive(), caso.ativa);
+    }
 }
