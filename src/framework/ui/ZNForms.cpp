@@ -33,6 +33,16 @@ bool KeepsArrows(QWidget *focus)
     return false;
 }
 
+// A field whose Enter is the dialog's OK (the property "znEnterAccepts" on it or on the
+// control it belongs to, like the spin box of its line edit).
+bool EnterAccepts(QWidget *focus)
+{
+    for (QWidget *w = focus; w && !w->isWindow(); w = w->parentWidget())
+        if (w->property("znEnterAccepts").toBool())
+            return true;
+    return false;
+}
+
 bool KeepsEnter(QWidget *focus)
 {
     if (qobject_cast<QAbstractItemView *>(focus))
@@ -113,6 +123,10 @@ bool TZNFormKeys::Handle(QWidget *focus, int key, Qt::KeyboardModifiers modifier
     case Qt::Key_Enter:
         if (auto *button = qobject_cast<QPushButton *>(focus)) {
             button->click();
+            return true;
+        }
+        if (auto *dialog = qobject_cast<QDialog *>(FForm); dialog && EnterAccepts(focus)) {
+            dialog->accept();
             return true;
         }
         if (KeepsEnter(focus))

@@ -2,7 +2,8 @@
 // Base forms of the screens. Keyboard: Enter and the down arrow move to the next control,
 // the up arrow to the previous one, Esc closes the window. Enter on a push button presses
 // it; multi-line editors, lists, grids, combo boxes and spin boxes keep their own arrows
-// (and grids and multi-line editors their Enter).
+// (and grids and multi-line editors their Enter). In a dialog, Enter in a field with the
+// property "znEnterAccepts" is the dialog's OK.
 #include <QDialog>
 #include <QPixmap>
 #include <QStringList>

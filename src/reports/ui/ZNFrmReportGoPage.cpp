@@ -15,6 +15,11 @@ TZNFrmReportGoPage::TZNFrmReportGoPage(QWidget *parent)
     setWindowTitle(QStringLiteral("Ir para a página"));
     FUi->setupUi(Body());
     setFocusProxy(FUi->edtPagina);
+    // The page is typed and Enter goes there; the keyboard starts in the field.
+    FUi->edtPagina->setProperty("znEnterAccepts", true);
+    setTabOrder(FUi->edtPagina, ButtonOK());
+    setTabOrder(ButtonOK(), ButtonCancelar());
+    FUi->edtPagina->setFocus();
 }
 
 TZNFrmReportGoPage::~TZNFrmReportGoPage() = default;
