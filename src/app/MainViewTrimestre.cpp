@@ -12,6 +12,7 @@
 #include "framework/ZNString.h"
 #include "framework/ui/ZNViewRouter.h"
 #include "framework/ui/ZNWindows.h"
+#include "operators/ui/CompetenciaListView.h"
 #include "operators/ui/KRFrmSelOperadoraCompetencia.h"
 #include "overview/ui/VisaoGeralView.h"
 
@@ -201,7 +202,16 @@ void TMainView::ControlarTreeview()
     FHeaderPicture->setPixmap(node->icon(0).pixmap(16, 16));
     try {
         if (upper == QStringLiteral("OPERADORA E TRIMESTRE")) {
-            MostrarView(TZNViewRouter::Create(QStringLiteral("TCompetenciaListView"), FPform));
+            QWidget *view = TZNViewRouter::Create(QStringLiteral("TCompetenciaListView"), FPform);
+            // The information bar shows the registration as stored, also after the editor.
+            if (auto *lista = qobject_cast<TCompetenciaListView *>(view))
+                connect(lista, &TCompetenciaListView::Alterado, this, [this] {
+                    Executar([this] {
+                        TSessao::Instance().Recarregar();
+                        PreencherBarraInformacao();
+                    });
+                });
+            MostrarView(view);
         } else if (const int tipo = TipoContratacao::CodigoDoTexto(upper); tipo != 0 && node->parent() != nullptr) {
             if (!MarcouContratacao(upper)) {
                 MostrarPaginaAviso(QStringLiteral("O Tipo de Contratação \"") + text +

@@ -297,6 +297,7 @@ TEST_F(MainViewTest, SelectionDialogChoosesARegistrationAndTheOperatorNodeDocksI
 
 #include "framework/ui/ZNFrmAlertList.h"
 #include "operators/ui/CompetenciaEditView.h"
+#include "operators/ui/CompetenciaListView.h"
 
 #include <QTableWidget>
 
@@ -395,6 +396,47 @@ TEST_F(MainViewTest, EveryControlOfTheMainWindowIsNamed)
     auto *nome = window->findChild<QWidget *>(QStringLiteral("lblNomeOperadora"));
     ASSERT_NE(nome, nullptr);
     EXPECT_EQ(nome->accessibleName(), QStringLiteral("Operadora"));
+}
+
+}  // namespace
+}  // namespace vela::test
+
+namespace vela::test {
+namespace {
+
+// The kind of reporting changed in the registration's editor: the information bar shows
+// what is stored now.
+TEST_F(MainViewTest, TheInformationBarShowsTheRegistrationAsStoredAfterTheEditor)
+{
+    RegisterViews();
+    Ativar();
+    SelecionarRegistro(QStringLiteral("201404"));
+    ASSERT_TRUE(window->TrimestreAberto());
+    auto *apontamento = window->findChild<QLineEdit *>(QStringLiteral("lblApontamento"));
+    ASSERT_NE(apontamento, nullptr);
+    const QString antes = apontamento->text();
+    const QString depois =
+        antes == QStringLiteral("Por UF") ? QStringLiteral("Agregada-nacional") : QStringLiteral("Por UF");
+
+    ASSERT_TRUE(window->SelecionarNo(QStringLiteral("Operadora e Trimestre")));
+    auto *lista = qobject_cast<TCompetenciaListView *>(window->CurrentView());
+    ASSERT_NE(lista, nullptr);
+    TZNDialogSeam::SetDialogHandler([&depois](QDialog &dialog) {
+        auto *editor = dynamic_cast<TCompetenciaEditView *>(&dialog);
+        if (!editor)
+            return int(QDialog::Rejected);
+        editor->show();
+        editor->TipoApontamento()->setCurrentIndex(editor->TipoApontamento()->findText(depois));
+        // A change of the kind may ask before it deletes movement: Sim.
+        TZNDialogSeam::SetNextAnswer(QMessageBox::Yes);
+        editor->ButtonOK()->click();
+        return editor->result();
+    });
+    lista->AcaoEditar()->trigger();
+    TZNDialogSeam::SetDialogHandler({});
+    ASSERT_EQ(ZNData::Scalar(QStringLiteral("select tipo_apontamento from operadora")).toString().trimmed(), depois)
+        << Mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(apontamento->text(), depois);
 }
 
 }  // namespace
