@@ -299,6 +299,8 @@ TEST_F(MainViewTest, SelectionDialogChoosesARegistrationAndTheOperatorNodeDocksI
 #include "operators/ui/CompetenciaEditView.h"
 #include "operators/ui/CompetenciaListView.h"
 
+#include <QAbstractButton>
+#include <QMenuBar>
 #include <QTableWidget>
 
 #include <QCheckBox>
@@ -437,6 +439,47 @@ TEST_F(MainViewTest, TheInformationBarShowsTheRegistrationAsStoredAfterTheEditor
     ASSERT_EQ(ZNData::Scalar(QStringLiteral("select tipo_apontamento from operadora")).toString().trimmed(), depois)
         << Mensagens().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(apontamento->text(), depois);
+}
+
+// The letter after "&" in a caption ("&Arquivo" gives "a"), or nothing.
+QChar Mnemonico(const QString &texto)
+{
+    for (qsizetype i = texto.indexOf(QLatin1Char('&')); i >= 0 && i + 1 < texto.size();
+         i = texto.indexOf(QLatin1Char('&'), i + 2))
+        if (texto.at(i + 1) != QLatin1Char('&'))
+            return texto.at(i + 1).toLower();
+    return {};
+}
+
+// Alt with a letter of the menu bar opens that menu, whatever screen is docked: a button of
+// the screen with the same letter took the first Alt+A ("&Atualizar" of the overview against
+// "&Arquivo"), so that only the second one opened the menu.
+TEST_F(MainViewTest, NoDockedScreenTakesTheMenuBarsAltLetters)
+{
+    RegisterViews();
+    Ativar();
+    SelecionarRegistro(QStringLiteral("201404"));
+    ASSERT_TRUE(window->TrimestreAberto());
+    window->show();
+    QMap<QChar, QString> menus;
+    for (QAction *menu : window->menuBar()->actions())
+        if (const QChar letra = Mnemonico(menu->text()); !letra.isNull())
+            menus.insert(letra, menu->text());
+    ASSERT_TRUE(menus.contains(QLatin1Char('a')));
+    for (const char *no : {"Página Inicial", "Operadora e Trimestre", "Individual ou Familiar"}) {
+        ASSERT_TRUE(window->SelecionarNo(QString::fromUtf8(no))) << no;
+        QWidget *tela = window->CurrentView();
+        ASSERT_NE(tela, nullptr);
+        QStringList conflitos;
+        for (QAbstractButton *botao : tela->findChildren<QAbstractButton *>())
+            if (const QChar letra = Mnemonico(botao->text()); botao->isVisible() && menus.contains(letra))
+                conflitos << botao->text() + QStringLiteral(" / ") + menus.value(letra);
+        for (QLabel *rotulo : tela->findChildren<QLabel *>())
+            if (const QChar letra = Mnemonico(rotulo->text());
+                rotulo->isVisible() && rotulo->buddy() && menus.contains(letra))
+                conflitos << rotulo->text() + QStringLiteral(" / ") + menus.value(letra);
+        EXPECT_EQ(conflitos, QStringList()) << no;
+    }
 }
 
 }  // namespace
