@@ -6,6 +6,7 @@
 
 #include "db/ZNData.h"
 #include "entry/ui/DataParaTrimestreView.h"
+#include "entry/ui/LancamentoEditDelegate.h"
 #include "entry/ui/LancamentoEditModel.h"
 #include "entry/ui/LancamentoEditView.h"
 #include "entry/ui/LancamentoListModel.h"
@@ -298,6 +299,30 @@ TEST_F(EntryEditorTest, EveryRefusedSaveShowsItsAlertOnceAndRefusesThePost)
             EXPECT_FALSE(view.Model().Editando());
         }
         TZNDialogSeam::SetMessageHandler({});
+    });
+}
+
+// The quarter of a new row, in its cell with the button, is shown whole ("2014/04", not
+// "2014/0"); the figure columns hold their largest figures.
+TEST_F(EntryEditorTest, TheQuarterCellAndTheFiguresAreNeverCut)
+{
+    Abrir();
+    ListaNoItem("angiologia");
+    Editar([](TLancamentoEditView &view) {
+        ASSERT_TRUE(view.Model().Inserindo());
+        auto *campo = qobject_cast<TCampoComBotao *>(Foco()->parentWidget());
+        ASSERT_NE(campo, nullptr) << "the quarter cell is not open";
+        QLineEdit *edit = campo->Edit();
+        EXPECT_EQ(edit->displayText(), QStringLiteral("2014/04"));
+        // The line edit's own margins (2 on each side) and its cursor.
+        EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(edit->displayText()) + 6);
+        SaveScreen(&view, QStringLiteral("TLancamentoEditView_Trimestre"));
+        const QFontMetrics metrics(view.Grid()->font());
+        for (const auto &[column, maior] :
+             {std::pair{int(TLancamentoEditModel::Eventos), QStringLiteral("2.147.483.647")},
+              std::pair{int(TLancamentoEditModel::Beneficiarios), QStringLiteral("9.999.999.999.999")},
+              std::pair{int(TLancamentoEditModel::TtDespesa), QStringLiteral("9.999.999.999.999,99")}})
+            EXPECT_GT(view.Grid()->columnWidth(column), metrics.horizontalAdvance(maior)) << maior.toStdString();
     });
 }
 

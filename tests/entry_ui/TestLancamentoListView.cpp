@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
 
@@ -148,4 +150,34 @@ TEST_F(EntryUiTest, ListColumnsFormatsAndDrawing)
 }
 
 }  // namespace
+// The largest figures the columns can hold are shown whole: the counts and amounts of the
+// bold group rows (an INTEGER count, a DECIMAL(15,2) amount), as the delegate draws them.
+TEST_F(EntryUiTest, TheLargestFiguresAreNeverCut)
+{
+    Abrir();
+    ZNData::Execute(QStringLiteral("update assistencial set total_evento_ocorrido = 2147483647, "
+                                   "total_despesa_liquida = 9999999999999.99 where id_sequencia = \"A\""));
+    TLancamentoListView *lista = Lista(No(QStringLiteral("Individual ou Familiar")));
+    ASSERT_TRUE(lista);
+    QTableView *grid = lista->Grid();
+    const int grupo = Linha(*lista, "consultasMedicas");
+    ASSERT_GE(grupo, 0);
+    for (int column : {int(TLancamentoListModel::Eventos), int(TLancamentoListModel::Despesa)}) {
+        const QModelIndex index = lista->Model().index(grupo, column);
+        QStyleOptionViewItem option;
+        option.initFrom(grid);
+        option.rect = grid->visualRect(index);
+        option.font = index.data(Qt::FontRole).value<QFont>();
+        option.fontMetrics = QFontMetrics(option.font);
+        const QString texto = index.data().toString();
+        EXPECT_TRUE(texto == QStringLiteral("2.147.483.647") || texto == QStringLiteral("9.999.999.999.999,99"))
+            << texto.toStdString();
+        EXPECT_TRUE(option.font.bold());
+        const int margem = (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) * 2;
+        EXPECT_LE(option.fontMetrics.horizontalAdvance(texto) + margem, grid->columnWidth(column))
+            << texto.toStdString();
+    }
+    SaveScreen(grid, QStringLiteral("TLancamentoListView_MaioresValores"));
+}
+
 }  // namespace vela::test

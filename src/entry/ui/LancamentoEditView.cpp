@@ -10,6 +10,7 @@
 #include "entry/ui/LancamentoEditModel.h"
 #include "framework/ZNString.h"
 #include "framework/ui/FrmPesquisa.h"
+#include "framework/ui/ZNGrid.h"
 #include "operators/ui/TratarErro.h"
 #include "ui_LancamentoEditView.h"
 
@@ -20,6 +21,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStyle>
+#include <QToolButton>
 
 namespace vela {
 namespace {
@@ -103,7 +105,7 @@ void TLancamentoEditView::ConfigurarGrid()
     grid->verticalHeader()->setDefaultSectionSize(22);
     const int character = grid->fontMetrics().averageCharWidth();
     for (int column = 0; column < TLancamentoEditModel::Colunas; ++column)
-        grid->setColumnWidth(column, kLarguras[column] * character);
+        grid->setColumnWidth(column, std::max(kLarguras[column] * character, LarguraNecessaria(column)));
     header->setStretchLastSection(true);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this,
@@ -111,6 +113,29 @@ void TLancamentoEditView::ConfigurarGrid()
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { LinhaAlterada(current.row()); });
     grid->installEventFilter(this);
+}
+
+// As wide as the largest figure the column holds; the quarter and the UF beside the button
+// of their cell (the field's own margins included).
+int TLancamentoEditView::LarguraNecessaria(int column) const
+{
+    using M = TLancamentoEditModel;
+    switch (column) {
+    case M::Ocorrencia:
+    case M::UF: {
+        const TCampoComBotao amostra(QString(), QString(), nullptr);
+        const QString maior = column == M::Ocorrencia ? QStringLiteral("9999/99") : QStringLiteral("WW");
+        return ZNGrid::LarguraParaTexto(Grid(), maior) + amostra.Botao()->sizeHint().width() + 8;
+    }
+    case M::Eventos:
+    case M::SiEventos:
+    case M::TtEventos:
+        return ZNGrid::LarguraParaTexto(Grid(), ZNGrid::MaiorInteiro());
+    case M::Beneficiarios:
+        return ZNGrid::LarguraParaTexto(Grid(), ZNGrid::MaiorContagemDecimal());
+    default:
+        return ZNGrid::LarguraParaTexto(Grid(), ZNGrid::MaiorValorDecimal());
+    }
 }
 
 QTableView *TLancamentoEditView::Grid() const { return FUi->grid; }

@@ -74,6 +74,7 @@ private:
     void AtualizarTotais();
     void ValorAlterado(int column);
     void LinhaAlterada(int row);
+    int LarguraNecessaria(int column) const;
     // A save asked for by an edit (a figure typed, the row left): several requests before
     // it runs, or while a save is running or refused, are one save.
     void PedirSalvar();

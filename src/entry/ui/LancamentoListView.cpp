@@ -4,6 +4,7 @@
 #include "entry/LancamentoLista.h"
 #include "entry/ui/LancamentoEditView.h"
 #include "entry/ui/LancamentoListModel.h"
+#include "framework/ui/ZNGrid.h"
 #include "operators/ui/TratarErro.h"
 #include "ui_LancamentoListView.h"
 
@@ -110,6 +111,11 @@ void TLancamentoListView::ConfigurarGrid()
     const int character = grid->fontMetrics().averageCharWidth();
     for (int column = 0; column < TLancamentoListModel::Colunas; ++column)
         grid->setColumnWidth(column, kLarguras[column] * character);
+    // The figures are never cut: as wide as the largest one the column holds, in the bold
+    // of the group rows.
+    for (const auto &[column, maior] : {std::pair{int(TLancamentoListModel::Eventos), ZNGrid::MaiorInteiro()},
+                                        std::pair{int(TLancamentoListModel::Despesa), ZNGrid::MaiorValorDecimal()}})
+        grid->setColumnWidth(column, std::max(grid->columnWidth(column), ZNGrid::LarguraParaTexto(grid, maior, true)));
     header->setStretchLastSection(true);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this,

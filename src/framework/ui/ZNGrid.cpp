@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
 #include <QTreeView>
 
@@ -181,6 +182,28 @@ TZNFieldList FieldListFromColunas(const std::vector<TColunaLista> &colunas)
 void ConfGridFromColunas(QTableView *view, const std::vector<TColunaLista> &colunas)
 {
     ConfGridFromFieldList(view, FieldListFromColunas(colunas));
+}
+
+int LarguraParaTexto(const QAbstractItemView *view, const QString &texto, bool negrito)
+{
+    QFont fonte = view->font();
+    fonte.setBold(negrito);
+    // The item delegate's text margin on each side, and the grid line.
+    const int margem = (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) * 2;
+    return QFontMetrics(fonte).horizontalAdvance(texto) + margem + 2;
+}
+
+QString MaiorInteiro() { return ZNNumber::FormatInteger(QStringLiteral("###,###,###,##0"), INT32_MAX); }
+
+// DECIMAL(15,2): thirteen digits before the decimal separator.
+QString MaiorContagemDecimal()
+{
+    return ZNNumber::FormatInteger(QStringLiteral("###,###,###,###,##0"), 9'999'999'999'999LL);
+}
+
+QString MaiorValorDecimal()
+{
+    return ZNNumber::FormatCents(QStringLiteral("###,###,###,###,##0.00"), 999'999'999'999'999LL);
 }
 
 }  // namespace ZNGrid

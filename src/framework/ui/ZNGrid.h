@@ -50,6 +50,16 @@ TZNFieldList FieldListFromColunas(const std::vector<TColunaLista> &colunas);
 // Formats one value as a column of the list would show it.
 QString FormatField(const TZNField &field, const QVariant &value);
 
+// The width a column needs to show `texto` whole in the view's cells (in bold when asked),
+// the style's cell margins included.
+int LarguraParaTexto(const QAbstractItemView *view, const QString &texto, bool negrito = false);
+// The widest figures the number columns of the data file can hold, as the grids show them:
+// an INTEGER count ("2.147.483.647"), a DECIMAL(15,2) shown as a count ("9.999.999.999.999")
+// and as an amount ("9.999.999.999.999,99").
+QString MaiorInteiro();
+QString MaiorContagemDecimal();
+QString MaiorValorDecimal();
+
 }  // namespace ZNGrid
 
 }  // namespace vela
