@@ -1,6 +1,7 @@
 #include "comparison/FonteArquivoSIP.h"
 
 #include "db/ZNData.h"
+#include "db/ArquivoComum.h"
 #include "framework/Errors.h"
 #include "framework/ZNString.h"
 
@@ -16,6 +17,7 @@ class TFonteArquivo : public TFonteArquivoSIP {
 public:
     explicit TFonteArquivo(const QString &caminho) : FArquivo(caminho)
     {
+        ExigirArquivoComum(caminho);
         if (!QFileInfo(caminho).isFile())
             throw Error(QStringLiteral("O arquivo informado não existe.") + kLineBreak + kLineBreak +
                         QStringLiteral("Arquivo: ") + caminho);

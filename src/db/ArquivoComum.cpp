@@ -55,20 +55,25 @@ QString ErroDeArquivo(const QString &path, const QString &motivo, bool gravando)
            QDir::toNativeSeparators(path) + QStringLiteral("\": ") + causa + QLatin1Char('.');
 }
 
-QString MensagemArquivoNaoComum(const QString &path)
+QString TipoArquivoNaoComum(const QString &path)
 {
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
         return {};
-    QString tipo;
     if (S_ISDIR(info.st_mode))
-        tipo = QStringLiteral("uma pasta");
-    else if (S_ISFIFO(info.st_mode))
-        tipo = QStringLiteral("um pipe nomeado");
-    else if (S_ISSOCK(info.st_mode))
-        tipo = QStringLiteral("um socket");
-    else
-        tipo = QStringLiteral("um dispositivo");
+        return QStringLiteral("uma pasta");
+    if (S_ISFIFO(info.st_mode))
+        return QStringLiteral("um pipe nomeado");
+    if (S_ISSOCK(info.st_mode))
+        return QStringLiteral("um socket");
+    return QStringLiteral("um dispositivo");
+}
+
+QString MensagemArquivoNaoComum(const QString &path)
+{
+    const QString tipo = TipoArquivoNaoComum(path);
+    if (tipo.isEmpty())
+        return {};
     return QStringLiteral("O arquivo \"") + path + QStringLiteral("\" não pode ser lido: é ") + tipo +
            QStringLiteral(", não um arquivo comum.");
 }

@@ -16,6 +16,9 @@ QString ErroDeArquivo(const QString &path, const QString &motivo, bool gravando 
 // The system's reason in Portuguese for the common cases (disk full, permission, read-only).
 QString MotivoEmPortugues(const QString &motivo);
 
+// Empty when `path` is a regular file (or a link to one) or does not exist; otherwise what it
+// is ("um pipe nomeado", "uma pasta", ...).
+QString TipoArquivoNaoComum(const QString &path);
 // Empty when `path` is a regular file (or a link to one) or does not exist (the caller's own
 // message covers a missing file); otherwise the message naming the file and what it is.
 QString MensagemArquivoNaoComum(const QString &path);

@@ -1,5 +1,6 @@
 #include "reports/ReportFile.h"
 
+#include "db/ArquivoComum.h"
 #include "framework/Errors.h"
 
 #include <QFile>
@@ -16,6 +17,9 @@ namespace vela {
 
 TReportFile::TReportFile(QString target) : FTarget(std::move(target))
 {
+    // A pipe, a device or a folder under that name is never replaced by the report.
+    if (const QString tipo = TipoArquivoNaoComum(FTarget); !tipo.isEmpty())
+        Fail(FTarget, QStringLiteral("é ") + tipo + QStringLiteral(", não um arquivo comum."));
     const QFileInfo info(FTarget);
     QByteArray pattern =
         QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));

@@ -265,6 +265,10 @@ TEST_F(EntradasRuins, ANamedPipeIsRefusedByEveryCommandThatWouldOpenIt)
         {{u"--banco"_s, dataFile, u"importar"_s, pipe}, 3},
         {{u"--banco"_s, dataFile, u"cabecalho-xml"_s, pipe}, 3},
         {{u"--banco"_s, pipe, u"restaurar"_s, backup, u"--confirmar"_s}, 3},
+        // Written, not read: the report never replaces the pipe.
+        {{u"--banco"_s, dataFile, u"relatorio"_s, u"resumo"_s, u"--formato"_s, u"pdf"_s, u"--saida"_s, pipe}, 3},
+        {{u"--banco"_s, dataFile, u"relatorio"_s, u"resumo"_s, u"--formato"_s, u"html"_s, u"--saida"_s, pipe}, 3},
+        {{u"--banco"_s, dataFile, u"comparar"_s, u"--arquivo"_s, pipe}, 3},
     };
     for (const auto &[argumentos, status] : casos) {
         SCOPED_TRACE(argumentos.join(u' ').toStdString());
@@ -282,8 +286,7 @@ TEST_F(EntradasRuins, ANamedPipeIsRefusedByEveryCommandThatWouldOpenIt)
         }
         const QString err = QString::fromUtf8(vela.readAllStandardError());
         EXPECT_EQ(vela.exitCode(), status) << err.toStdString();
-        EXPECT_TRUE(err.contains(u"\" não pode ser lido: é um pipe nomeado, não um arquivo comum."_s))
-            << err.toStdString();
+        EXPECT_TRUE(err.contains(u"é um pipe nomeado, não um arquivo comum."_s)) << err.toStdString();
         struct stat info {};
         ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &info), 0);
         EXPECT_TRUE(S_ISFIFO(info.st_mode));
