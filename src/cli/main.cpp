@@ -42,8 +42,8 @@ std::unique_ptr<QCoreApplication> CreateApplication(int &argc, char *argv[])
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-// With --json, stdout carries one document and stderr nothing: Qt's own diagnostics (a
-// missing XDG_RUNTIME_DIR, a font) are not the command's messages and are left out.
+// Qt's own diagnostics (a missing XDG_RUNTIME_DIR, a font) are not the command's messages: they
+// would reach the user in English, and with --json stderr carries nothing. They are left out.
 void SemDiagnosticos(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
     if (type == QtFatalMsg) {
@@ -58,10 +58,7 @@ int main(int argc, char *argv[])
 {
     vela::MarcasInicio::Marcar("main");
     InterruptGuard::Install();
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--json") == 0)
-            qInstallMessageHandler(SemDiagnosticos);
-    }
+    qInstallMessageHandler(SemDiagnosticos);
     const std::unique_ptr<QCoreApplication> application = CreateApplication(argc, argv);
     QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("vela"));

@@ -54,6 +54,8 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("VELA_HOME"), home.Dir().path());
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));  // the command picks the offscreen platform itself
+        // Without a runtime folder Qt has something to say; the command keeps it to itself.
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         process.setProcessEnvironment(environment);
         process.start(VelaProgram(), QStringList{QStringLiteral("--banco"), home.Path(QStringLiteral("teste.sipd")),
                                                  QStringLiteral("--operadora"), kOperadora,
@@ -91,6 +93,7 @@ TEST_F(RptRelatorioCommandTest, EachReportWritesEveryFormat)
             const TRun run = Vela(QStringList{QStringLiteral("relatorio")} + report.report +
                                   QStringList{QStringLiteral("--formato"), format, QStringLiteral("--saida"), path});
             ASSERT_EQ(run.status, 0) << run.err.toStdString();
+            EXPECT_EQ(run.err, QString());
             const QByteArray bytes = FileBytes(path);
             if (format == QStringLiteral("pdf")) {
                 EXPECT_TRUE(bytes.startsWith("%PDF"));
