@@ -50,6 +50,9 @@ TEST(Instalacao, DesktopEntryIsValidAndOpensDataFiles)
     EXPECT_TRUE(lines.contains(QStringLiteral("Exec=veladesk %f")));
     EXPECT_TRUE(lines.contains(QStringLiteral(
         "MimeType=application/x-veladesk-dados;application/x-veladesk-backup;application/x-veladesk-sip;")));
+    // The launcher's action opens the installed guide.
+    EXPECT_TRUE(lines.contains(QStringLiteral("Actions=guia;")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Exec=xdg-open /usr/share/doc/veladesk/guia/index.html")));
 }
 
 TEST(Instalacao, ADoubleClickOnEachFileTypeStartsTheProgram)
