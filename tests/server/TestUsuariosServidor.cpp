@@ -96,7 +96,7 @@ QString UsuariosServidor::erro;
 
 TEST_F(UsuariosServidor, TheReadmeStepsWorkWithThePasswordInTheSettingsOnly)
 {
-    // The README's "Vários usuários", word for word, with no password in the environment.
+    // The README's "Several users on a server", word for word, with no password in the environment.
     TempHome home;
     QFile arquivo(home.Path(QStringLiteral("arquivo-com-a-senha")));
     ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
