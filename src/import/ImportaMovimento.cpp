@@ -264,7 +264,8 @@ bool TImportaMovimento::Transferir()
     if (Notificar())
         return false;
     ConferirSomasDasLinhas(FLinhas);
-    GravarMovimento();
+    if (!GravarMovimento())
+        return false;
     TMarcaMovimento::Alterou({FOperadora, FTrimestre}, FConnection);
     FSubjectInfo.GlobalPosition = 3;
     FSubjectInfo.Position = FSubjectInfo.Max;
@@ -366,39 +367,68 @@ void TImportaMovimento::ExcluirMovimentoAnterior()
                     chave, FConnection);
 }
 
-// Set-based: the engine groups the work rows and merges them into the movement in one
-// statement. Rows with the same seven keys add their events and expenses; the beneficiary
-// count of a key is one figure (checked above), so it is taken once. A stored row keeps its
-// count; one without a count (the row the recalculation made for sub-items in that UF, which
-// the user never entered) takes the file's, as a new row does.
-void TImportaMovimento::GravarMovimento()
+// Set-based: the engine groups the work rows and merges them into the movement. Rows with
+// the same seven keys add their events and expenses; the beneficiary count of a key is one
+// figure (checked above), so it is taken once. A stored row keeps its count; one without a
+// count (the row the recalculation made for sub-items in that UF, which the user never
+// entered) takes the file's, as a new row does. One statement per contract type and
+// segmentation (a key never spans two; the work table's index leads with them), so that the
+// progress follows the rows done and a cancel is heard between two; finer parts made the
+// merge slower. False when cancelled.
+bool TImportaMovimento::GravarMovimento()
 {
-    const QVariantMap chave{{QStringLiteral("pid_operadora"), FOperadora},
-                            {QStringLiteral("pid_trimestre"), FTrimestre}};
     ExcluirMovimentoAnterior();
     FSubjectInfo.Max = static_cast<qint32>(FLinhas.size());
     FSubjectInfo.Position = 0;
-    ZNData::Execute(
-        QStringLiteral(
-            "merge into assistencial_uf d using (select t.id_tipo_contratacao, t.id_segmentacao, "
-            "t.id_trimestre_ocorrencia, t.id_uf, i.id_item, i.id_sequencia, sum(t.total_evento_ocorrido) as eventos, "
-            "min(t.total_beneficiario_fora_perio) as beneficiarios, sum(t.total_despesa_liquida) as despesa from "
-            "tmp_assistencial_uf t join tb_item i on i.id_item = t.id_item where upper(i.id_item) not in "
-            "(\"CONSULTASMEDICAS\", \"TIPOINTERNACAO\", \"REGIMEINTERNACAO\") group by t.id_tipo_contratacao, "
-            "t.id_segmentacao, t.id_trimestre_ocorrencia, t.id_uf, i.id_item, i.id_sequencia) s on "
-            "d.id_operadora = :pid_operadora and d.id_trimestre = :pid_trimestre and "
-            "d.id_tipo_contratacao = s.id_tipo_contratacao and d.id_segmentacao = s.id_segmentacao and "
-            "d.id_trimestre_ocorrencia = s.id_trimestre_ocorrencia and d.id_uf = s.id_uf and d.id_item = s.id_item "
-            "when matched then update set total_evento_ocorrido = coalesce(d.total_evento_ocorrido, 0) + s.eventos, "
-            "total_despesa_liquida = coalesce(d.total_despesa_liquida, 0) + s.despesa, "
-            "total_beneficiario_fora_perio = iif(coalesce(d.total_beneficiario_fora_perio, 0) = 0, "
-            "s.beneficiarios, d.total_beneficiario_fora_perio) "
-            "when not matched then insert (id_operadora, id_trimestre, id_tipo_contratacao, id_segmentacao, "
-            "id_trimestre_ocorrencia, id_uf, id_item, id_sequencia, total_evento_ocorrido, "
-            "total_beneficiario_fora_perio, total_despesa_liquida) values (:pid_operadora, :pid_trimestre, "
-            "s.id_tipo_contratacao, s.id_segmentacao, s.id_trimestre_ocorrencia, s.id_uf, s.id_item, "
-            "s.id_sequencia, s.eventos, s.beneficiarios, s.despesa)"),
-        chave, FConnection);
+    FSubjectInfo.VarText = Numero(0);
+    struct TParte {
+        QVariant tipo, segmentacao;
+        qint64 linhas;
+    };
+    std::vector<TParte> partes;
+    {
+        TZNQuery grupos(FConnection);
+        grupos.SetSQL(QStringLiteral("select id_tipo_contratacao, id_segmentacao, count(*) "
+                                     "from tmp_assistencial_uf group by id_tipo_contratacao, id_segmentacao"));
+        grupos.Open();
+        while (grupos.Next())
+            partes.push_back({grupos.Value(0), grupos.Value(1), grupos.Value(2).toLongLong()});
+    }
+    TZNQuery merge(FConnection);
+    merge.SetSQL(QStringLiteral(
+        "merge into assistencial_uf d using (select t.id_tipo_contratacao, t.id_segmentacao, "
+        "t.id_trimestre_ocorrencia, t.id_uf, i.id_item, i.id_sequencia, sum(t.total_evento_ocorrido) as eventos, "
+        "min(t.total_beneficiario_fora_perio) as beneficiarios, sum(t.total_despesa_liquida) as despesa from "
+        "tmp_assistencial_uf t join tb_item i on i.id_item = t.id_item where t.id_tipo_contratacao = :ptipo and "
+        "t.id_segmentacao = :psegmentacao and upper(i.id_item) not in "
+        "(\"CONSULTASMEDICAS\", \"TIPOINTERNACAO\", \"REGIMEINTERNACAO\") group by t.id_tipo_contratacao, "
+        "t.id_segmentacao, t.id_trimestre_ocorrencia, t.id_uf, i.id_item, i.id_sequencia) s on "
+        "d.id_operadora = :pid_operadora and d.id_trimestre = :pid_trimestre and "
+        "d.id_tipo_contratacao = s.id_tipo_contratacao and d.id_segmentacao = s.id_segmentacao and "
+        "d.id_trimestre_ocorrencia = s.id_trimestre_ocorrencia and d.id_uf = s.id_uf and d.id_item = s.id_item "
+        "when matched then update set total_evento_ocorrido = coalesce(d.total_evento_ocorrido, 0) + s.eventos, "
+        "total_despesa_liquida = coalesce(d.total_despesa_liquida, 0) + s.despesa, "
+        "total_beneficiario_fora_perio = iif(coalesce(d.total_beneficiario_fora_perio, 0) = 0, "
+        "s.beneficiarios, d.total_beneficiario_fora_perio) "
+        "when not matched then insert (id_operadora, id_trimestre, id_tipo_contratacao, id_segmentacao, "
+        "id_trimestre_ocorrencia, id_uf, id_item, id_sequencia, total_evento_ocorrido, "
+        "total_beneficiario_fora_perio, total_despesa_liquida) values (:pid_operadora, :pid_trimestre, "
+        "s.id_tipo_contratacao, s.id_segmentacao, s.id_trimestre_ocorrencia, s.id_uf, s.id_item, "
+        "s.id_sequencia, s.eventos, s.beneficiarios, s.despesa)"));
+    merge.Bind(QStringLiteral("pid_operadora"), FOperadora);
+    merge.Bind(QStringLiteral("pid_trimestre"), FTrimestre);
+    qint64 feitas = 0;
+    for (const TParte &parte : partes) {
+        if (Notificar())
+            return false;
+        merge.Bind(QStringLiteral("ptipo"), parte.tipo);
+        merge.Bind(QStringLiteral("psegmentacao"), parte.segmentacao);
+        merge.ExecSQL();
+        feitas += parte.linhas;
+        FSubjectInfo.Position = static_cast<qint32>(feitas);
+        FSubjectInfo.VarText = Numero(feitas);
+    }
+    return true;
 }
 
 }  // namespace vela

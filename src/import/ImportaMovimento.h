@@ -68,7 +68,7 @@ private:
     void Gravar(const TLinhaImportada &linha);
     void ExcluirSemValores();
     bool ConferirBeneficiarios();
-    void GravarMovimento();
+    bool GravarMovimento();
     bool TransferirDireto();
     void ExcluirMovimentoAnterior();
     bool Notificar();

@@ -4,9 +4,12 @@
 
 #include "db/ZNData.h"
 #include "framework/Subject.h"
+#include "framework/ZNString.h"
 #include "import/ImportaMovimento.h"
 #include "options/OpcaoDAL.h"
 #include "totals/RecalculaTotais.h"
+
+#include <algorithm>
 
 using namespace vela;
 using namespace vela::test;
@@ -185,6 +188,59 @@ TEST_F(ImportaMovimentoTest, RefusedFileLeavesTheMovementAndKeepsTheReview)
 }
 
 // A cancel at any point of the run leaves the data file exactly as it was.
+// Follows the transfer of an import (stage 2): its records, and a cancel at its second one.
+class TransferenciaObservada : public IObserver {
+public:
+    explicit TransferenciaObservada(int cancelarNa = 0) : FCancelarNa(cancelarNa) {}
+    void Update(const TSubject &subject) override
+    {
+        if (dynamic_cast<const TRecalculaTotais *>(&subject) || subject.FSubjectInfo.GlobalPosition != 2)
+            return;
+        FRegistros.push_back(subject.FSubjectInfo);
+    }
+    bool UserCanceled() override { return FCancelarNa > 0 && static_cast<int>(FRegistros.size()) >= FCancelarNa; }
+    std::vector<TSubjectInfo> FRegistros;
+
+private:
+    int FCancelarNa;
+};
+
+// A continuation's transfer tells how far it is: the number of work rows as the stage's
+// size and the rows done, as it goes (it showed nothing until its end); a cancel in the
+// middle leaves the movement as it was.
+TEST_F(ImportaMovimentoTest, ContinuationTransferShowsTheRowsDoneAndStopsOnCancel)
+{
+    // A third contract type and segmentation (the parts of the transfer).
+    QStringList linhasArquivo = kArquivoBom;
+    for (const char *trimestre : {"201301", "201302", "201303"})
+        linhasArquivo << QStringLiteral("1;3;demaisDespMedHosp;SP;%1;0;0;10,00").arg(QLatin1String(trimestre));
+    const QString arquivo = Arquivo(linhasArquivo);
+    ASSERT_EQ(Importar(arquivo), TResultadoImportacao::Concluida);
+    const auto antes = Retrato();
+    TransferenciaObservada observada;
+    ASSERT_EQ(Importar(arquivo, true, false, false, &observada), TResultadoImportacao::Concluida);
+    const qint32 linhas = static_cast<qint32>(Trabalho().size());
+    ASSERT_GT(linhas, 2);
+    std::vector<qint32> posicoes;
+    for (const TSubjectInfo &info : observada.FRegistros) {
+        if (info.Max != linhas)
+            continue;
+        EXPECT_EQ(info.VarText, ZNNumber::FormatInteger(QStringLiteral("###,###,###,##0"), info.Position));
+        if (posicoes.empty() || posicoes.back() != info.Position)
+            posicoes.push_back(info.Position);
+    }
+    ASSERT_GE(posicoes.size(), 3u) << "the rows done did not move during the transfer";
+    EXPECT_TRUE(std::is_sorted(posicoes.begin(), posicoes.end()));
+    EXPECT_EQ(posicoes.front(), 0);
+    EXPECT_LT(posicoes[1], linhas) << "no figure between the start and the end";
+
+    const auto depois = Retrato();
+    TransferenciaObservada cancelada(3);
+    EXPECT_EQ(Importar(arquivo, true, false, false, &cancelada), TResultadoImportacao::Cancelada);
+    EXPECT_EQ(Retrato(), depois);
+    EXPECT_NE(depois, antes);
+}
+
 TEST_F(ImportaMovimentoTest, CancelAnywhereRollsEverythingBack)
 {
     ASSERT_EQ(Importar(Arquivo(kArquivoBom)), TResultadoImportacao::Concluida);
