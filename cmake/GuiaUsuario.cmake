@@ -16,3 +16,6 @@ add_custom_target(vela_guia ALL
   COMMENT "Building the user guide"
   VERBATIM)
 install(DIRECTORY ${VELA_GUIA_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/veladesk/guia)
+# Registered with doc-base, so that documentation browsers list it.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/veladesk-guia.doc-base DESTINATION ${CMAKE_INSTALL_DATADIR}/doc-base
+        RENAME veladesk-guia)
