@@ -86,8 +86,8 @@ void TXMLEmFluxo::AddNode(const QString &NodeName)
 
 void TXMLEmFluxo::AddText(const QString &NodeName, const QString &AText)
 {
-    const QString value = TXMLGenerator::TrimControl(
-        TXSDParseManager::ExecuteParse(NodeName, TXMLGenerator::TrimControl(AText)));
+    const QString value =
+        TXMLGenerator::TrimControl(TXSDParseManager::ExecuteParse(NodeName, TXMLGenerator::TrimControl(AText)));
     FecharInicio();
     // An element without text is written in the short form, as the document writer does.
     if (value.isEmpty())

@@ -141,8 +141,8 @@ TEST_F(ImportaMovimentoTest, DirectWriteEndsAsTheWorkTablePath)
         ASSERT_TRUE(importador.Importar(Arquivo(linhas)));
         const auto coluna = [](const QString &item, const QString &colunas) {
             return ZNData::Scalar(QStringLiteral("select ") + colunas +
-                                  QStringLiteral(" from assistencial_uf where id_item = :pitem and "
-                                                 "id_tipo_contratacao = 1"),
+                                      QStringLiteral(" from assistencial_uf where id_item = :pitem and "
+                                                     "id_tipo_contratacao = 1"),
                                   {{QStringLiteral("pitem"), item}});
         };
         EXPECT_EQ(coluna(QStringLiteral("angiologia"), QStringLiteral("sitotal_evento_ocorrido")).toLongLong(), 0);
