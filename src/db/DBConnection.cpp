@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlError>
+#include <atomic>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace vela {
@@ -62,6 +64,33 @@ void PrepareEmbeddedEngineEnvironment()
     qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
 }
 
+namespace {
+
+// Set once the embedded engine has attached a file in this process: its lock table is mapped.
+std::atomic<bool> gMotorIniciado{false};
+
+// The embedded engine is not started when the folder of its lock files has no room for them.
+void ExigirEspacoParaTravas()
+{
+    if (gMotorIniciado)
+        return;
+    // The embedded engine maps its lock table (about a megabyte) from a file in this folder; on a
+    // full disk the first touch of a page kills the process (SIGBUS) instead of failing a call.
+    constexpr qint64 kEspacoMinimo = 2 * 1024 * 1024;
+    const QString folder = qEnvironmentVariable("FIREBIRD_LOCK");
+    struct statvfs disco {};
+    if (folder.isEmpty() || ::statvfs(QFile::encodeName(folder).constData(), &disco) != 0)
+        return;
+    if (qint64(disco.f_bavail) * qint64(disco.f_frsize) >= kEspacoMinimo)
+        return;
+    throw DatabaseError(
+        QStringLiteral("Não há espaço livre na pasta \"") + folder +
+        QStringLiteral("\", onde o banco de dados guarda seus arquivos de controle (são precisos "
+                       "2 MiB). Libere espaço nessa pasta ou indique outra pasta temporária em TMPDIR."));
+}
+
+}  // namespace
+
 TZNConnection::TZNConnection(const QString &id)
 {
     static QAtomicInt serial;
@@ -96,6 +125,8 @@ void TZNConnection::Connect()
     if (Server.isEmpty())
         ExigirArquivoComum(Database);
     PrepareEmbeddedEngineEnvironment();
+    if (Server.isEmpty())
+        ExigirEspacoParaTravas();
     if (!QSqlDatabase::contains(FConnectionName))
         QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), FConnectionName);
     QSqlDatabase db = QSqlDatabase::database(FConnectionName, false);
@@ -113,6 +144,8 @@ void TZNConnection::Connect()
         const QString message = EngineMessage(db.lastError());
         throw DatabaseError(message);
     }
+    if (Server.isEmpty())
+        gMotorIniciado = true;
 }
 
 void TZNConnection::Disconnect()

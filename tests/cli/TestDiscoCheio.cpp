@@ -121,3 +121,37 @@ TEST(DiscoCheio, SalvarComoSaysWhyTheCopyFailed)
     const CliRun info = RunVela(home, {QStringLiteral("banco"), QStringLiteral("info")});
     EXPECT_TRUE(info.out.contains(dados)) << info.out.toStdString();
 }
+
+// The embedded engine's lock files live in FIREBIRD_LOCK; with no room there the engine would die
+// of SIGBUS on its first page. The command says which folder is full instead.
+TEST(DiscoCheio, AFullLockFolderIsNamedInsteadOfKillingTheCommand)
+{
+    TempHome home;
+    const QString dados = home.Path(QStringLiteral("dados.sipd"));
+    ASSERT_EQ(
+        RunVela(home, {QStringLiteral("banco"), QStringLiteral("criar"), dados, QStringLiteral("--silencioso")}).status,
+        0);
+    const QString travas = home.Path(QStringLiteral("travas"));
+    const Disco montado(travas, QStringLiteral("64k"));
+    if (!montado.mounted)
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    {
+        QFile enche(travas + QStringLiteral("/enche"));
+        ASSERT_TRUE(enche.open(QIODevice::WriteOnly));
+        const QByteArray bloco(4096, 'x');
+        while (enche.write(bloco) == bloco.size() && enche.flush()) {
+        }
+    }
+    QProcess vela;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VELA_HOME"), home.Dir().path());
+    environment.insert(QStringLiteral("FIREBIRD_LOCK"), travas);
+    vela.setProcessEnvironment(environment);
+    vela.start(VelaProgram(), {QStringLiteral("banco"), QStringLiteral("info"), dados});
+    ASSERT_TRUE(vela.waitForFinished(60000));
+    const QString err = QString::fromUtf8(vela.readAllStandardError());
+    EXPECT_EQ(vela.exitStatus(), QProcess::NormalExit) << err.toStdString();
+    EXPECT_EQ(vela.exitCode(), 3) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("Não há espaço livre na pasta \"") + travas + QStringLiteral("\"")))
+        << err.toStdString();
+}
