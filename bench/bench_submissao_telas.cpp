@@ -18,7 +18,7 @@
 #include "framework/ZNApplication.h"
 #include "framework/ui/ZNWindows.h"
 #include "import/ui/TarefaSegundoPlano.h"
-#include "options/OpcaoDAL.h"
+#include "db/OpcaoDAL.h"
 #include "submission/GeraXml.h"
 #include "submission/GeraXmlDialogo.h"
 #include "submission/ui/GeraXmlView.h"

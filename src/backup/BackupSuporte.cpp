@@ -2,7 +2,7 @@
 
 #include "backup/BackupAssistente.h"
 #include "options/EmailSuporte.h"
-#include "reports/SmtpClient.h"
+#include "mail/SmtpClient.h"
 
 namespace vela::BackupSuporte {
 

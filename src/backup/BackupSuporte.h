@@ -1,7 +1,7 @@
 #pragma once
 // "Enviar para suporte" of the backup's result window: the mail to the support mailbox with
 // the operator's identification and the backup attached.
-#include "reports/MailMessage.h"
+#include "mail/MailMessage.h"
 
 #include <QDate>
 #include <QString>

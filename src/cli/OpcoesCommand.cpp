@@ -3,8 +3,8 @@
 
 #include "db/Sessao.h"
 #include "framework/Errors.h"
-#include "options/OpcaoBLL.h"
-#include "options/OpcaoDAL.h"
+#include "db/OpcaoBLL.h"
+#include "db/OpcaoDAL.h"
 
 #include <QJsonObject>
 #include <QMetaProperty>

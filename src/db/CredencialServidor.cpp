@@ -2,7 +2,7 @@
 
 #include "db/KRMain.h"
 #include "framework/Errors.h"
-#include "options/PasswordProtector.h"
+#include "framework/PasswordProtector.h"
 
 #include <QSettings>
 #include <optional>

@@ -19,7 +19,7 @@
 #include "framework/MarcasInicio.h"
 #include "framework/ZNApplication.h"
 #include "framework/ZNString.h"
-#include "submission/GeraXmlRecuperacao.h"
+#include "db/GeraXmlRecuperacao.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "framework/ZNDelimitedTextFile.h"
 #include "framework/ZNString.h"
 #include "import/LayoutImportacao.h"
-#include "options/OpcaoDAL.h"
+#include "db/OpcaoDAL.h"
 
 #include <QHash>
 

@@ -7,7 +7,7 @@
 #include "import/ImportaMovimento.h"
 #include "import/ImportaMovimentoConverte.h"
 #include "import/LeCabecalhoArquivoConferencia.h"
-#include "options/OpcaoDAL.h"
+#include "db/OpcaoDAL.h"
 #include "totals/RecalculaTotais.h"
 
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 #include "framework/Errors.h"
 #include "framework/ZNApplication.h"
 #include "options/EmailSuporte.h"
-#include "options/OpcaoBLL.h"
-#include "reports/SmtpClient.h"
+#include "db/OpcaoBLL.h"
+#include "mail/SmtpClient.h"
 
 namespace vela::TesteSMTP {
 

@@ -2,7 +2,7 @@
 // "Testar Configurações da Conta...": one message sent with the mail settings being edited
 // (not yet saved) to the support mailbox, to prove that they work.
 #include "framework/AlertList.h"
-#include "reports/MailMessage.h"
+#include "mail/MailMessage.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 #include "entry/LancamentoLista.h"
 #include "framework/Errors.h"
 #include "framework/ZNString.h"
-#include "options/OpcaoDAL.h"
+#include "db/OpcaoDAL.h"
 
 #include <QRegularExpression>
 #include <QTime>

@@ -4,7 +4,7 @@
 #include "db/ZNData.h"
 #include "framework/Errors.h"
 #include "db/KRAppInfo.h"
-#include "options/OpcaoDAL.h"
+#include "db/OpcaoDAL.h"
 #include "sip/CompetenciaBase.h"
 
 #include <QFileInfo>

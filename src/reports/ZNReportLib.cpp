@@ -1,7 +1,7 @@
 #include "reports/ZNReportLib.h"
 
 #include "framework/Errors.h"
-#include "options/OpcaoBLL.h"
+#include "db/OpcaoBLL.h"
 #include "reports/DocxExport.h"
 #include "reports/HtmlExport.h"
 #include "reports/PdfExport.h"

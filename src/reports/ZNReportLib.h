@@ -1,10 +1,10 @@
 #pragma once
 // The shared report path: the report wrapper handed to the preview, the file-type
 // look-ups, saving a report to a file and handing a report over by e-mail.
-#include "reports/MailMessage.h"
+#include "mail/MailMessage.h"
 #include "reports/Report.h"
 #include "reports/ReportFileType.h"
-#include "reports/SmtpClient.h"
+#include "mail/SmtpClient.h"
 
 #include <QStringList>
 #include <memory>

@@ -9,7 +9,7 @@
 #include "framework/ZNApplication.h"
 #include "sip/KRVigenciaTrimestralBase.h"
 #include "submission/EnderecosANS.h"
-#include "submission/GeraXmlRecuperacao.h"
+#include "db/GeraXmlRecuperacao.h"
 #include "submission/XMLEmFluxo.h"
 #include "totals/AssistencialBeneficiario.h"
 

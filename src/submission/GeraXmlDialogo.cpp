@@ -3,9 +3,9 @@
 #include "db/ZNData.h"
 #include "framework/Errors.h"
 #include "framework/RegionalFormats.h"
-#include "options/OpcaoDAL.h"
+#include "db/OpcaoDAL.h"
 #include "sip/KRVigenciaTrimestralBase.h"
-#include "submission/GeraXmlRecuperacao.h"
+#include "db/GeraXmlRecuperacao.h"
 #include "validation/TabelaErros.h"
 #include "validation/ValidaMovimento.h"
 

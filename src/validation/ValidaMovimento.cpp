@@ -5,7 +5,7 @@
 #include "db/ZNData.h"
 #include "framework/Errors.h"
 #include "framework/ZNString.h"
-#include "options/OpcaoDAL.h"
+#include "db/OpcaoDAL.h"
 
 #include <cmath>
 

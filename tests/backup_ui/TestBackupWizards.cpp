@@ -13,7 +13,7 @@
 #include "db/KRMain.h"
 #include "framework/AppPaths.h"
 #include "framework/RegionalFormats.h"
-#include "options/OpcaoDAL.h"
+#include "db/OpcaoDAL.h"
 #include "reports/ui/FrmEnviarEmail.h"
 #include "framework/ZNApplication.h"
 

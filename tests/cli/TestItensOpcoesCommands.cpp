@@ -5,7 +5,7 @@
 #include "db/OperadoraBLL.h"
 #include "db/OperadoraDAL.h"
 #include "db/ZNData.h"
-#include "options/OpcaoDAL.h"
+#include "db/OpcaoDAL.h"
 #include "sip/CriarTrimestre.h"
 
 #include <QJsonArray>

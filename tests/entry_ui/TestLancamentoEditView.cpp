@@ -12,7 +12,7 @@
 #include "entry/ui/LancamentoListModel.h"
 #include "entry/ui/LancamentoListView.h"
 #include "framework/ui/FiltroGradeView.h"
-#include "framework/ui/FrmPesquisa.h"
+#include "db/ui/FrmPesquisa.h"
 
 #include <QApplication>
 #include <QAbstractItemModel>

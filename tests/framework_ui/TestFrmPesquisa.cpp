@@ -4,7 +4,7 @@
 #include "common/TestSupport.h"
 #include "db/OperadoraDAL.h"
 #include "db/dmdb.h"
-#include "framework/ui/FrmPesquisa.h"
+#include "db/ui/FrmPesquisa.h"
 #include "framework/ui/ZNFrmDBLocate.h"
 #include "framework/ui/ZNWindows.h"
 

@@ -1,5 +1,5 @@
 // Grid helpers: default layout and column lists.
-#include "framework/ui/ZNGrid.h"
+#include "db/ui/ZNGrid.h"
 
 #include <QHeaderView>
 #include <QStandardItemModel>

@@ -6,7 +6,7 @@
 #include "framework/Subject.h"
 #include "framework/ZNString.h"
 #include "import/ImportaMovimento.h"
-#include "options/OpcaoDAL.h"
+#include "db/OpcaoDAL.h"
 #include "totals/RecalculaTotais.h"
 
 #include <algorithm>

@@ -15,7 +15,7 @@
 #include "import/ui/ImportaMovimentoView.h"
 #include "import/ui/RevisaoModel.h"
 #include "import/ui/TarefaSegundoPlano.h"
-#include "options/OpcaoDAL.h"
+#include "db/OpcaoDAL.h"
 #include "reports/ui/ZNfrmFastReport.h"
 
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "framework/ui/ZNFrmAlertList.h"
 #include "operators/CompetenciaEdit.h"
 #include "operators/ui/CompetenciaEditView.h"
-#include "framework/ui/FrmPesquisa.h"
+#include "db/ui/FrmPesquisa.h"
 
 #include <QCheckBox>
 #include <QComboBox>

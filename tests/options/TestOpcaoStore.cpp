@@ -4,9 +4,9 @@
 #include "db/ZNData.h"
 #include "framework/Errors.h"
 #include "framework/ZNApplication.h"
-#include "options/OpcaoBLL.h"
-#include "options/OpcaoDAL.h"
-#include "reports/SmtpClient.h"
+#include "db/OpcaoBLL.h"
+#include "db/OpcaoDAL.h"
+#include "mail/SmtpClient.h"
 #include "reports/ZNReportLib.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "common/TestSupport.h"
 
 #include "framework/Errors.h"
-#include "options/PasswordProtector.h"
+#include "framework/PasswordProtector.h"
 
 #include <QFile>
 #include <QFileInfo>

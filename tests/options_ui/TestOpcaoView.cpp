@@ -10,8 +10,8 @@
 #include "framework/ui/ZNFrmAlertList.h"
 #include "framework/ui/ZNThemes.h"
 #include "db/ZNData.h"
-#include "options/OpcaoBLL.h"
-#include "options/OpcaoDAL.h"
+#include "db/OpcaoBLL.h"
+#include "db/OpcaoDAL.h"
 #include "options/ui/OpcaoView.h"
 
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 #include "SmtpSink.h"
 #include "common/TestSupport.h"
 
-#include "options/OpcaoDAL.h"
-#include "reports/SmtpClient.h"
+#include "db/OpcaoDAL.h"
+#include "mail/SmtpClient.h"
 #include "reports/ZNReportLib.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "framework/ZNApplication.h"
 #include "import/ImportacaoExecucao.h"
 #include "reports/RptTotaisItem.h"
-#include "reports/RptValidaDados.h"
+#include "validation/RptValidaDados.h"
 #include "submission/GeraXml.h"
 #include "submission/GeraXmlDialogo.h"
 #include "totals/RecalculaTotais.h"

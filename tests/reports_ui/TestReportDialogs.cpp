@@ -2,7 +2,7 @@
 #include "DiopsFile.h"
 #include "ReportScreens.h"
 
-#include "entry/ui/BandHeader.h"
+#include "framework/ui/BandHeader.h"
 #include "framework_ui/ScreenShot.h"
 #include "reports/ui/AnaliticoModel.h"
 #include "reports/ui/RelatorioAnaliticoOpcaoView.h"

@@ -4,7 +4,7 @@
 #include "SmtpSink.h"
 
 #include "framework_ui/ScreenShot.h"
-#include "options/OpcaoDAL.h"
+#include "db/OpcaoDAL.h"
 #include "reports/ui/FrmEnviarEmail.h"
 #include "reports/ui/ReportPageView.h"
 #include "reports/ui/ReportPreview.h"

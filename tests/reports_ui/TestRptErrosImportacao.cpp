@@ -6,7 +6,7 @@
 #include "db/ZNData.h"
 #include "framework/ZNApplication.h"
 #include "import/ImportacaoExecucao.h"
-#include "reports/RptErrosImportacao.h"
+#include "import/RptErrosImportacao.h"
 
 #include <QFile>
 #include <gmock/gmock.h>

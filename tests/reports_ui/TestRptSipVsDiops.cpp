@@ -7,7 +7,7 @@
 #include "db/DBConnection.h"
 #include "db/ZNData.h"
 #include "framework/ZNApplication.h"
-#include "options/OpcaoDAL.h"
+#include "db/OpcaoDAL.h"
 #include "reports/DiopsDados.h"
 #include "reports/RelatorioSipVsDiops.h"
 

@@ -6,7 +6,7 @@
 #include "db/ZNData.h"
 #include "framework/Errors.h"
 #include "framework/ZNApplication.h"
-#include "reports/RptValidaDados.h"
+#include "validation/RptValidaDados.h"
 #include "validation/ValidaMovimento.h"
 
 #include <gmock/gmock.h>

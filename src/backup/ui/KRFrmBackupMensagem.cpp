@@ -4,7 +4,7 @@
 #include "framework/Errors.h"
 #include "framework/ui/AbrirNoSistema.h"
 #include "framework/ui/ZNWindows.h"
-#include "reports/SmtpClient.h"
+#include "mail/SmtpClient.h"
 #include "reports/ZNReportLib.h"
 #include "reports/ui/FrmEnviarEmail.h"
 #include "ui_KRFrmBackupMensagem.h"

@@ -4,14 +4,14 @@
 #include "db/dmdb.h"
 #include "entry/LancamentoEdit.h"
 #include "entry/LancamentoLista.h"
-#include "entry/ui/BandHeader.h"
+#include "framework/ui/BandHeader.h"
 #include "entry/ui/DataParaTrimestreView.h"
 #include "entry/ui/LancamentoEditDelegate.h"
 #include "entry/ui/LancamentoEditModel.h"
 #include "framework/ZNString.h"
-#include "framework/ui/FrmPesquisa.h"
-#include "framework/ui/ZNGrid.h"
-#include "operators/ui/TratarErro.h"
+#include "db/ui/FrmPesquisa.h"
+#include "db/ui/ZNGrid.h"
+#include "framework/ui/TratarErro.h"
 #include "ui_LancamentoEditView.h"
 
 #include <QAction>

@@ -4,8 +4,8 @@
 #include "entry/LancamentoLista.h"
 #include "entry/ui/LancamentoEditView.h"
 #include "entry/ui/LancamentoListModel.h"
-#include "framework/ui/ZNGrid.h"
-#include "operators/ui/TratarErro.h"
+#include "db/ui/ZNGrid.h"
+#include "framework/ui/TratarErro.h"
 #include "ui_LancamentoListView.h"
 
 #include <QAction>

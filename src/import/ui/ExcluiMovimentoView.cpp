@@ -4,7 +4,7 @@
 #include "framework/ui/ProcessandoView.h"
 #include "framework/ui/ZNWindows.h"
 #include "import/ExcluiMovimento.h"
-#include "operators/ui/TratarErro.h"
+#include "framework/ui/TratarErro.h"
 #include "ui_ExcluiMovimentoView.h"
 
 #include <QDialogButtonBox>

@@ -5,7 +5,7 @@
 #include "framework/ui/ZNForms.h"
 #include "framework/ui/ZNWindows.h"
 #include "import/ui/RevisaoModel.h"
-#include "reports/RptErrosImportacao.h"
+#include "import/RptErrosImportacao.h"
 #include "reports/ui/ReportPreview.h"
 #include "ui_ImportaMovimentoErroView.h"
 

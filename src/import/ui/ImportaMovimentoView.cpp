@@ -15,7 +15,7 @@
 #include "import/ui/ImportaMovimentoErroView.h"
 #include "import/ui/PaginaAssistente.h"
 #include "import/ui/TarefaSegundoPlano.h"
-#include "options/OpcaoDAL.h"
+#include "db/OpcaoDAL.h"
 #include "ui_ImportaMovimentoView.h"
 
 #include <QCloseEvent>

@@ -1,10 +1,10 @@
 #include "operators/ui/CompetenciaListView.h"
 #include "db/Sessao.h"
 
-#include "framework/ui/ZNGrid.h"
+#include "db/ui/ZNGrid.h"
 #include "framework/ui/ZNWindows.h"
 #include "framework/ui/LarguraTitulos.h"
-#include "operators/ui/TratarErro.h"
+#include "framework/ui/TratarErro.h"
 #include "operators/CompetenciaList.h"
 #include "operators/ui/CompetenciaEditView.h"
 

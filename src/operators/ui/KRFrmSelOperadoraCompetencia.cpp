@@ -1,11 +1,11 @@
 #include "operators/ui/KRFrmSelOperadoraCompetencia.h"
 
 #include "db/Sessao.h"
-#include "framework/ui/ZNGrid.h"
+#include "db/ui/ZNGrid.h"
 #include "framework/ui/ZNViewRouter.h"
 #include "framework/ui/ZNWindows.h"
 #include "framework/ui/LarguraTitulos.h"
-#include "operators/ui/TratarErro.h"
+#include "framework/ui/TratarErro.h"
 #include "ui_KRFrmSelOperadoraCompetencia.h"
 
 #include <QComboBox>

@@ -5,8 +5,8 @@
 #include "framework/ZNApplication.h"
 #include "framework/ui/ZNThemes.h"
 #include "framework/ui/ZNWindows.h"
-#include "options/OpcaoBLL.h"
-#include "options/OpcaoDAL.h"
+#include "db/OpcaoBLL.h"
+#include "db/OpcaoDAL.h"
 #include "options/TesteSMTP.h"
 #include "ui_OpcaoView.h"
 

@@ -5,7 +5,7 @@
 // closes. "Testar Configurações da Conta..." sends one message with the page's mail
 // settings on a thread of its own.
 #include "framework/ui/ZNForms.h"
-#include "options/OpcaoModel.h"
+#include "db/OpcaoModel.h"
 
 #include <memory>
 

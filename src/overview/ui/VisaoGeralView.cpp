@@ -5,7 +5,7 @@
 #include "db/Sessao.h"
 #include "framework/Errors.h"
 #include "framework/ZNString.h"
-#include "operators/ui/TratarErro.h"
+#include "framework/ui/TratarErro.h"
 #include "overview/RptVisaoGeral.h"
 #include "overview/ui/VisaoGeralGraficos.h"
 #include "reports/ui/ReportPreview.h"

@@ -2,7 +2,7 @@
 
 #include "framework/Errors.h"
 #include "framework/ui/ZNWindows.h"
-#include "reports/SmtpClient.h"
+#include "mail/SmtpClient.h"
 #include "reports/ZNReportLib.h"
 #include "ui_FrmEnviarEmail.h"
 

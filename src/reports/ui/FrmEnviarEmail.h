@@ -3,7 +3,7 @@
 // subject, text; the report is already attached) and sends it. The transfer runs on a
 // worker thread while the window waits.
 #include "framework/ui/ZNForms.h"
-#include "reports/MailMessage.h"
+#include "mail/MailMessage.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
 #include "reports/ui/RelatorioAnaliticoView.h"
 
 #include "db/Sessao.h"
-#include "entry/ui/BandHeader.h"
+#include "framework/ui/BandHeader.h"
 #include "framework/Errors.h"
 #include "framework/ZNString.h"
-#include "framework/ui/ZNGrid.h"
+#include "db/ui/ZNGrid.h"
 #include "framework/ui/ZNWindows.h"
 #include "reports/RptAnaliticoApontamento.h"
 #include "reports/ui/AnaliticoModel.h"

@@ -1,7 +1,7 @@
 #include "reports/ui/ReportPreview.h"
 
 #include "framework/ui/ZNWindows.h"
-#include "reports/SmtpClient.h"
+#include "mail/SmtpClient.h"
 #include "reports/ZNReportLib.h"
 #include "reports/ui/ZNfrmFastReport.h"
 

@@ -4,7 +4,7 @@
 #include "framework/Errors.h"
 #include "framework/ui/AbrirNoSistema.h"
 #include "framework/ui/ZNWindows.h"
-#include "operators/ui/TratarErro.h"
+#include "framework/ui/TratarErro.h"
 #include "submission/EnderecosANS.h"
 #include "submission/TabelaReferencia.h"
 #include "submission/ui/GeraXmlProcessaView.h"

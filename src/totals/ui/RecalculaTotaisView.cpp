@@ -2,7 +2,7 @@
 
 #include "db/Sessao.h"
 #include "framework/ui/ZNFrmProgress.h"
-#include "operators/ui/TratarErro.h"
+#include "framework/ui/TratarErro.h"
 #include "totals/RecalculaTotais.h"
 
 #include <QDialogButtonBox>

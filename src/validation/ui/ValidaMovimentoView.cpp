@@ -6,7 +6,7 @@
 #include "framework/ui/ZNForms.h"
 #include "framework/ui/ZNViewRouter.h"
 #include "framework/ui/ZNWindows.h"
-#include "reports/RptValidaDados.h"
+#include "validation/RptValidaDados.h"
 #include "reports/ui/ReportPreview.h"
 #include "ui_ValidaMovimentoView.h"
 #include "validation/ui/ModeloErrosValidacao.h"

@@ -2,7 +2,7 @@
 // Rules of the options row: the values of a new row and the checks made before saving.
 #include "db/ChaveRegistro.h"
 #include "framework/AlertList.h"
-#include "options/OpcaoModel.h"
+#include "db/OpcaoModel.h"
 
 namespace vela {
 

@@ -1,7 +1,7 @@
-#include "reports/SmtpClient.h"
+#include "mail/SmtpClient.h"
 
 #include "framework/Errors.h"
-#include "options/OpcaoDAL.h"
+#include "db/OpcaoDAL.h"
 
 #include <QFile>
 #include <QUrl>

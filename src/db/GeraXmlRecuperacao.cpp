@@ -1,4 +1,4 @@
-#include "submission/GeraXmlRecuperacao.h"
+#include "db/GeraXmlRecuperacao.h"
 
 #include "db/DBConnection.h"
 #include "db/ZNData.h"

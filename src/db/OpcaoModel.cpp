@@ -1,4 +1,4 @@
-#include "options/OpcaoModel.h"
+#include "db/OpcaoModel.h"
 
 namespace vela {
 

@@ -1,4 +1,4 @@
-#include "options/PasswordProtector.h"
+#include "framework/PasswordProtector.h"
 
 #include "framework/AppPaths.h"
 #include "framework/Errors.h"

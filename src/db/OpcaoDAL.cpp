@@ -1,8 +1,8 @@
-#include "options/OpcaoDAL.h"
+#include "db/OpcaoDAL.h"
 
 #include "db/ZNData.h"
 #include "framework/ZNString.h"
-#include "options/OpcaoBLL.h"
+#include "db/OpcaoBLL.h"
 
 namespace vela {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Outgoing mail server settings and the transport (libcurl over SMTP). "SSL" connects with
 // implicit TLS (smtps); "TLS" upgrades a plain connection with STARTTLS; empty is plain.
-#include "reports/MailMessage.h"
+#include "mail/MailMessage.h"
 
 #include <memory>
 

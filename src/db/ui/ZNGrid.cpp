@@ -1,4 +1,4 @@
-#include "framework/ui/ZNGrid.h"
+#include "db/ui/ZNGrid.h"
 
 #include "framework/ZNString.h"
 

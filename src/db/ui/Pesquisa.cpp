@@ -1,7 +1,7 @@
 // The look-up of the central data module's searches (kept apart from the window: the
 // module's column descriptions and the grid's are different types).
 #include "db/dmdb.h"
-#include "framework/ui/FrmPesquisa.h"
+#include "db/ui/FrmPesquisa.h"
 #include "framework/ui/ZNWindows.h"
 
 namespace vela {

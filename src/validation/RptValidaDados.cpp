@@ -1,4 +1,4 @@
-#include "reports/RptValidaDados.h"
+#include "validation/RptValidaDados.h"
 
 #include "reports/RptCabecalho.h"
 #include "sip/ItemCatalogo.h"

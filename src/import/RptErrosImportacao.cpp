@@ -1,4 +1,4 @@
-#include "reports/RptErrosImportacao.h"
+#include "import/RptErrosImportacao.h"
 
 #include "framework/ZNString.h"
 #include "reports/RptCabecalho.h"

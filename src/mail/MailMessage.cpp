@@ -1,4 +1,4 @@
-#include "reports/MailMessage.h"
+#include "mail/MailMessage.h"
 
 #include "framework/Errors.h"
 

@@ -1,11 +1,11 @@
-#include "framework/ui/FrmPesquisa.h"
+#include "db/ui/FrmPesquisa.h"
 
 #include "db/ZNData.h"
 #include "framework/ZNString.h"
 #include "framework/ui/FiltroGradeView.h"
 #include "framework/ui/LarguraTitulos.h"
 #include "framework/ui/ZNFrmDBLocate.h"
-#include "framework/ui/ZNGrid.h"
+#include "db/ui/ZNGrid.h"
 #include "framework/ui/ZNWindows.h"
 #include "ui_FrmPesquisa.h"
 

@@ -3,8 +3,8 @@
 // on the way out; an older clear-text password is read as it is and is protected at the
 // next save.
 #include "db/ChaveRegistro.h"
-#include "options/OpcaoModel.h"
-#include "options/PasswordProtector.h"
+#include "db/OpcaoModel.h"
+#include "framework/PasswordProtector.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "entry/ui/BandHeader.h"
+#include "framework/ui/BandHeader.h"
 
 #include <QPainter>
 #include <QStyleOptionHeader>

@@ -1,4 +1,4 @@
-#include "options/OpcaoBLL.h"
+#include "db/OpcaoBLL.h"
 
 #include "framework/Errors.h"
 #include "framework/ZNApplication.h"
