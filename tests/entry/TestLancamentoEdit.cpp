@@ -1,3 +1,4 @@
+#include "common/LinhaEsperada.h"
 #include "common/TestSupport.h"
 
 #include "db/ZNData.h"
@@ -60,10 +61,14 @@ protected:
         return edit.Gravar(edit.Linha(row.ocorrencia, row.uf), row);
     }
 
-    std::optional<TLancamentoLinha> Linha(const QString &item, const char *uf, int segmentacao = 1)
+    // The row at the key; reading a field of a missing one fails the test.
+    test::TLinhaEsperada<TLancamentoLinha> Linha(const QString &item, const char *uf, int segmentacao = 1)
     {
-        return TLancamentoEdit(Registro(), 1, segmentacao, item)
-            .Linha(QStringLiteral("201401"), QString::fromLatin1(uf));
+        return {
+            TLancamentoEdit(Registro(), 1, segmentacao, item).Linha(QStringLiteral("201401"), QString::fromLatin1(uf)),
+            QStringLiteral("segmentacao %1, ocorrencia 201401, uf %2, item %3")
+                .arg(segmentacao)
+                .arg(QString::fromLatin1(uf), item)};
     }
 };
 

@@ -112,7 +112,15 @@ void ImportaMovimentoTest::Inserir(const TChave &chave, qint64 eventos, qint64 b
                     params);
 }
 
-std::optional<TFiguras> ImportaMovimentoTest::Linha(const TChave &chave) const
+TLinhaEsperada<TFiguras> ImportaMovimentoTest::Linha(const TChave &chave) const
+{
+    return {LinhaGravada(chave), QStringLiteral("tipo %1, segmentacao %2, ocorrencia %3, uf %4, item %5")
+                                     .arg(chave.tipo)
+                                     .arg(chave.segmentacao)
+                                     .arg(chave.ocorrencia, chave.uf, chave.item)};
+}
+
+std::optional<TFiguras> ImportaMovimentoTest::LinhaGravada(const TChave &chave) const
 {
     TZNQuery query;
     query.SetSQL(QStringLiteral("select total_evento_ocorrido, total_beneficiario_fora_perio, total_despesa_liquida "

@@ -2,6 +2,7 @@
 // A quarter ready for imports: an operator "Por UF" with contract types 1 and 2 enabled
 // (3 not) and its item structure, open and remembered in the options; helpers that write
 // movement files and read the movement and the work table.
+#include "common/LinhaEsperada.h"
 #include "common/TestSupport.h"
 #include "db/Sessao.h"
 
@@ -68,7 +69,13 @@ protected:
     void DefinirApontamento(const QString &tipo);
     // A movement row of the open quarter written directly.
     void Inserir(const TChave &chave, qint64 eventos, qint64 beneficiarios, Cents despesa);
-    std::optional<TFiguras> Linha(const TChave &chave) const;
+    // The movement row at the key; reading a field of a missing one fails the test.
+    TLinhaEsperada<TFiguras> Linha(const TChave &chave) const;
+
+private:
+    std::optional<TFiguras> LinhaGravada(const TChave &chave) const;
+
+protected:
     // Events and expense of the item row of the open quarter.
     TTotalItem TotalItem(int tipo, int segmentacao, const QString &item) const;
     // Every movement and item row of every quarter, as text, for before/after checks.

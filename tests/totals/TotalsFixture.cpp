@@ -121,7 +121,15 @@ void TotalsTest::Excluir(const TChaveLinha &key)
     transaction.Commit();
 }
 
-std::optional<TLinha> TotalsTest::Linha(const TChaveLinha &key) const
+TLinhaEsperada<TLinha> TotalsTest::Linha(const TChaveLinha &key) const
+{
+    return {LinhaGravada(key), QStringLiteral("tipo %1, segmentacao %2, ocorrencia %3, uf %4, item %5")
+                                   .arg(key.tipo)
+                                   .arg(key.segmentacao)
+                                   .arg(key.ocorrencia, key.uf, key.item)};
+}
+
+std::optional<TLinha> TotalsTest::LinhaGravada(const TChaveLinha &key) const
 {
     auto query = ZNData::CreateQuery(
         QStringLiteral("select total_evento_ocorrido, total_beneficiario_fora_perio, total_despesa_liquida, "

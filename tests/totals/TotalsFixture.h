@@ -1,6 +1,7 @@
 #pragma once
 // A fresh data file with one operator and quarter whose item structure covers contract
 // types 1 and 2, and helpers that save and delete movement rows as the entry editor does.
+#include "common/LinhaEsperada.h"
 #include "common/TestSupport.h"
 #include "db/Money.h"
 #include "db/Sessao.h"
@@ -57,13 +58,17 @@ protected:
     // A movement row written directly, without any roll-up (as an import leaves it).
     void Inserir(const TChaveLinha &key, std::optional<qint64> eventos, std::optional<qint64> beneficiarios,
                  std::optional<Cents> despesa);
-    std::optional<TLinha> Linha(const TChaveLinha &key) const;
+    // The movement row at the key; reading a field of a missing one fails the test.
+    TLinhaEsperada<TLinha> Linha(const TChaveLinha &key) const;
     TTotalItem TotalItem(int tipo, int segmentacao, const QString &item) const;
     // Every movement row and item row of the open quarter, as text, for before/after checks.
     std::map<QString, QString> Retrato() const;
     // Events and expense of every non-empty movement row and item row (the figures both
     // ways of totalling agree on).
     std::map<QString, QString> Totais() const;
+
+private:
+    std::optional<TLinha> LinhaGravada(const TChaveLinha &key) const;
 };
 
 inline TChaveLinha Em(const QString &item, const QString &uf = QStringLiteral("SP"),
