@@ -1,7 +1,7 @@
 // The local user guide: "Ajuda" opens its first page, F1 the page of the window in front, and
 // without a browser the program says so and names the file.
 #include "QStringPrinter.h"
-#include "common/JanelaRegistrada.h"
+#include "common_ui/JanelaRegistrada.h"
 
 #include "app/AjudaLocal.h"
 #include "framework/GuiaLocal.h"

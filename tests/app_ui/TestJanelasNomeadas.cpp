@@ -1,7 +1,7 @@
 // Every window the main window's commands open, read as assistive technology reads it: each
 // control a person can operate has a name.
 #include "QStringPrinter.h"
-#include "common/JanelaRegistrada.h"
+#include "common_ui/JanelaRegistrada.h"
 #include "common/NomesAcessiveis.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #pragma once
 // The backup and maintenance screens' tests: the main window with a registration open, a
 // movement row to bring back, and the wizards driven through their commands.
-#include "common/JanelaRegistrada.h"
+#include "common_ui/JanelaRegistrada.h"
 #include "framework_ui/ScreenShot.h"
 
 #include "backup/ui/KRFrmBackupAssistente.h"

@@ -2,7 +2,7 @@
 // "Comparar com o Arquivo Gerado...", the window's grid with its filters and total line, the
 // totals per group, and the rows saved through the report engine.
 #include "app_ui/QStringPrinter.h"
-#include "common/JanelaRegistrada.h"
+#include "common_ui/JanelaRegistrada.h"
 
 #include "comparison/ui/ComparaArquivoXMLView.h"
 #include "comparison/ui/ModeloComparacao.h"

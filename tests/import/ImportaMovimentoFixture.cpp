@@ -1,5 +1,7 @@
 #include "import/ImportaMovimentoFixture.h"
 
+#include "common/RetratoMovimento.h"
+
 #include "db/Sessao.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
@@ -7,7 +9,6 @@
 #include "sip/CriarTrimestre.h"
 
 #include <QFile>
-#include <QSqlRecord>
 
 namespace vela::test {
 namespace {
@@ -24,20 +25,6 @@ QVariantMap Parametros(const TChave &chave)
 std::optional<qint64> Inteiro(const QVariant &v)
 {
     return v.isNull() ? std::nullopt : std::optional<qint64>(CentsFromVariant(v) / 100);
-}
-
-// Every row of a query as "key columns" -> "other columns".
-void Retratar(const QString &sql, int chaves, const QString &prefixo, std::map<QString, QString> &rows)
-{
-    auto query = ZNData::CreateQuery(sql, nullptr, true);
-    // The driver reads the catalogue (in a transaction of its own) on every record() call.
-    const int columns = query->Raw().record().count();
-    while (query->Next()) {
-        QStringList values;
-        for (int i = 0; i < columns; ++i)
-            values << (query->Value(i).isNull() ? QStringLiteral("null") : query->Value(i).toString());
-        rows[prefixo + values.mid(0, chaves).join(QLatin1Char('|'))] = values.mid(chaves).join(QLatin1Char('|'));
-    }
 }
 
 }  // namespace
@@ -154,20 +141,6 @@ TTotalItem ImportaMovimentoTest::TotalItem(int tipo, int segmentacao, const QStr
     return {query.Value(0).toLongLong(), CentsFromVariant(query.Value(1))};
 }
 
-std::map<QString, QString> ImportaMovimentoTest::Retrato() const
-{
-    std::map<QString, QString> rows;
-    Retratar(QStringLiteral("select id_operadora, id_trimestre, id_tipo_contratacao, id_segmentacao, "
-                            "id_trimestre_ocorrencia, id_uf, id_item, total_evento_ocorrido, "
-                            "total_beneficiario_fora_perio, total_despesa_liquida, sitotal_evento_ocorrido, "
-                            "sitotal_despesa_liquida, tttotal_evento_ocorrido, tttotal_despesa_liquida from "
-                            "assistencial_uf"),
-             7, QStringLiteral("uf "), rows);
-    Retratar(QStringLiteral("select id_operadora, id_trimestre, id_tipo_contratacao, id_segmentacao, id_item, "
-                            "total_evento_ocorrido, total_beneficiario_fora_periodo, total_despesa_liquida from "
-                            "assistencial"),
-             5, QStringLiteral("item "), rows);
-    return rows;
-}
+std::map<QString, QString> ImportaMovimentoTest::Retrato() const { return RetratoDoMovimento(); }
 
 }  // namespace vela::test

@@ -1,5 +1,7 @@
 #include "ImportUiFixture.h"
 
+#include "common/RetratoMovimento.h"
+
 #include "app/Startup.h"
 #include "db/DBConnection.h"
 #include "db/Sessao.h"
@@ -14,26 +16,12 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSqlRecord>
 #include <QTest>
 
 namespace vela::test {
 namespace {
 
 void Registrar() { RegistrarOperadora(TOperadoraDeTeste(kRegistro, kTrimestre)); }
-
-void Retratar(const QString &sql, int chaves, const QString &prefixo, std::map<QString, QString> &rows)
-{
-    auto query = ZNData::CreateQuery(sql, nullptr, true);
-    // The driver builds the record description from the catalogue on every call: once.
-    const int colunas = query->Raw().record().count();
-    while (query->Next()) {
-        QStringList values;
-        for (int i = 0; i < colunas; ++i)
-            values << (query->Value(i).isNull() ? QStringLiteral("null") : query->Value(i).toString());
-        rows[prefixo + values.mid(0, chaves).join(QLatin1Char('|'))] = values.mid(chaves).join(QLatin1Char('|'));
-    }
-}
 
 }  // namespace
 
@@ -129,21 +117,7 @@ bool ImportUiTest::Concluir(TImportaMovimentoView &wizard, int timeoutMs)
     return ok;
 }
 
-std::map<QString, QString> ImportUiTest::Retrato()
-{
-    std::map<QString, QString> rows;
-    Retratar(QStringLiteral("select id_operadora, id_trimestre, id_tipo_contratacao, id_segmentacao, "
-                            "id_trimestre_ocorrencia, id_uf, id_item, total_evento_ocorrido, "
-                            "total_beneficiario_fora_perio, total_despesa_liquida, sitotal_evento_ocorrido, "
-                            "sitotal_despesa_liquida, tttotal_evento_ocorrido, tttotal_despesa_liquida from "
-                            "assistencial_uf"),
-             7, QStringLiteral("uf "), rows);
-    Retratar(QStringLiteral("select id_operadora, id_trimestre, id_tipo_contratacao, id_segmentacao, id_item, "
-                            "total_evento_ocorrido, total_beneficiario_fora_periodo, total_despesa_liquida from "
-                            "assistencial"),
-             5, QStringLiteral("item "), rows);
-    return rows;
-}
+std::map<QString, QString> ImportUiTest::Retrato() { return RetratoDoMovimento(); }
 
 QStringList ImportUiTest::Mensagens()
 {

@@ -1,7 +1,7 @@
 // The options dialog, opened with "Opções..." from the main window: its pages, the checks of
 // OK, the row read back after reopening the data file, protected passwords, the theme, and
 // the mail settings test against a real SMTP server on the loopback address.
-#include "common/JanelaRegistrada.h"
+#include "common_ui/JanelaRegistrada.h"
 #include "common/ServidorSmtp.h"
 #include "framework_ui/FormShape.h"
 #include "framework_ui/ScreenShot.h"

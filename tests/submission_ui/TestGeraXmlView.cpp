@@ -2,7 +2,7 @@
 // generated through the dialog (validation first, the generation window, the schema check,
 // the submission page), the refusal after validation errors, the preconditions, the
 // sequence number proposed, and the schema window listing a broken file's errors.
-#include "validation_ui/ValidacaoUiFixture.h"
+#include "common_ui/ValidacaoUiFixture.h"
 #include "framework_ui/ScreenShot.h"
 
 #include "db/ZNData.h"

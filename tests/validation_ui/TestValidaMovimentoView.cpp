@@ -1,7 +1,7 @@
 // "Validar o Movimento..." of the main window: the run on its own thread, the findings with
 // their filter, counts and text, the way to the entry editor, printing, a cancelled run and,
 // in the generation's automatic mode, a run that fails.
-#include "validation_ui/ValidacaoUiFixture.h"
+#include "common_ui/ValidacaoUiFixture.h"
 #include "framework_ui/ScreenShot.h"
 
 #include "framework/Errors.h"

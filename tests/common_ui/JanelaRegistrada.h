@@ -2,7 +2,7 @@
 // For the tests of screens opened from the main window's commands: the main window over a
 // private home folder with one registration open (operator 000019, quarter 2014/04,
 // individual plans, ambulatorial), and every modal window handed to the test's script.
-// Header only: it is included by the screen test programs alone.
+// Header only, in the screens' test library.
 #include "app/MainView.h"
 #include "app/Startup.h"
 #include "common/TestSupport.h"

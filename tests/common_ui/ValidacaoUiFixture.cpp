@@ -1,4 +1,4 @@
-#include "validation_ui/ValidacaoUiFixture.h"
+#include "common_ui/ValidacaoUiFixture.h"
 
 #include "app/Startup.h"
 #include "db/DBConnection.h"
