@@ -1,5 +1,7 @@
 #include "MainViewFixture.h"
 
+#include "common_ui/MensagensGravadas.h"
+
 #include "db/DBConnection.h"
 #include "framework/ZNApplication.h"
 #include "operators/SelOperadoraCompetencia.h"
@@ -61,13 +63,7 @@ void MainViewTest::SelecionarRegistro(const QString &trimestre)
     window->Action(QStringLiteral("acSelecionarPeriodo"))->trigger();
 }
 
-QStringList MainViewTest::Mensagens()
-{
-    QStringList texts;
-    for (const TMessageRecord &record : TZNDialogSeam::Messages())
-        texts << record.text;
-    return texts;
-}
+QStringList MainViewTest::Mensagens() { return MensagensGravadas(); }
 
 bool MainViewTest::Habilitado(const char *action) const
 {

@@ -6,6 +6,7 @@
 #include "app/MainView.h"
 #include "app/Startup.h"
 #include "common/TestSupport.h"
+#include "common_ui/MensagensGravadas.h"
 #include "db/DBConnection.h"
 #include "db/Sessao.h"
 #include "db/ZNData.h"
@@ -83,20 +84,8 @@ protected:
 
     static void Registrar() { RegistrarOperadora(TOperadoraDeTeste(kRegistroJanela, kTrimestreJanela)); }
 
-    static QStringList Mensagens()
-    {
-        QStringList texts;
-        for (const TMessageRecord &record : TZNDialogSeam::Messages())
-            texts << record.text;
-        return texts;
-    }
-    static QStringList Titulos()
-    {
-        QStringList texts;
-        for (const TMessageRecord &record : TZNDialogSeam::Messages())
-            texts << record.caption;
-        return texts;
-    }
+    static QStringList Mensagens() { return MensagensGravadas(); }
+    static QStringList Titulos() { return TitulosGravados(); }
     static bool Esperar(const std::function<bool()> &condicao, int timeoutMs = 60000)
     {
         QElapsedTimer relogio;

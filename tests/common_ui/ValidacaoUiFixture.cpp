@@ -1,5 +1,7 @@
 #include "common_ui/ValidacaoUiFixture.h"
 
+#include "common_ui/MensagensGravadas.h"
+
 #include "app/Startup.h"
 #include "db/DBConnection.h"
 #include "db/Sessao.h"
@@ -79,20 +81,8 @@ void ValidacaoUiTest::Abrir(const QStringList &movimento, const QList<int> &cont
     TZNDialogSeam::ClearRecords();
 }
 
-QStringList ValidacaoUiTest::Mensagens()
-{
-    QStringList texts;
-    for (const TMessageRecord &record : TZNDialogSeam::Messages())
-        texts << record.text;
-    return texts;
-}
+QStringList ValidacaoUiTest::Mensagens() { return MensagensGravadas(); }
 
-QStringList ValidacaoUiTest::Titulos()
-{
-    QStringList captions;
-    for (const TMessageRecord &record : TZNDialogSeam::Messages())
-        captions << record.caption;
-    return captions;
-}
+QStringList ValidacaoUiTest::Titulos() { return TitulosGravados(); }
 
 }  // namespace vela::test

@@ -1,5 +1,7 @@
 #include "EntryUiFixture.h"
 
+#include "common_ui/MensagensGravadas.h"
+
 #include "app/Startup.h"
 #include "db/DBConnection.h"
 #include "db/Sessao.h"
@@ -60,21 +62,9 @@ QWidget *EntryUiTest::No(const QString &text)
     return window->CurrentView();
 }
 
-QStringList EntryUiTest::Mensagens()
-{
-    QStringList texts;
-    for (const TMessageRecord &record : TZNDialogSeam::Messages())
-        texts << record.text;
-    return texts;
-}
+QStringList EntryUiTest::Mensagens() { return MensagensGravadas(); }
 
-QStringList EntryUiTest::Titulos()
-{
-    QStringList captions;
-    for (const TMessageRecord &record : TZNDialogSeam::Messages())
-        captions << record.caption;
-    return captions;
-}
+QStringList EntryUiTest::Titulos() { return TitulosGravados(); }
 
 qint64 EntryUiTest::TotalItem(const QString &item, const char *column, int tipo, int segmentacao)
 {

@@ -1,6 +1,7 @@
 #include "ImportUiFixture.h"
 
 #include "common/RetratoMovimento.h"
+#include "common_ui/MensagensGravadas.h"
 
 #include "app/Startup.h"
 #include "db/DBConnection.h"
@@ -119,20 +120,8 @@ bool ImportUiTest::Concluir(TImportaMovimentoView &wizard, int timeoutMs)
 
 std::map<QString, QString> ImportUiTest::Retrato() { return RetratoDoMovimento(); }
 
-QStringList ImportUiTest::Mensagens()
-{
-    QStringList texts;
-    for (const TMessageRecord &record : TZNDialogSeam::Messages())
-        texts << record.text;
-    return texts;
-}
+QStringList ImportUiTest::Mensagens() { return MensagensGravadas(); }
 
-QStringList ImportUiTest::Titulos()
-{
-    QStringList texts;
-    for (const TMessageRecord &record : TZNDialogSeam::Messages())
-        texts << record.caption;
-    return texts;
-}
+QStringList ImportUiTest::Titulos() { return TitulosGravados(); }
 
 }  // namespace vela::test

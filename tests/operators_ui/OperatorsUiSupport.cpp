@@ -1,5 +1,7 @@
 #include "OperatorsUiSupport.h"
 
+#include "common_ui/MensagensGravadas.h"
+
 #include "framework_ui/ScreenShot.h"
 
 #include "db/OperadoraDAL.h"
@@ -59,13 +61,7 @@ qint64 OperatorScreenTest::Contar(const QString &sql, const QVariantMap &params)
     return ZNData::Scalar(sql, params).toLongLong();
 }
 
-QStringList OperatorScreenTest::Mensagens()
-{
-    QStringList texts;
-    for (const TMessageRecord &record : TZNDialogSeam::Messages())
-        texts << record.text;
-    return texts;
-}
+QStringList OperatorScreenTest::Mensagens() { return MensagensGravadas(); }
 
 void SalvarTela(QWidget &widget, const QString &name)
 {

@@ -1,5 +1,7 @@
 #include "ReportScreens.h"
 
+#include "common_ui/MensagensGravadas.h"
+
 #include "SampleReport.h"
 #include "app/Startup.h"
 #include "db/DBConnection.h"
@@ -57,13 +59,7 @@ void ReportScreensTest::Comando(const char *action, TZNDialogSeam::DialogHandler
     TZNDialogSeam::SetDialogHandler({});
 }
 
-QStringList ReportScreensTest::Mensagens()
-{
-    QStringList texts;
-    for (const TMessageRecord &record : TZNDialogSeam::Messages())
-        texts << record.text;
-    return texts;
-}
+QStringList ReportScreensTest::Mensagens() { return MensagensGravadas(); }
 
 bool AguardarPronto(TZNfrmFastReport &preview)
 {
