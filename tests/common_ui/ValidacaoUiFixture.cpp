@@ -1,5 +1,6 @@
 #include "common_ui/ValidacaoUiFixture.h"
 
+#include "common_ui/AbrirRegistro.h"
 #include "common_ui/MensagensGravadas.h"
 
 #include "app/Startup.h"
@@ -8,7 +9,6 @@
 #include "framework/ui/ZNViewRouter.h"
 #include "import/ImportacaoExecucao.h"
 #include "operators/RegrasOperadora.h"
-#include "operators/SelOperadoraCompetencia.h"
 
 #include <QAction>
 #include <QDate>
@@ -62,12 +62,7 @@ void ValidacaoUiTest::Abrir(const QStringList &movimento, const QList<int> &cont
         operadora.segmentacoes[tipo] = QStringLiteral("SNNN");
     RegistrarOperadora(operadora);
 
-    TMainView::SetSelecaoHandler([](QWidget *) {
-        TSelOperadoraCompetencia().Selecionar({kRegistroUi, QString(), kTrimestreUi, QString()});
-        return TResultadoSelecao{true, false};
-    });
-    window->Action(QStringLiteral("acSelecionarPeriodo"))->trigger();
-    ASSERT_TRUE(window->TrimestreAberto());
+    ASSERT_TRUE(AbrirRegistro(*window, kRegistroUi, kTrimestreUi));
 
     const QString arquivo = home.Path(QStringLiteral("movimento.txt"));
     QFile file(arquivo);

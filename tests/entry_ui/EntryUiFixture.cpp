@@ -1,13 +1,13 @@
 #include "EntryUiFixture.h"
 
 #include "common_ui/MensagensGravadas.h"
+#include "common_ui/AbrirRegistro.h"
 
 #include "app/Startup.h"
 #include "db/DBConnection.h"
 #include "db/Sessao.h"
 #include "db/ZNData.h"
 #include "operators/RegrasOperadora.h"
-#include "operators/SelOperadoraCompetencia.h"
 
 #include <QAction>
 #include <QDate>
@@ -46,12 +46,7 @@ void EntryUiTest::Abrir(const TPerfilRegistro &perfil)
         operadora.segmentacoes[it.key()] = it.value();
     RegistrarOperadora(operadora);
 
-    TMainView::SetSelecaoHandler([](QWidget *) {
-        TSelOperadoraCompetencia().Selecionar({kRegistro, QString(), kTrimestre, QString()});
-        return TResultadoSelecao{true, false};
-    });
-    window->Action(QStringLiteral("acSelecionarPeriodo"))->trigger();
-    ASSERT_TRUE(window->TrimestreAberto());
+    ASSERT_TRUE(AbrirRegistro(*window, kRegistro, kTrimestre));
     window->show();
     TZNDialogSeam::ClearRecords();
 }

@@ -3,6 +3,7 @@
 #include "app/MainView.h"
 #include "app/Startup.h"
 #include "common/TestSupport.h"
+#include "common_ui/AbrirRegistro.h"
 #include "db/DBConnection.h"
 #include "db/Sessao.h"
 #include "entry/LancamentoEdit.h"
@@ -10,7 +11,6 @@
 #include "framework/ui/ZNWindows.h"
 #include "framework_ui/ScreenShot.h"
 #include "operators/RegrasOperadora.h"
-#include "operators/SelOperadoraCompetencia.h"
 #include "overview/ui/VisaoGeralView.h"
 #include "reports/ui/ZNfrmFastReport.h"
 #include "validation/ui/ValidaMovimentoView.h"
@@ -101,12 +101,7 @@ protected:
         Lancar(QStringLiteral("201403"), QStringLiteral("consultaMedProntSoc"), 40, 400000);
         Lancar(QStringLiteral("201404"), QStringLiteral("consultaMedProntSoc"), 50, 1250000);
         Lancar(QStringLiteral("201404"), QStringLiteral("exames"), 30, 98765);
-        TMainView::SetSelecaoHandler([](QWidget *) {
-            TSelOperadoraCompetencia().Selecionar({kRegistro, QString(), QStringLiteral("201404"), QString()});
-            return TResultadoSelecao{true, false};
-        });
-        window->Action(QStringLiteral("acSelecionarPeriodo"))->trigger();
-        ASSERT_TRUE(window->TrimestreAberto());
+        ASSERT_TRUE(AbrirRegistro(*window, kRegistro, QStringLiteral("201404")));
     }
 
     TVisaoGeralView *Pagina() const { return qobject_cast<TVisaoGeralView *>(window->CurrentView()); }
@@ -189,12 +184,7 @@ TEST_F(VisaoGeralViewTest, ChartsOfAQuarterWithoutMovementLabelEachTickOnce)
     window->resize(1280, 900);
     window->FormActivate();
     Registrar(QStringLiteral("201404"));
-    TMainView::SetSelecaoHandler([](QWidget *) {
-        TSelOperadoraCompetencia().Selecionar({kRegistro, QString(), QStringLiteral("201404"), QString()});
-        return TResultadoSelecao{true, false};
-    });
-    window->Action(QStringLiteral("acSelecionarPeriodo"))->trigger();
-    ASSERT_TRUE(window->TrimestreAberto());
+    ASSERT_TRUE(AbrirRegistro(*window, kRegistro, QStringLiteral("201404")));
     TVisaoGeralView *pagina = Pagina();
     ASSERT_NE(pagina, nullptr);
     for (QChartView *grafico : {pagina->GraficoDespesa(), pagina->GraficoEventos(), pagina->GraficoHistorico()}) {
