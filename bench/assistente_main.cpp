@@ -76,8 +76,7 @@ double Core(const QString &arquivo)
 {
     QElapsedTimer relogio;
     relogio.start();
-    TImportacaoExecucao execucao(TSessao::Instance().Chave());
-    execucao.FNomeArquivo = arquivo;
+    TImportacaoExecucao execucao(TSessao::Instance().Chave(), {arquivo});
     if (execucao.Executar() != TResultadoImportacao::Concluida)
         throw Error(QStringLiteral("Importação recusada: %1 linhas com erro").arg(execucao.TotalErros()));
     return relogio.nsecsElapsed() / 1e9;

@@ -80,18 +80,18 @@ int Importar(Context &context, Args &args)
     const TrimestreAberto aberto = AbrirTrimestre(context);
     if (!aberto)
         return aberto.status;
-    TImportacaoExecucao execucao(aberto.chave);
-    execucao.FXML = xml;
-    execucao.FCabecalho = cabecalho;
-    execucao.FContinuacao = continuacao;
-    execucao.FSubtrair = subtrair;
-    execucao.FNomeArquivo = arquivo;
+    TPedidoImportacao pedido;
+    pedido.arquivo = arquivo;
+    pedido.xml = xml;
+    pedido.cabecalho = cabecalho;
+    pedido.continuacao = continuacao;
+    pedido.subtrair = subtrair;
+    TImportacaoExecucao execucao(aberto.chave, pedido);
     TResultadoImportacao resultado;
     try {
         InterruptGuard guard;
         CliProgress progress(context);
-        execucao.FObserver = &progress;
-        resultado = execucao.Executar();
+        resultado = execucao.Executar(&progress);
     } catch (const TErroConversao &error) {
         // A line that cannot be processed refuses the file like a line with errors.
         context.Error(error.message());
@@ -127,7 +127,7 @@ int Importar(Context &context, Args &args)
     // A submission file of another operator or kind, or a file without movement, is refused;
     // an unreadable file is a failure.
     const bool vazio = execucao.Mensagens().contains(TImportaMovimento::MensagemArquivoVazio());
-    return execucao.FXML || vazio ? Refused : Failure;
+    return pedido.xml || vazio ? Refused : Failure;
 }
 
 }  // namespace

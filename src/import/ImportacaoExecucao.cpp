@@ -71,24 +71,25 @@ bool TImportacaoExecucao::TransacaoDeMovimento(const QString &tipoTransacao)
     return tipoTransacao.trimmed().toUpper() == u"ENVIO_SIP";
 }
 
-TResultadoImportacao TImportacaoExecucao::Executar()
+TResultadoImportacao TImportacaoExecucao::Executar(IObserver *observer)
 {
+    FObserver = observer;
     FMensagens.clear();
     FTotalErros = 0;
-    FNomeArquivo = FNomeArquivo.trimmed();
+    FArquivo = FPedido.arquivo.trimmed();
     // A pipe or a device would keep the reader waiting; a folder gets the reader's own message.
-    if (const QString naoComum = MensagemArquivoNaoComum(FNomeArquivo);
-        !naoComum.isEmpty() && !QFileInfo(FNomeArquivo).isDir()) {
+    if (const QString naoComum = MensagemArquivoNaoComum(FArquivo);
+        !naoComum.isEmpty() && !QFileInfo(FArquivo).isDir()) {
         FMensagens << naoComum;
         return TResultadoImportacao::ArquivoInvalido;
     }
-    if (FXML) {
-        const QString estrutura = TLeCabecalhoArquivoConferencia::ConferirXMLBemFormado(FNomeArquivo);
+    if (FPedido.xml) {
+        const QString estrutura = TLeCabecalhoArquivoConferencia::ConferirXMLBemFormado(FArquivo);
         if (!estrutura.isEmpty()) {
             FMensagens << estrutura;
             return TResultadoImportacao::ArquivoInvalido;
         }
-        const QString aviso = ConferirCabecalho(FNomeArquivo, FChave.operadora);
+        const QString aviso = ConferirCabecalho(FArquivo, FChave.operadora);
         if (!aviso.isEmpty()) {
             FMensagens << aviso;
             return TResultadoImportacao::ArquivoInvalido;
@@ -103,12 +104,12 @@ bool TImportacaoExecucao::Converter()
 {
     TImportaMovimentoConverte conversor(NomesDosItens());
     TObservando observando(conversor, FObserver);
-    conversor.FNomeArquivo = FNomeArquivo;
+    conversor.FNomeArquivo = FArquivo;
     if (!conversor.ConverterXML()) {
         FMensagens = conversor.SlErro;
         return false;
     }
-    FNomeArquivo = conversor.FNomeArquivo;
+    FArquivo = conversor.FNomeArquivo;
     return true;
 }
 
@@ -117,10 +118,10 @@ TResultadoImportacao TImportacaoExecucao::Importar()
     TImportaMovimento importador(FChave);
     TObservando observando(importador, FObserver);
     // A converted submission has no heading; its lines with only beneficiaries may go.
-    importador.FPrimeiraLinhaCabecalho = FCabecalho && !FXML && !FConvertido;
-    importador.FNaoExcluirMovimento = FContinuacao;
-    importador.FExcluirLancamentoZerado = FXML || FConvertido;
-    const bool lido = importador.Ler(FNomeArquivo);
+    importador.FPrimeiraLinhaCabecalho = FPedido.cabecalho && !FPedido.xml && !FPedido.convertido;
+    importador.FNaoExcluirMovimento = FPedido.continuacao;
+    importador.FExcluirLancamentoZerado = FPedido.xml || FPedido.convertido;
+    const bool lido = importador.Ler(FArquivo);
     FTotalErros = importador.TotalErros();
     if (importador.Cancelado())
         return TResultadoImportacao::Cancelada;
@@ -144,10 +145,10 @@ TResultadoImportacao TImportacaoExecucao::Importar()
     }
     TRecalculaTotais recalculo(FChave);
     TObservando observandoRecalculo(recalculo, FObserver);
-    recalculo.FAbaterTotais = FSubtrair;
+    recalculo.FAbaterTotais = FPedido.subtrair;
     if (!recalculo.Recalcular())
         return TResultadoImportacao::Cancelada;
-    TOpcaoDAL(&connection).SetSubtrairTotal(FChave, FSubtrair);
+    TOpcaoDAL(&connection).SetSubtrairTotal(FChave, FPedido.subtrair);
     PausaDeTeste("importar-gravar");
     // A cancel asked while the last rows and totals were written still undoes the whole import:
     // the user was told it was cancelled.

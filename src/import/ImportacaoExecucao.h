@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace vela {
@@ -40,26 +41,31 @@ struct TLinhaRevisao {
     std::optional<Cents> Despesa;
 };
 
-class TImportacaoExecucao {
-public:
-    // The import goes into the registration `chave`.
-    explicit TImportacaoExecucao(const TChaveRegistro &chave) : FChave(chave) {}
-
-    QString FNomeArquivo;
-    bool FXML = false;
-    bool FCabecalho = false;
-    bool FContinuacao = false;
-    bool FSubtrair = false;
-    // FNomeArquivo is a movement file already converted from a submission file (the wizard
+// What one import is asked to do.
+struct TPedidoImportacao {
+    QString arquivo;
+    bool xml = false;          // a submission file, checked and converted before the import
+    bool cabecalho = false;    // the file's first line is a heading
+    bool continuacao = false;  // the rows are added to the stored movement instead of replacing it
+    bool subtrair = false;     // the recalculation subtracts the sub-items from their item
+    // `arquivo` is a movement file already converted from a submission file (the wizard
     // converts in a window of its own): it has no heading, and its rows that carry only a
     // beneficiary count may go, as in the XML route.
-    bool FConvertido = false;
-    // Observes the conversion, the import and the recalculation; its cancel answer stops them.
-    IObserver *FObserver = nullptr;
+    bool convertido = false;
+};
 
-    // Runs the whole import. Errors of a line that
-    // cannot be processed and database errors are raised after everything was undone.
-    TResultadoImportacao Executar();
+class TImportacaoExecucao {
+public:
+    // The import `pedido` goes into the registration `chave`.
+    TImportacaoExecucao(const TChaveRegistro &chave, TPedidoImportacao pedido)
+        : FChave(chave), FPedido(std::move(pedido))
+    {
+    }
+
+    // Runs the whole import; `observer` sees the conversion, the import and the recalculation,
+    // and its cancel answer stops them. Errors of a line that cannot be processed and database
+    // errors are raised after everything was undone.
+    TResultadoImportacao Executar(IObserver *observer = nullptr);
     // Why the file was not taken (ArquivoInvalido).
     const QStringList &Mensagens() const { return FMensagens; }
     int TotalErros() const { return FTotalErros; }
@@ -92,6 +98,10 @@ private:
     TResultadoImportacao Importar();
 
     TChaveRegistro FChave;
+    TPedidoImportacao FPedido;
+    // The file the importer reads: the request's, or the one converted from it.
+    QString FArquivo;
+    IObserver *FObserver = nullptr;
     QStringList FMensagens;
     int FTotalErros = 0;
 };

@@ -69,8 +69,7 @@ void ValidacaoUiTest::Abrir(const QStringList &movimento, const QList<int> &cont
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(movimento.join(QStringLiteral("\r\n")).toUtf8());
     file.close();
-    TImportacaoExecucao importacao(TSessao::Instance().Chave());
-    importacao.FNomeArquivo = arquivo;
+    TImportacaoExecucao importacao(TSessao::Instance().Chave(), {arquivo});
     ASSERT_EQ(importacao.Executar(), TResultadoImportacao::Concluida);
     window->show();
     TZNDialogSeam::ClearRecords();

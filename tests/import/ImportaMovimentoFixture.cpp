@@ -69,13 +69,13 @@ QString ImportaMovimentoTest::Arquivo(const QStringList &linhas, const QString &
 TResultadoImportacao ImportaMovimentoTest::Importar(const QString &arquivo, bool continuacao, bool subtrair,
                                                     bool cabecalho, IObserver *observer)
 {
-    TImportacaoExecucao execucao(Registro());
-    execucao.FNomeArquivo = arquivo;
-    execucao.FContinuacao = continuacao;
-    execucao.FSubtrair = subtrair;
-    execucao.FCabecalho = cabecalho;
-    execucao.FObserver = observer;
-    return execucao.Executar();
+    TPedidoImportacao pedido;
+    pedido.arquivo = arquivo;
+    pedido.continuacao = continuacao;
+    pedido.subtrair = subtrair;
+    pedido.cabecalho = cabecalho;
+    TImportacaoExecucao execucao(Registro(), pedido);
+    return execucao.Executar(observer);
 }
 
 std::vector<TLinhaTrabalho> ImportaMovimentoTest::Trabalho() const

@@ -58,9 +58,10 @@ protected:
     Desfecho Executar(const QString &arquivo, bool xml = false)
     {
         Desfecho desfecho;
-        TImportacaoExecucao execucao(Registro());
-        execucao.FNomeArquivo = arquivo;
-        execucao.FXML = xml;
+        TPedidoImportacao pedido;
+        pedido.arquivo = arquivo;
+        pedido.xml = xml;
+        TImportacaoExecucao execucao(Registro(), pedido);
         try {
             desfecho.resultado = execucao.Executar();
         } catch (const Error &erro) {

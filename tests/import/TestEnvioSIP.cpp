@@ -221,10 +221,11 @@ TEST_F(EnvioSIPTest, GeneratedFileImportsBackIntoTheSameOwnFigures)
 
     TExcluiMovimento::Excluir(kOperadora, kTrimestre);
     ASSERT_TRUE(Proprios().empty());
-    TImportacaoExecucao execucao(Registro());
-    execucao.FNomeArquivo = arquivo;
-    execucao.FXML = true;
-    execucao.FSubtrair = true;
+    TPedidoImportacao pedido;
+    pedido.arquivo = arquivo;
+    pedido.xml = true;
+    pedido.subtrair = true;
+    TImportacaoExecucao execucao(Registro(), pedido);
     ASSERT_EQ(execucao.Executar(), TResultadoImportacao::Concluida)
         << execucao.Mensagens().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Proprios(), proprios);

@@ -172,8 +172,7 @@ TEST_F(ImportaMovimentoTest, RefusedFileLeavesTheMovementAndKeepsTheReview)
     QStringList ruim = kArquivoBom;
     ruim[1] = QStringLiteral("1;1;consultasMedicasAmb;XX;201401;3;5;0,07");
     ruim << QStringLiteral("1;1;consultasMedicasAmb;MG;201401;3;5;-1,00");
-    TImportacaoExecucao execucao(Registro());
-    execucao.FNomeArquivo = Arquivo(ruim);
+    TImportacaoExecucao execucao(Registro(), {Arquivo(ruim)});
     EXPECT_EQ(execucao.Executar(), TResultadoImportacao::Recusada);
     EXPECT_EQ(execucao.TotalErros(), 2);
     EXPECT_EQ(Retrato(), antes);
@@ -302,9 +301,10 @@ TEST_F(ImportaMovimentoTest, EmptyFilesAreRefusedAndKeepTheMovement)
 {
     Inserir(Em(QStringLiteral("angiologia")), 99, 0, 999);
     for (const QStringList &linhas : {QStringList(), QStringList({QString(), QStringLiteral(";;;;;;;"), QString()})}) {
-        TImportacaoExecucao execucao(Registro());
-        execucao.FNomeArquivo = Arquivo(linhas);
-        execucao.FContinuacao = false;
+        TPedidoImportacao pedido;
+        pedido.arquivo = Arquivo(linhas);
+        pedido.continuacao = false;
+        TImportacaoExecucao execucao(Registro(), pedido);
         ASSERT_EQ(execucao.Executar(), TResultadoImportacao::ArquivoInvalido);
         EXPECT_EQ(execucao.Mensagens(), QStringList({TImportaMovimento::MensagemArquivoVazio()}));
         EXPECT_TRUE(Trabalho().empty());

@@ -57,9 +57,10 @@ TEST_F(ImportaMovimentoTest, SubmissionOfAnotherOperatorIsNotImported)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(Cabecalho("654321", "ENVIO_SIP"));
     file.close();
-    TImportacaoExecucao execucao(Registro());
-    execucao.FNomeArquivo = path;
-    execucao.FXML = true;
+    TPedidoImportacao pedido;
+    pedido.arquivo = path;
+    pedido.xml = true;
+    TImportacaoExecucao execucao(Registro(), pedido);
     EXPECT_EQ(execucao.Executar(), TResultadoImportacao::ArquivoInvalido);
     EXPECT_EQ(execucao.Mensagens(), QStringList({QStringLiteral("Este arquivo não pertence a operadora ativa")}));
     EXPECT_EQ(Retrato(), antes);

@@ -40,9 +40,10 @@ QByteArray ArquivoGrande(const QString &uf, int linhas)
 TEST_F(ImportUiTest, CancelDuringTheTransferLeavesTheMovementAsItWas)
 {
     // A movement already stored.
-    TImportacaoExecucao anterior(TSessao::Instance().Chave());
-    anterior.FNomeArquivo = Arquivo(QStringLiteral("anterior.csv"),
-                                    QStringLiteral("1;1;angiologia;%1;201402;7;0;0\r\n").arg(UF()).toUtf8());
+    TPedidoImportacao pedido;
+    pedido.arquivo = Arquivo(QStringLiteral("anterior.csv"),
+                             QStringLiteral("1;1;angiologia;%1;201402;7;0;0\r\n").arg(UF()).toUtf8());
+    TImportacaoExecucao anterior(TSessao::Instance().Chave(), pedido);
     ASSERT_EQ(anterior.Executar(), TResultadoImportacao::Concluida)
         << TImportacaoExecucao::Revisao().front().Erro.toStdString();
     const auto antes = Retrato();
@@ -131,9 +132,10 @@ TEST_F(ImportUiTest, TheRunHoldsWhileTheCancelQuestionIsOpenAndGoesOnAfterNao)
 
 TEST_F(ImportUiTest, BadFilesEndWithTheirMessageAndKeepTheMovement)
 {
-    TImportacaoExecucao anterior(TSessao::Instance().Chave());
-    anterior.FNomeArquivo = Arquivo(QStringLiteral("anterior.csv"),
-                                    QStringLiteral("1;1;angiologia;%1;201402;7;0;0\r\n").arg(UF()).toUtf8());
+    TPedidoImportacao pedido;
+    pedido.arquivo = Arquivo(QStringLiteral("anterior.csv"),
+                             QStringLiteral("1;1;angiologia;%1;201402;7;0;0\r\n").arg(UF()).toUtf8());
+    TImportacaoExecucao anterior(TSessao::Instance().Chave(), pedido);
     ASSERT_EQ(anterior.Executar(), TResultadoImportacao::Concluida);
     const auto antes = Retrato();
     const QString pasta = home.Path(QStringLiteral("uma_pasta.csv"));

@@ -72,8 +72,7 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("1;1;consultasMedicasAmb;SP;201401;10;5;1.234,56\n1;1;consultasMedicasAmb;RJ;201401;3;5;0,07\n");
         file.close();
-        TImportacaoExecucao importacao(chave);
-        importacao.FNomeArquivo = arquivo;
+        TImportacaoExecucao importacao(chave, {arquivo});
         EXPECT_EQ(importacao.Executar(), TResultadoImportacao::Concluida)
             << importacao.Mensagens().join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(TRecalculaTotais(chave).Recalcular());

@@ -39,8 +39,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write((linhas.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
         file.close();
-        TImportacaoExecucao execucao(Registro());
-        execucao.FNomeArquivo = path;
+        TImportacaoExecucao execucao(Registro(), {path});
         ASSERT_EQ(execucao.Executar(), TResultadoImportacao::Recusada);
     }
 

@@ -97,9 +97,10 @@ protected:
 
     void Importar(const QString &arquivo, bool subtrair)
     {
-        TImportacaoExecucao execucao(Registro());
-        execucao.FNomeArquivo = arquivo;
-        execucao.FSubtrair = subtrair;
+        TPedidoImportacao pedido;
+        pedido.arquivo = arquivo;
+        pedido.subtrair = subtrair;
+        TImportacaoExecucao execucao(Registro(), pedido);
         ASSERT_EQ(execucao.Executar(), TResultadoImportacao::Concluida)
             << execucao.Mensagens().join(QLatin1Char(' ')).toStdString() << " erros " << execucao.TotalErros();
     }

@@ -230,23 +230,25 @@ void TImportaMovimentoView::Executar()
 
 void TImportaMovimentoView::Importar(const QString &arquivo, bool convertido)
 {
-    FExecucao = std::make_unique<TImportacaoExecucao>(TSessao::Instance().Chave());
-    FExecucao->FNomeArquivo = arquivo;
-    FExecucao->FCabecalho = FUi->chkTemCabecalho->isChecked() && !XML();
-    FExecucao->FContinuacao = FUi->chkNaoExcluirMovimento->isChecked();
-    FExecucao->FSubtrair = FUi->chkMovimentoCompleto->isChecked();
-    FExecucao->FConvertido = convertido;
+    TPedidoImportacao pedido;
+    pedido.arquivo = arquivo;
+    pedido.cabecalho = FUi->chkTemCabecalho->isChecked() && !XML();
+    pedido.continuacao = FUi->chkNaoExcluirMovimento->isChecked();
+    pedido.subtrair = FUi->chkMovimentoCompleto->isChecked();
+    pedido.convertido = convertido;
+    FExecucao = std::make_unique<TImportacaoExecucao>(TSessao::Instance().Chave(), pedido);
 
     delete FTarefa;
     FTarefa = new TTarefaSegundoPlano(this);
-    FExecucao->FObserver = &FTarefa->Observador();
     connect(FTarefa, &TTarefaSegundoPlano::Progresso, this, &TImportaMovimentoView::AtualizarProgresso);
     connect(FTarefa, &TTarefaSegundoPlano::Concluida, this, &TImportaMovimentoView::Terminou);
     MostrarProgresso();
     auto resultado = std::make_shared<TResultadoImportacao>(TResultadoImportacao::Cancelada);
     FResultado = resultado;
     TImportacaoExecucao *execucao = FExecucao.get();
-    FTarefa->IniciarComConexao([execucao, resultado](TZNConnection &) { *resultado = execucao->Executar(); });
+    IObserver *observador = &FTarefa->Observador();
+    FTarefa->IniciarComConexao(
+        [execucao, observador, resultado](TZNConnection &) { *resultado = execucao->Executar(observador); });
 }
 
 void TImportaMovimentoView::MostrarProgresso()
