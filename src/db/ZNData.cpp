@@ -90,6 +90,12 @@ void TZNQuery::Bind(const QString &name, const QVariant &value)
     FQuery->bindValue(name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name, value);
 }
 
+void TZNQuery::Bind(const QVariantMap &params)
+{
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        Bind(it.key(), it.value());
+}
+
 void TZNQuery::BindNull(const QString &name) { Bind(name, QVariant()); }
 
 void TZNQuery::BindCents(const QString &name, Cents value)
@@ -215,8 +221,7 @@ QStringList GetListUF()
 int Execute(const QString &sql, const QVariantMap &params, TZNConnection *connection)
 {
     auto query = CreateQuery(sql, connection);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        query->Bind(it.key(), it.value());
+    query->Bind(params);
     query->ExecSQL();
     // The driver only counts rows of data-changing statements.
     static const QRegularExpression dataChange(QStringLiteral("^\\s*(insert|update|delete|merge|update or insert)\\b"),
@@ -227,8 +232,7 @@ int Execute(const QString &sql, const QVariantMap &params, TZNConnection *connec
 QVariant Scalar(const QString &sql, const QVariantMap &params, TZNConnection *connection)
 {
     auto query = CreateQuery(sql, connection);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        query->Bind(it.key(), it.value());
+    query->Bind(params);
     query->Open();
     return query->Next() ? query->Value(0) : QVariant();
 }

@@ -24,6 +24,8 @@ public:
     void SetSQL(const QString &sql);
     const QString &SQL() const { return FSQL; }
     void Bind(const QString &name, const QVariant &value);
+    // Binds every parameter of the map, as TChaveRegistro::Parametros() gives a registration's.
+    void Bind(const QVariantMap &params);
     void BindNull(const QString &name);
     void BindCents(const QString &name, Cents value);
     // Runs a SELECT; rows are read forward with Next().

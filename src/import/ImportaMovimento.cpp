@@ -45,10 +45,7 @@ private:
 
 }  // namespace
 
-TImportaMovimento::TImportaMovimento(const TChaveRegistro &chave)
-    : FOperadora(chave.operadora), FTrimestre(chave.trimestre)
-{
-}
+TImportaMovimento::TImportaMovimento(const TChaveRegistro &chave) : FChave(chave) {}
 TImportaMovimento::~TImportaMovimento() = default;
 
 bool TImportaMovimento::Notificar()
@@ -60,7 +57,7 @@ bool TImportaMovimento::Notificar()
 void TImportaMovimento::Carregar()
 {
     FConnection = TZNDBConnection::GetInstance().GetConnection();
-    FValidacao.Carregar(*FConnection, FOperadora, FTrimestre);
+    FValidacao.Carregar(*FConnection, FChave);
     FMovimento.Carregar(*FConnection);
     FJaCarregou = true;
 }
@@ -266,7 +263,7 @@ bool TImportaMovimento::Transferir()
     ConferirSomasDasLinhas(FLinhas);
     if (!GravarMovimento())
         return false;
-    TMarcaMovimento::Alterou({FOperadora, FTrimestre}, FConnection);
+    TMarcaMovimento::Alterou(FChave, FConnection);
     FSubjectInfo.GlobalPosition = 3;
     FSubjectInfo.Position = FSubjectInfo.Max;
     FSubjectInfo.VarText = Numero(static_cast<qint64>(FLinhas.size()));
@@ -337,7 +334,7 @@ bool TImportaMovimento::TransferirDireto()
     ExcluirMovimentoAnterior();
     FSubjectInfo.Max = static_cast<qint32>(FMovimento.Linhas());
     FSubjectInfo.Position = 0;
-    const bool completo = FMovimento.Gravar(*FConnection, {FOperadora, FTrimestre}, [this](qsizetype feitas) {
+    const bool completo = FMovimento.Gravar(*FConnection, FChave, [this](qsizetype feitas) {
         FSubjectInfo.Position = static_cast<qint32>(feitas);
         FSubjectInfo.VarText = Numero(feitas);
         return Notificar();
@@ -356,8 +353,7 @@ void TImportaMovimento::ExcluirMovimentoAnterior()
 {
     if (FNaoExcluirMovimento)
         return;
-    const QVariantMap chave{{QStringLiteral("pid_operadora"), FOperadora},
-                            {QStringLiteral("pid_trimestre"), FTrimestre}};
+    const QVariantMap chave = FChave.Parametros();
     ZNData::Execute(QStringLiteral("delete from assistencial_uf where id_operadora = :pid_operadora and "
                                    "id_trimestre = :pid_trimestre"),
                     chave, FConnection);
@@ -415,8 +411,7 @@ bool TImportaMovimento::GravarMovimento()
         "total_beneficiario_fora_perio, total_despesa_liquida) values (:pid_operadora, :pid_trimestre, "
         "s.id_tipo_contratacao, s.id_segmentacao, s.id_trimestre_ocorrencia, s.id_uf, s.id_item, "
         "s.id_sequencia, s.eventos, s.beneficiarios, s.despesa)"));
-    merge.Bind(QStringLiteral("pid_operadora"), FOperadora);
-    merge.Bind(QStringLiteral("pid_trimestre"), FTrimestre);
+    merge.Bind(FChave.Parametros());
     qint64 feitas = 0;
     for (const TParte &parte : partes) {
         if (Notificar())

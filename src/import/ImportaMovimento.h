@@ -74,8 +74,7 @@ private:
     bool Notificar();
 
     TZNConnection *FConnection = nullptr;
-    QString FOperadora;
-    QString FTrimestre;
+    TChaveRegistro FChave;
     int FTotalErros = 0;
     QString FErroAbertura;
     TImportaMovimentoValidacao FValidacao;

@@ -52,7 +52,7 @@ QString SemPontos(const QString &v)
 
 }  // namespace
 
-void TImportaMovimentoValidacao::Carregar(TZNConnection &connection, const QString &operadora, const QString &trimestre)
+void TImportaMovimentoValidacao::Carregar(TZNConnection &connection, const TChaveRegistro &chave)
 {
     FItens.clear();
     FFlags.clear();
@@ -60,7 +60,7 @@ void TImportaMovimentoValidacao::Carregar(TZNConnection &connection, const QStri
     FEstrutura.clear();
     FBeneficiarios.clear();
     FOperadora = TOperadora();
-    FTrimestre = trimestre;
+    FTrimestre = chave.trimestre;
 
     auto itens = ZNData::CreateQuery(QStringLiteral("select id_item from tb_item order by id_item"), &connection, true);
     while (itens->Next()) {
@@ -85,8 +85,7 @@ void TImportaMovimentoValidacao::Carregar(TZNConnection &connection, const QStri
     TZNQuery op(&connection);
     op.SetSQL(QStringLiteral("select individual_familiar, coletivo_empresarial, coletivo_por_adesao, tipo_apontamento "
                              "from operadora where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre"));
-    op.Bind(QStringLiteral("pid_operadora"), operadora);
-    op.Bind(QStringLiteral("pid_trimestre"), trimestre);
+    op.Bind(chave.Parametros());
     op.Open();
     if (op.Next()) {
         for (int i = 0; i < 3; ++i)
@@ -96,8 +95,7 @@ void TImportaMovimentoValidacao::Carregar(TZNConnection &connection, const QStri
     TZNQuery estrutura(&connection);
     estrutura.SetSQL(QStringLiteral("select distinct id_tipo_contratacao, id_segmentacao, id_item from assistencial "
                                     "where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre"));
-    estrutura.Bind(QStringLiteral("pid_operadora"), operadora);
-    estrutura.Bind(QStringLiteral("pid_trimestre"), trimestre);
+    estrutura.Bind(chave.Parametros());
     estrutura.Open();
     while (estrutura.Next())
         FEstrutura.insert(ChaveEstrutura(estrutura.Value(0).toInt(), estrutura.Value(1).toInt(),

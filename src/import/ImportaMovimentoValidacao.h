@@ -3,6 +3,7 @@
 // their flags, UFs, the operator's contract types and reporting kind, the quarter's
 // structure, the beneficiary counts of the lines read before) is loaded once and searched
 // in memory, so that a large file costs no query per line.
+#include "db/ChaveRegistro.h"
 #include "db/Money.h"
 #include "framework/Errors.h"
 #include "import/LayoutImportacao.h"
@@ -53,7 +54,7 @@ void ConferirSomaDasLinhas(const TLinhaImportada &linha, qint64 eventos, Cents d
 class TImportaMovimentoValidacao {
 public:
     // Loads the lookups of the operator and quarter of recognition.
-    void Carregar(TZNConnection &connection, const QString &operadora, const QString &trimestre);
+    void Carregar(TZNConnection &connection, const TChaveRegistro &chave);
     struct TFlagsItem {
         bool Evento = true;
         bool Beneficiario = true;

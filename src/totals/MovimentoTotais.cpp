@@ -69,7 +69,7 @@ bool TFigurasMovimento::SoBeneficiario() const
            beneficiarios && *beneficiarios != 0;
 }
 
-void TMovimentoTotais::Carregar(TZNConnection &connection, const QString &operadora, const QString &trimestre)
+void TMovimentoTotais::Carregar(TZNConnection &connection, const TChaveRegistro &chave)
 {
     FLinhas.clear();
     auto query = ZNData::CreateQuery(
@@ -81,8 +81,7 @@ void TMovimentoTotais::Carregar(TZNConnection &connection, const QString &operad
                        "assistencial_uf u left join tb_item t on t.id_item = u.id_item where u.id_operadora = "
                        ":pid_operadora and u.id_trimestre = :pid_trimestre"),
         &connection);
-    query->Bind(QStringLiteral("pid_operadora"), operadora);
-    query->Bind(QStringLiteral("pid_trimestre"), trimestre);
+    query->Bind(chave.Parametros());
     query->Open();
     TTextosCompartilhados textos;
     while (query->Next()) {

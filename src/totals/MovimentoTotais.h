@@ -2,6 +2,7 @@
 // The movement of one operator and quarter held in memory while the totals are rebuilt:
 // every row is read once, the totals are computed here in exact cents, and only the rows
 // whose figures change are written back.
+#include "db/ChaveRegistro.h"
 #include "db/Money.h"
 
 #include <QHash>
@@ -71,7 +72,7 @@ class TMovimentoTotais {
 public:
     // Reads every movement row of the operator and quarter, with the catalogue's sequence
     // and total flag of its item.
-    void Carregar(TZNConnection &connection, const QString &operadora, const QString &trimestre);
+    void Carregar(TZNConnection &connection, const TChaveRegistro &chave);
 
     std::deque<TLinhaMovimento> &Linhas() { return FLinhas; }
     const std::deque<TLinhaMovimento> &Linhas() const { return FLinhas; }

@@ -59,10 +59,9 @@ std::optional<Cents> OptCents(const QVariant &value)
 }
 
 // The key of one movement row.
-void BindLinha(TZNQuery &query, const QString &operadora, const QString &trimestre, const TLinhaMovimento &row)
+void BindLinha(TZNQuery &query, const TChaveRegistro &chave, const TLinhaMovimento &row)
 {
-    query.Bind(QStringLiteral("pid_operadora"), operadora);
-    query.Bind(QStringLiteral("pid_trimestre"), trimestre);
+    query.Bind(chave.Parametros());
     query.Bind(QStringLiteral("ptipo"), row.tipo);
     query.Bind(QStringLiteral("pseg"), row.segmentacao);
     query.Bind(QStringLiteral("pocorrencia"), row.ocorrencia);
@@ -92,11 +91,11 @@ void BindFiguras(TZNQuery &query, const TFigurasMovimento &f)
     BindOpt(query, QStringLiteral("pttbenef"), f.ttBeneficiarios);
 }
 
-QString FalhaInclusao(const QString &operadora, const QString &trimestre, const TLinhaMovimento &row)
+QString FalhaInclusao(const TChaveRegistro &chave, const TLinhaMovimento &row)
 {
     const QString lines[] = {
-        QStringLiteral("Operadora: ") + ZNString::FormatMask(operadora, TFormatMask::fmRegistroANS),
-        QStringLiteral("Trimestre: ") + ZNString::FormatMask(trimestre, TFormatMask::fmTrimestre),
+        QStringLiteral("Operadora: ") + ZNString::FormatMask(chave.operadora, TFormatMask::fmRegistroANS),
+        QStringLiteral("Trimestre: ") + ZNString::FormatMask(chave.trimestre, TFormatMask::fmTrimestre),
         QStringLiteral("UF: ") + row.uf,
         QStringLiteral("Item: ") + row.item,
         QStringLiteral("Sequência: ") + row.sequencia,
@@ -130,17 +129,9 @@ TFigurasMovimento Simples(const TFigurasMovimento &stored)
 
 }  // namespace
 
-TRecalculaTotais::TRecalculaTotais(const TChaveRegistro &chave)
-    : FOperadora(chave.operadora), FTrimestre(chave.trimestre)
-{
-}
+TRecalculaTotais::TRecalculaTotais(const TChaveRegistro &chave) : FChave(chave) {}
 
 TRecalculaTotais::~TRecalculaTotais() = default;
-
-QVariantMap TRecalculaTotais::Chave() const
-{
-    return {{QStringLiteral("pid_operadora"), FOperadora}, {QStringLiteral("pid_trimestre"), FTrimestre}};
-}
 
 bool TRecalculaTotais::Recalcular(bool Corrigir)
 {
@@ -160,7 +151,7 @@ bool TRecalculaTotais::Recalcular(bool Corrigir)
             Pipeline(true);
         }
         Gravar();
-        TMarcaMovimento::Alterou({FOperadora, FTrimestre}, FConnection);
+        TMarcaMovimento::Alterou(FChave, FConnection);
         FSubjectInfo.GlobalPosition++;
         if (transaction)
             transaction->Commit();
@@ -190,15 +181,14 @@ void TRecalculaTotais::Passo(const QString &text)
 // option that keeps rows carrying only beneficiaries.
 void TRecalculaTotais::Carregar()
 {
-    FMovimento.Carregar(*FConnection, FOperadora, FTrimestre);
+    FMovimento.Carregar(*FConnection, FChave);
     FItensQuarter.clear();
     auto items = ZNData::CreateQuery(QStringLiteral("select id_tipo_contratacao, id_segmentacao, id_item, "
                                                     "total_evento_ocorrido, total_beneficiario_fora_periodo, "
                                                     "total_despesa_liquida from assistencial") +
                                          kDaChave,
                                      FConnection);
-    items->Bind(QStringLiteral("pid_operadora"), FOperadora);
-    items->Bind(QStringLiteral("pid_trimestre"), FTrimestre);
+    items->Bind(FChave.Parametros());
     items->Open();
     while (items->Next()) {
         FItensQuarter.push_back({items->Value(0).toInt(),
@@ -218,8 +208,7 @@ void TRecalculaTotais::Carregar()
                 "a.id_trimestre = :pid_trimestre and t.totalizador = \"S\" order by a.id_sequencia"),
             FConnection);
     }
-    FItens->Bind(QStringLiteral("pid_operadora"), FOperadora);
-    FItens->Bind(QStringLiteral("pid_trimestre"), FTrimestre);
+    FItens->Bind(FChave.Parametros());
     FItens->Open();
     FTotalizadores.clear();
     while (FItens->Next())
@@ -338,7 +327,7 @@ void TRecalculaTotais::Gravar()
     for (const TLinhaMovimento &row : FMovimento.Linhas()) {
         if (!row.excluida || row.nova)
             continue;
-        BindLinha(*remove, FOperadora, FTrimestre, row);
+        BindLinha(*remove, FChave, row);
         try {
             remove->ExecSQL();
         } catch (const DatabaseError &error) {
@@ -366,7 +355,7 @@ void TRecalculaTotais::Gravar()
                      "total_evento_ocorrido or tttotal_despesa_liquida is distinct from total_despesa_liquida or "
                      "tttotal_beneficiario_fora_per is distinct from total_beneficiario_fora_perio + "
                      "coalesce(sitotal_beneficiario_fora_per, 0))"),
-             Chave(), FConnection, zerar);
+             FChave.Parametros(), FConnection, zerar);
     if (!FSubItens) {
         FSubItens = ZNData::CreateQuery(
             QStringLiteral("insert into assistencial_uf (id_operadora, id_trimestre, id_tipo_contratacao, "
@@ -390,13 +379,13 @@ void TRecalculaTotais::Gravar()
             continue;
         ConferirFiguras(row);
         if (row.nova) {
-            BindLinha(*FSubItens, FOperadora, FTrimestre, row);
+            BindLinha(*FSubItens, FChave, row);
             FSubItens->Bind(QStringLiteral("pid_sequencia"), row.sequencia);
             BindFiguras(*FSubItens, row.figuras);
             try {
                 FSubItens->ExecSQL();
             } catch (const DatabaseError &error) {
-                throw DatabaseError(Falha(FalhaInclusao(FOperadora, FTrimestre, row), error));
+                throw DatabaseError(Falha(FalhaInclusao(FChave, row), error));
             }
             progress();
             continue;
@@ -404,7 +393,7 @@ void TRecalculaTotais::Gravar()
         const TFigurasMovimento stored = row.totalizador ? row.gravadas : Simples(row.gravadas);
         if (row.figuras == stored)
             continue;
-        BindLinha(*update, FOperadora, FTrimestre, row);
+        BindLinha(*update, FChave, row);
         BindFiguras(*update, row.figuras);
         try {
             update->ExecSQL();
@@ -435,8 +424,7 @@ void TRecalculaTotais::GravarItens()
         update->Bind(QStringLiteral("pev"), item.calculado.eventos);
         update->Bind(QStringLiteral("pbenef"), beneficiarios);
         update->BindCents(QStringLiteral("pdesp"), item.calculado.despesa);
-        update->Bind(QStringLiteral("pid_operadora"), FOperadora);
-        update->Bind(QStringLiteral("pid_trimestre"), FTrimestre);
+        update->Bind(FChave.Parametros());
         update->Bind(QStringLiteral("ptipo"), item.tipo);
         update->Bind(QStringLiteral("pseg"), item.segmentacao);
         update->Bind(QStringLiteral("pid_item"), item.item);

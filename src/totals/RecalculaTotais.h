@@ -72,11 +72,9 @@ private:
     // Writes what the run computed: removed rows, created rows, changed rows, item totals.
     void Gravar();
     void GravarItens();
-    QVariantMap Chave() const;
 
     TZNConnection *FConnection = nullptr;
-    const QString FOperadora;
-    const QString FTrimestre;
+    const TChaveRegistro FChave;
     TMovimentoTotais FMovimento;
     std::vector<TItemQuarter> FItensQuarter;
     // The totalising items of the quarter structure, in sequence order.
