@@ -224,8 +224,7 @@ std::vector<TEnvioGerado> ArquivosGerados(const TChaveRegistro &chave)
         QStringLiteral("select sequencial, data, hora, nome_arquivo from envio where id_operadora = :pid_operadora "
                        "and id_trimestre = :pid_trimestre and sequencial <> 99999 and conteudo_xml is not null "
                        "order by data desc, hora desc, sequencial desc"));
-    envios->Bind(QStringLiteral("pid_operadora"), chave.operadora);
-    envios->Bind(QStringLiteral("pid_trimestre"), chave.trimestre);
+    envios->Bind(chave.Parametros());
     envios->Open();
     std::vector<TEnvioGerado> gerados;
     while (envios->Next()) {

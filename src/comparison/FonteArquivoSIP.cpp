@@ -93,8 +93,7 @@ protected:
             FInicioBloco += FBloco.size();
             FPedaco->Bind(QStringLiteral("pde"), FInicioBloco + 1);
             FPedaco->Bind(QStringLiteral("pquantos"), gPedaco);
-            FPedaco->Bind(QStringLiteral("pid_operadora"), FChave.operadora);
-            FPedaco->Bind(QStringLiteral("pid_trimestre"), FChave.trimestre);
+            FPedaco->Bind(FChave.Parametros());
             FPedaco->Bind(QStringLiteral("psequencial"), FSequencial);
             FPedaco->Open();
             FBloco = FPedaco->Next() ? FPedaco->Value(0).toByteArray() : QByteArray();

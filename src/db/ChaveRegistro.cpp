@@ -36,4 +36,10 @@ QVariantMap TChaveRegistro::Parametros() const
     return {{QStringLiteral("pid_operadora"), operadora}, {QStringLiteral("pid_trimestre"), trimestre}};
 }
 
+QVariantMap TChaveRegistro::Parametros(QVariantMap outros) const
+{
+    outros.insert(Parametros());
+    return outros;
+}
+
 }  // namespace vela

@@ -20,6 +20,8 @@ struct TChaveRegistro {
     QString TrimestreFormatado() const;
     // The parameters :pid_operadora and :pid_trimestre of queries scoped to the registration.
     QVariantMap Parametros() const;
+    // The same two beside the query's other parameters `outros`.
+    QVariantMap Parametros(QVariantMap outros) const;
 
     bool operator==(const TChaveRegistro &other) const = default;
 };

@@ -60,8 +60,7 @@ TSituacaoMovimento Ler(const TChaveRegistro &chave, TZNConnection *connection)
                        "validacao_avisos from situacao_movimento where id_operadora = :pid_operadora and "
                        "id_trimestre = :pid_trimestre"),
         connection);
-    query->Bind(QStringLiteral("pid_operadora"), chave.operadora);
-    query->Bind(QStringLiteral("pid_trimestre"), chave.trimestre);
+    query->Bind(chave.Parametros());
     query->Open();
     TSituacaoMovimento situacao;
     if (!query->Next())

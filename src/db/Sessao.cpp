@@ -53,8 +53,7 @@ bool TSessao::Abrir(const TChaveRegistro &chave)
         auto query = ZNData::CreateQuery(
             QStringLiteral("select NOME, CNPJ, TIPO_APONTAMENTO from operadora where id_operadora = :pid_operadora "
                            "and id_trimestre = :pid_trimestre"));
-        query->Bind(QStringLiteral("pid_operadora"), chave.operadora);
-        query->Bind(QStringLiteral("pid_trimestre"), chave.trimestre);
+        query->Bind(chave.Parametros());
         query->Open();
         if (query->Next()) {
             FDados = {query->Value(0).toString(), query->Value(1).toString(), query->Value(2).toString()};

@@ -28,8 +28,7 @@ struct TRegistro {
 std::unique_ptr<TZNQuery> Consulta(const QString &sql, const TChaveRegistro &chave, TZNConnection *connection)
 {
     auto query = ZNData::CreateQuery(sql, connection);
-    query->Bind(QStringLiteral("pid_operadora"), chave.operadora);
-    query->Bind(QStringLiteral("pid_trimestre"), chave.trimestre);
+    query->Bind(chave.Parametros());
     return query;
 }
 

@@ -14,11 +14,7 @@ QString DDMMAAAA(const QString &CDataUSA)
     return CDataUSA.mid(8, 2) + QLatin1Char('/') + CDataUSA.mid(5, 2) + QLatin1Char('/') + CDataUSA.left(4);
 }
 
-void AtribuiOperadoraTrimestre(TZNQuery &Qry, const TChaveRegistro &chave)
-{
-    Qry.Bind(QStringLiteral("pid_operadora"), chave.operadora);
-    Qry.Bind(QStringLiteral("pid_trimestre"), chave.trimestre);
-}
+void AtribuiOperadoraTrimestre(TZNQuery &Qry, const TChaveRegistro &chave) { Qry.Bind(chave.Parametros()); }
 
 void GetOPCPProjetoAtual(TOPCP &opcp, const TChaveRegistro &chave, const QString &razaoSocial, const QString &cnpj)
 {

@@ -8,16 +8,13 @@
 namespace vela {
 void GeraTabelaAssistencial_Beneficiario(const TChaveRegistro &chave)
 {
-    const QString &operadora = chave.operadora;
-    const QString &trimestre = chave.trimestre;
     ZNData::Execute(QStringLiteral("delete from assistencial_beneficiario"));
     auto rows = ZNData::CreateQuery(QStringLiteral(
         "select distinct id_operadora, id_trimestre, id_item, id_trimestre_ocorrencia, id_tipo_contratacao, "
         "id_segmentacao, total_beneficiario_fora_perio from assistencial_uf where id_operadora = :pid_operadora and "
         "id_trimestre = :pid_trimestre and total_beneficiario_fora_perio > 0 order by id_operadora, id_trimestre, "
         "id_item"));
-    rows->Bind(QStringLiteral("pid_operadora"), operadora);
-    rows->Bind(QStringLiteral("pid_trimestre"), trimestre);
+    rows->Bind(chave.Parametros());
     rows->Open();
     auto insert = ZNData::CreateQuery(QStringLiteral(
         "insert into assistencial_beneficiario (id_operadora, id_trimestre, id_tipo_contratacao, id_segmentacao, "
@@ -29,8 +26,7 @@ void GeraTabelaAssistencial_Beneficiario(const TChaveRegistro &chave)
         const int tipo = rows->Value(4).toInt();
         const int segmentacao = rows->Value(5).toInt();
         const QString item = rows->Value(2).toString();
-        insert->Bind(QStringLiteral("pid_operadora"), operadora);
-        insert->Bind(QStringLiteral("pid_trimestre"), trimestre);
+        insert->Bind(chave.Parametros());
         insert->Bind(QStringLiteral("ptipo"), tipo);
         insert->Bind(QStringLiteral("pseg"), segmentacao);
         insert->Bind(QStringLiteral("pocorrencia"), ocorrencia);
@@ -55,12 +51,10 @@ qint64 ObtemAssistencial_Beneficiario(const TChaveRegistro &chave, const QString
         QStringLiteral("select total_beneficiario_fora_perio from assistencial_beneficiario where id_operadora = "
                        ":pid_operadora and id_trimestre = :pid_trimestre and id_tipo_contratacao = :ptipo and "
                        "id_segmentacao = :pseg and id_trimestre_ocorrencia = :pocorrencia and id_item = :pid_item"),
-        {{QStringLiteral("pid_operadora"), chave.operadora},
-         {QStringLiteral("pid_trimestre"), chave.trimestre},
-         {QStringLiteral("ptipo"), nId_tipo_contratacao},
-         {QStringLiteral("pseg"), nId_segmentacao},
-         {QStringLiteral("pocorrencia"), ID_Trimestre_ocorrencia},
-         {QStringLiteral("pid_item"), cId_Item}});
+        chave.Parametros({{QStringLiteral("ptipo"), nId_tipo_contratacao},
+                          {QStringLiteral("pseg"), nId_segmentacao},
+                          {QStringLiteral("pocorrencia"), ID_Trimestre_ocorrencia},
+                          {QStringLiteral("pid_item"), cId_Item}}));
     return value.isValid() ? value.toLongLong() : 0;
 }
 

@@ -39,8 +39,7 @@ std::map<TChaveHistorico, std::vector<std::pair<QString, qint64>>> Historico(con
         "select distinct id_tipo_contratacao, id_segmentacao, id_trimestre_ocorrencia, id_item, id_trimestre, "
         "total_beneficiario_fora_perio from assistencial_uf where id_operadora = :pid_operadora and id_trimestre < "
         ":pid_trimestre order by id_trimestre, total_beneficiario_fora_perio"));
-    query.Bind(QStringLiteral("pid_operadora"), chave.operadora);
-    query.Bind(QStringLiteral("pid_trimestre"), chave.trimestre);
+    query.Bind(chave.Parametros());
     query.Raw().setForwardOnly(true);
     query.Open();
     std::map<TChaveHistorico, std::vector<std::pair<QString, qint64>>> historico;

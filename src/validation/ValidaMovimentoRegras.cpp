@@ -27,8 +27,7 @@ std::vector<int> Cadastro(const TChaveRegistro &chave)
     query.SetSQL(QStringLiteral("select nao_comercializa_plano, individual_familiar, coletivo_empresarial, "
                                 "coletivo_por_adesao from operadora where id_operadora = :pid_operadora and "
                                 "id_trimestre = :pid_trimestre"));
-    query.Bind(QStringLiteral("pid_operadora"), chave.operadora);
-    query.Bind(QStringLiteral("pid_trimestre"), chave.trimestre);
+    query.Bind(chave.Parametros());
     query.Open();
     std::vector<int> values(4, 0);
     if (query.Next()) {

@@ -47,6 +47,12 @@ TEST(ChaveRegistroTest, ReadsTheShownFormsAndChecksBothParts)
     EXPECT_EQ(chave.TrimestreFormatado(), QStringLiteral("2014/02"));
     EXPECT_EQ(chave.Parametros().value(QStringLiteral("pid_operadora")), QStringLiteral("000019"));
     EXPECT_EQ(chave.Parametros().value(QStringLiteral("pid_trimestre")), QStringLiteral("201402"));
+    // Beside a query's other parameters: those stay, and the registration's are the key's own.
+    const QVariantMap comOutros = chave.Parametros(
+        {{QStringLiteral("pid_item"), QStringLiteral("angiologia")}, {QStringLiteral("pid_operadora"), QString()}});
+    EXPECT_EQ(comOutros, (QVariantMap{{QStringLiteral("pid_item"), QStringLiteral("angiologia")},
+                                      {QStringLiteral("pid_operadora"), QStringLiteral("000019")},
+                                      {QStringLiteral("pid_trimestre"), QStringLiteral("201402")}}));
     EXPECT_TRUE(TChaveRegistro().Vazia());
 
     struct Caso {
