@@ -6,6 +6,7 @@
 #include "app/MainView.h"
 #include "app/Startup.h"
 #include "common/TestSupport.h"
+#include "common_ui/AbrirRegistro.h"
 #include "common_ui/MensagensGravadas.h"
 #include "db/DBConnection.h"
 #include "db/Sessao.h"
@@ -60,8 +61,7 @@ protected:
         window->FormActivate();
         ASSERT_TRUE(window->BancoAberto());
         Registrar();
-        window->Action(QStringLiteral("acSelecionarPeriodo"))->trigger();
-        ASSERT_TRUE(window->TrimestreAberto());
+        ASSERT_TRUE(AbrirRegistro(*window, kRegistroJanela, kTrimestreJanela));
         // Every modal window goes to the script; what it does not handle is cancelled.
         TZNDialogSeam::SetDialogHandler([this](QDialog &dialog) {
             dialogos << dialog.objectName();

@@ -1,6 +1,7 @@
 #include "ImportUiFixture.h"
 
 #include "common/RetratoMovimento.h"
+#include "common_ui/AbrirRegistro.h"
 #include "common_ui/MensagensGravadas.h"
 
 #include "app/Startup.h"
@@ -42,8 +43,7 @@ void ImportUiTest::SetUp()
     window->FormActivate();
     ASSERT_TRUE(window->BancoAberto());
     Registrar();
-    window->Action(QStringLiteral("acSelecionarPeriodo"))->trigger();
-    ASSERT_TRUE(window->TrimestreAberto());
+    ASSERT_TRUE(AbrirRegistro(*window, kRegistro, kTrimestre));
     const QString apontamento =
         ZNData::Scalar(QStringLiteral("select tipo_apontamento from operadora where id_operadora = :po"),
                        {{QStringLiteral("po"), kRegistro}})
