@@ -59,8 +59,6 @@ int Itens(Context &context, Args &args)
     const TrimestreAberto aberto = AbrirTrimestre(context);
     if (!aberto)
         return aberto.status;
-    const QString &operadora = aberto.chave.operadora;
-    const QString &trimestre = aberto.chave.trimestre;
     // The list offers only the contract types and segmentations the registration reports.
     QString recusa = LancamentoLista::Recusa(aberto.chave, contratacao, segmentacao);
     if (!recusa.isEmpty()) {
@@ -72,8 +70,7 @@ int Itens(Context &context, Args &args)
     query.SetSQL(QStringLiteral("select * from Assistencial where id_operadora = :pid_operadora and id_trimestre = "
                                 ":pid_trimestre and id_tipo_contratacao = :pid_tipo_contratacao and id_segmentacao = "
                                 ":pid_segmentacao order by id_sequencia"));
-    query.Bind(QStringLiteral("pid_operadora"), operadora);
-    query.Bind(QStringLiteral("pid_trimestre"), trimestre);
+    query.Bind(aberto.chave.Parametros());
     query.Bind(QStringLiteral("pid_tipo_contratacao"), contratacao);
     query.Bind(QStringLiteral("pid_segmentacao"), segmentacao);
     query.Open();
