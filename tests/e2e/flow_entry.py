@@ -25,6 +25,14 @@ def item_totals(desk, editor):
             desk.text(desk.find("text", "Despesa Líquida:", within=panel)))
 
 
+def next_cell(desk, *keys):
+    """Moves on and waits until the keyboard is on a cell: the program has then answered through its
+    event loop, after the save the figure just left asked for (keys typed before it could land in a
+    cell that save closes)."""
+    desk.key(*keys)
+    desk.wait_focus("table cell")
+
+
 def alerts(desk):
     return [node for role, _, node in desk.windows() if role == "alert"]
 
@@ -42,24 +50,24 @@ def flow(desk):
     editor = desk.window("Apontamento de Ocorrências")
     grid = desk.find("table", "Ocorrências", within=editor)
     desk.wait_focus("table cell", "2014/04")  # the new row's quarter of occurrence
-    desk.key("Tab")
+    next_cell(desk, "Tab")
     desk.type("SP")
-    desk.key("Tab")
+    next_cell(desk, "Tab")
     desk.type("12")
-    desk.key("Tab")
+    next_cell(desk, "Tab")
     desk.type("40")
-    desk.key("Tab")
+    next_cell(desk, "Tab")
     desk.type("1500,50")
     desk.key("Tab")
     desk.wait(lambda: item_totals(desk, editor) == ("12", "1.500,50"), what="the item totals 12 / 1.500,50")
 
     desk.press("push button", "Incluir", within=editor)
     desk.wait_focus("table cell", "2014/04")
-    desk.key("Tab")
+    next_cell(desk, "Tab")
     desk.type("RJ")
-    desk.key("Tab")
+    next_cell(desk, "Tab")
     desk.type("3")
-    desk.key("Tab", "Tab")  # the beneficiaries are national: the cell takes the 40 already given
+    next_cell(desk, "Tab", "Tab")  # the beneficiaries are national: the cell takes the 40 already given
     desk.type("250")
     desk.key("Tab")
     desk.wait(lambda: item_totals(desk, editor) == ("15", "1.750,50"), what="the item totals 15 / 1.750,50")
@@ -69,9 +77,9 @@ def flow(desk):
     # A per-UF operator may not enter under NC: one alert with the whole refusal.
     desk.press("push button", "Incluir", within=editor)
     desk.wait_focus("table cell", "2014/04")
-    desk.key("Tab")
+    next_cell(desk, "Tab")
     desk.type("NC")
-    desk.key("Tab")
+    next_cell(desk, "Tab")
     desk.type("5")
     desk.key("Tab")
     first = desk.window(role="alert")
