@@ -7,11 +7,6 @@ namespace {
 
 const QString kKeyWhere = QStringLiteral(" where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre");
 
-QVariantMap KeyParams(const QString &idOperadora, const QString &idTrimestre)
-{
-    return {{QStringLiteral("pid_operadora"), idOperadora}, {QStringLiteral("pid_trimestre"), idTrimestre}};
-}
-
 bool HasRow(const QString &sql, const QVariantMap &params, TZNConnection *connection)
 {
     return ZNData::Scalar(sql, params, connection).isValid();
@@ -23,8 +18,7 @@ std::vector<TOperadoraModel> TOperadoraBaseDAL::Select(const QString &sql, const
 {
     TZNQuery query(FConnection);
     query.SetSQL(sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        query.Bind(it.key(), it.value());
+    query.Bind(params);
     query.Open();
     std::vector<TOperadoraModel> rows;
     while (query.Next()) {
@@ -37,7 +31,8 @@ std::vector<TOperadoraModel> TOperadoraBaseDAL::Select(const QString &sql, const
 
 std::optional<TOperadoraModel> TOperadoraBaseDAL::Get(const QString &idOperadora, const QString &idTrimestre) const
 {
-    auto rows = Select(QStringLiteral("select * from Operadora") + kKeyWhere, KeyParams(idOperadora, idTrimestre));
+    auto rows = Select(QStringLiteral("select * from Operadora") + kKeyWhere,
+                       TChaveRegistro{idOperadora, idTrimestre}.Parametros());
     if (rows.empty())
         return std::nullopt;
     return rows.front();
@@ -52,8 +47,8 @@ bool TOperadoraBaseDAL::Update(const TOperadoraModel &model) const
 
 bool TOperadoraBaseDAL::Delete(const QString &idOperadora, const QString &idTrimestre) const
 {
-    return ZNData::Execute(QStringLiteral("delete from Operadora") + kKeyWhere, KeyParams(idOperadora, idTrimestre),
-                           FConnection) > 0;
+    return ZNData::Execute(QStringLiteral("delete from Operadora") + kKeyWhere,
+                           TChaveRegistro{idOperadora, idTrimestre}.Parametros(), FConnection) > 0;
 }
 
 std::vector<TOperadoraModel> TOperadoraDAL::ListarPorOperadora(const QString &idOperadora) const
@@ -64,8 +59,8 @@ std::vector<TOperadoraModel> TOperadoraDAL::ListarPorOperadora(const QString &id
 
 bool TOperadoraDAL::OperadoraIDeTrimestreJaExistem(const QString &idOperadora, const QString &idTrimestre) const
 {
-    return HasRow(QStringLiteral("select * from Operadora") + kKeyWhere, KeyParams(idOperadora, idTrimestre),
-                  FConnection);
+    return HasRow(QStringLiteral("select * from Operadora") + kKeyWhere,
+                  TChaveRegistro{idOperadora, idTrimestre}.Parametros(), FConnection);
 }
 
 bool TOperadoraDAL::CNPJeTrimestreJaExistem(const QString &cnpj, const QString &idTrimestre) const

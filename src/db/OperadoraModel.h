@@ -1,5 +1,6 @@
 #pragma once
 // One OPERADORA row: an operator registered for a quarter of recognition.
+#include "db/ChaveRegistro.h"
 #include "db/ZNEntityModel.h"
 
 namespace vela {
@@ -36,6 +37,9 @@ public:
     QString Individual_Familiar_Segmentacao;
     QString Coletivo_Empresarial_Segmentaca;
     QString Coletivo_Por_Adesao_Segmentacao;
+
+    // The row's key: the registration it holds.
+    TChaveRegistro Chave() const { return {Id_Operadora, Id_Trimestre}; }
 
     const QMetaObject &EntityMetaObject() const override { return staticMetaObject; }
     QString TableName() const override { return QStringLiteral("Operadora"); }

@@ -133,8 +133,7 @@ std::vector<TItemLista> Itens(const TChaveRegistro &chave, int tipoContratacao, 
         "order by id_sequencia"));
     QVariantMap params = Parametros(chave, tipoContratacao);
     params.insert(QStringLiteral("pid_segmentacao"), segmentacao);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        query->Bind(it.key(), it.value());
+    query->Bind(params);
     query->Open();
     std::vector<TItemLista> rows;
     while (query->Next()) {

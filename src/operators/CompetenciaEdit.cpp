@@ -252,8 +252,7 @@ TAlteracaoRegistro TCompetenciaEdit::AnalisarAlteracao() const
     result.totalLancamentos =
         ZNData::Scalar(QStringLiteral("select count(id_item) as total_lancamentos from assistencial_uf where "
                                       "id_operadora = :pid_operadora and id_trimestre = :pid_trimestre"),
-                       {{QStringLiteral("pid_operadora"), FOriginal.Id_Operadora},
-                        {QStringLiteral("pid_trimestre"), FOriginal.Id_Trimestre}})
+                       FOriginal.Chave().Parametros())
             .toLongLong();
     if (result.totalLancamentos == 0)
         return result;
@@ -287,8 +286,7 @@ void TCompetenciaEdit::ExcluirMovimentoRemovido(const TAlteracaoRegistro &altera
 {
     const QString inicio = QStringLiteral("delete from assistencial_uf where id_operadora = :pid_operadora and") +
                            QStringLiteral(" id_trimestre = :pid_trimestre and (");
-    QVariantMap params{{QStringLiteral("pid_operadora"), FOriginal.Id_Operadora},
-                       {QStringLiteral("pid_trimestre"), FOriginal.Id_Trimestre}};
+    QVariantMap params = FOriginal.Chave().Parametros();
     QStringList condicoes;
     for (size_t i = 0; i < alteracao.tiposRemovidos.size(); ++i) {
         condicoes << QStringLiteral("id_tipo_contratacao = :ptipo%1").arg(i);

@@ -5,10 +5,7 @@
 
 namespace vela {
 
-TDiopsDados::TDiopsDados(TZNConnection &diops, QString operadora, QString trimestre)
-    : FDiops(diops), FOperadora(std::move(operadora)), FTrimestre(std::move(trimestre))
-{
-}
+TDiopsDados::TDiopsDados(TZNConnection &diops, TChaveRegistro chave) : FDiops(diops), FChave(std::move(chave)) {}
 
 const QStringList &TDiopsDados::Colunas()
 {
@@ -33,16 +30,15 @@ QChar TDiopsDados::DigitoContratacao(int contratacao)
     }
 }
 
+TChaveRegistro TDiopsDados::DoTrimestre(const QString &trimestre) const { return {FChave.operadora, trimestre}; }
+
 Cents TDiopsDados::Movimento(const QString &conta) const
 {
     const QVariant value = ZNData::Scalar(
         QStringLiteral("select first 1 coalesce(saldo_final, 0) - coalesce(saldo_anterior, 0) from balancete where "
                        "id_operadora = :pid_operadora and id_trimestre = :pid_trimestre and id_conta = :pconta "
                        "order by id_conta"),
-        {{QStringLiteral("pid_operadora"), FOperadora},
-         {QStringLiteral("pid_trimestre"), FTrimestre},
-         {QStringLiteral("pconta"), conta}},
-        &FDiops);
+        FChave.Parametros({{QStringLiteral("pconta"), conta}}), &FDiops);
     return CentsFromVariant(value);
 }
 
@@ -53,11 +49,7 @@ Cents TDiopsDados::MovimentoContratacao(const QString &conta, QChar digito) cons
                        "id_operadora = :pid_operadora and id_trimestre = :pid_trimestre and char_length(id_conta) = 11 "
                        "and substring(id_conta from 1 for 5) = :pconta and substring(id_conta from 11 for 1) = "
                        ":pdigito"),
-        {{QStringLiteral("pid_operadora"), FOperadora},
-         {QStringLiteral("pid_trimestre"), FTrimestre},
-         {QStringLiteral("pconta"), conta},
-         {QStringLiteral("pdigito"), QString(digito)}},
-        &FDiops);
+        FChave.Parametros({{QStringLiteral("pconta"), conta}, {QStringLiteral("pdigito"), QString(digito)}}), &FDiops);
     return CentsFromVariant(value);
 }
 
@@ -67,7 +59,7 @@ Cents TDiopsDados::Cobertura(const QString &coluna, const QString &trimestre, co
     if (!Colunas().contains(coluna) || contas.isEmpty())
         throw Error(QStringLiteral("Coluna de cobertura assistencial inválida: ") + coluna);
     QStringList marcadores;
-    QVariantMap params{{QStringLiteral("pid_operadora"), FOperadora}, {QStringLiteral("pid_trimestre"), trimestre}};
+    QVariantMap params = DoTrimestre(trimestre).Parametros();
     for (int i = 0; i < contas.size(); ++i) {
         marcadores << QStringLiteral(":pconta%1").arg(i);
         params.insert(QStringLiteral("pconta%1").arg(i), contas.at(i));
@@ -85,10 +77,7 @@ Cents TDiopsDados::DespesaSip(int contratacao, const QString &letra) const
     const QVariant value = ZNData::Scalar(
         QStringLiteral("select sum(tttotal_despesa_liquida) from assistencial_uf where id_operadora = :pid_operadora "
                        "and id_trimestre = :pid_trimestre and id_tipo_contratacao = :ptipo and id_sequencia = :pletra"),
-        {{QStringLiteral("pid_operadora"), FOperadora},
-         {QStringLiteral("pid_trimestre"), FTrimestre},
-         {QStringLiteral("ptipo"), contratacao},
-         {QStringLiteral("pletra"), letra}});
+        FChave.Parametros({{QStringLiteral("ptipo"), contratacao}, {QStringLiteral("pletra"), letra}}));
     return CentsFromVariant(value);
 }
 
@@ -97,7 +86,7 @@ bool TDiopsDados::TrimestrePresente(const QString &trimestre) const
     const QVariant count = ZNData::Scalar(
         QStringLiteral("select count(*) from cobert_assist where id_operadora = :pid_operadora and id_trimestre = "
                        ":pid_trimestre"),
-        {{QStringLiteral("pid_operadora"), FOperadora}, {QStringLiteral("pid_trimestre"), trimestre}}, &FDiops);
+        DoTrimestre(trimestre).Parametros(), &FDiops);
     return count.toInt() > 1;
 }
 

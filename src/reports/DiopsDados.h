@@ -2,6 +2,7 @@
 // The figures the SIP-versus-DIOPS comparison reads for one operator and quarter: balance
 // sheet accounts and assistance-coverage amounts of the DIOPS data file (connection "diops")
 // and the net expense of the quarter's own movement. Missing rows read as 0.
+#include "db/ChaveRegistro.h"
 #include "db/Money.h"
 
 #include <QString>
@@ -14,7 +15,7 @@ class TZNConnection;
 class TDiopsDados {
 public:
     // `diops` is the connection to the DIOPS data file; the movement is read on the default one.
-    TDiopsDados(TZNConnection &diops, QString operadora, QString trimestre);
+    TDiopsDados(TZNConnection &diops, TChaveRegistro chave);
 
     // B(x): saldo_final - saldo_anterior of the balancete row whose account is x.
     Cents Movimento(const QString &conta) const;
@@ -35,9 +36,11 @@ public:
     static QChar DigitoContratacao(int contratacao);
 
 private:
+    // The same operator in another quarter (the coverage of earlier quarters).
+    TChaveRegistro DoTrimestre(const QString &trimestre) const;
+
     TZNConnection &FDiops;
-    QString FOperadora;
-    QString FTrimestre;
+    TChaveRegistro FChave;
 };
 
 }  // namespace vela

@@ -353,7 +353,7 @@ std::shared_ptr<TReport> TRptSipVsDiops::Imprimir()
     TZNConnection *diops = TZNDBConnection::GetInstance().GetConnection(QStringLiteral("diops"));
     if (!diops)
         throw Error(QStringLiteral("O Banco de Dados do DIOPS não está conectado."));
-    const TDiopsDados dados(*diops, FOperadora, FTrimestre);
+    const TDiopsDados dados(*diops, {FOperadora, FTrimestre});
 
     TReportDefinition definition;
     definition.orientation = TReportOrientation::Portrait;

@@ -57,27 +57,25 @@ std::vector<int> TiposContratacao()
     return tipos;
 }
 
-void ExcluirEstrutura(const QVariantMap &chave)
+void ExcluirEstrutura(const TChaveRegistro &chave)
 {
     try {
         ZNData::Execute(QStringLiteral("delete from Assistencial where id_operadora = :pid_operadora and "
                                        "id_trimestre = :pid_trimestre"),
-                        chave);
+                        chave.Parametros());
     } catch (const std::exception &error) {
-        throw Error(
-            QStringLiteral("Erro ao tentar excluir o registro da tabela Assistencial") + kLineBreak + kLineBreak +
-            QStringLiteral("Operadora: ") +
-            ZNString::FormatMask(chave.value(QStringLiteral("pid_operadora")).toString(), TFormatMask::fmRegistroANS) +
-            kLineBreak + QStringLiteral("Trimestre: ") +
-            ZNString::FormatMask(chave.value(QStringLiteral("pid_trimestre")).toString(), TFormatMask::fmTrimestre) +
-            kLineBreak + kLineBreak + QStringLiteral("Erro: ") + ErrorMessage(error));
+        throw Error(QStringLiteral("Erro ao tentar excluir o registro da tabela Assistencial") + kLineBreak +
+                    kLineBreak + QStringLiteral("Operadora: ") +
+                    ZNString::FormatMask(chave.operadora, TFormatMask::fmRegistroANS) + kLineBreak +
+                    QStringLiteral("Trimestre: ") + ZNString::FormatMask(chave.trimestre, TFormatMask::fmTrimestre) +
+                    kLineBreak + kLineBreak + QStringLiteral("Erro: ") + ErrorMessage(error));
     }
     ZNData::Execute(QStringLiteral("delete from Assistencial_uf where id_operadora = :pid_operadora and "
                                    "id_trimestre = :pid_trimestre"),
-                    chave);
+                    chave.Parametros());
 }
 
-void InserirEstrutura(const QVariantMap &chave, TSubject &progresso)
+void InserirEstrutura(const TChaveRegistro &chave, TSubject &progresso)
 {
     std::vector<TCatalogo> catalogos;
     for (int segmentacao = 1; segmentacao <= 4; ++segmentacao)
@@ -96,8 +94,9 @@ void InserirEstrutura(const QVariantMap &chave, TSubject &progresso)
             progresso.FSubjectInfo.Position = segmentacao;
             progresso.NotifyObservers();
             for (const QSqlRecord &item : catalogos[static_cast<size_t>(segmentacao - 1)]) {
-                insert.Bind(QStringLiteral("pid_operadora"), chave.value(QStringLiteral("pid_operadora")));
-                insert.Bind(QStringLiteral("pId_trimestre"), chave.value(QStringLiteral("pid_trimestre")));
+                // This statement names its quarter :pId_trimestre, so the key is bound part by part.
+                insert.Bind(QStringLiteral("pid_operadora"), chave.operadora);
+                insert.Bind(QStringLiteral("pId_trimestre"), chave.trimestre);
                 insert.Bind(QStringLiteral("pId_tipo_contratacao"), tipo);
                 insert.Bind(QStringLiteral("pid_segmentacao"), segmentacao);
                 for (const QString &column : kCopiedColumns)
@@ -120,8 +119,7 @@ bool CriarTrimestre(const QString &cIdOperadora, const QString &cIdTrimestre, IO
     progresso.FSubjectInfo.Position = 0;
     progresso.NotifyObservers();
 
-    const QVariantMap chave = {{QStringLiteral("pid_operadora"), cIdOperadora},
-                               {QStringLiteral("pid_trimestre"), cIdTrimestre}};
+    const TChaveRegistro chave{cIdOperadora, cIdTrimestre};
     TZNConnection &connection = *TZNDBConnection::GetInstance().GetConnection();
     // Joins the caller's transaction (saving a registration and its structure together).
     std::optional<TZNTransaction> transaction;
@@ -129,7 +127,7 @@ bool CriarTrimestre(const QString &cIdOperadora, const QString &cIdTrimestre, IO
         transaction.emplace(connection);
     ExcluirEstrutura(chave);
     InserirEstrutura(chave, progresso);
-    TMarcaMovimento::Alterou({cIdOperadora, cIdTrimestre});
+    TMarcaMovimento::Alterou(chave);
     if (transaction)
         transaction->Commit();
     return true;

@@ -35,10 +35,9 @@ QString SequenciaPai(const QString &idSequencia)
 bool ObterItensNivelSuperior(const QString &cId_Operadora, const QString &cId_Trimestre, int nId_tipo_contratacao,
                              int nId_segmentacao, const QString &cId_Item, QStringList &SlItens, TZNAlertList *avisos)
 {
-    QVariantMap params = {{QStringLiteral("pid_operadora"), cId_Operadora},
-                          {QStringLiteral("pid_trimestre"), cId_Trimestre},
-                          {QStringLiteral("pid_tipo_contratacao"), nId_tipo_contratacao},
-                          {QStringLiteral("pid_segmentacao"), nId_segmentacao}};
+    const QVariantMap params = TChaveRegistro{cId_Operadora, cId_Trimestre}.Parametros(
+        {{QStringLiteral("pid_tipo_contratacao"), nId_tipo_contratacao},
+         {QStringLiteral("pid_segmentacao"), nId_segmentacao}});
     const QString keys =
         QStringLiteral(" where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre"
                        " and id_tipo_contratacao = :pid_tipo_contratacao and id_segmentacao = :pid_segmentacao");
@@ -62,8 +61,7 @@ bool ObterItensNivelSuperior(const QString &cId_Operadora, const QString &cId_Tr
                                 " order by id_sequencia"));
     for (QString sequencia = SequenciaPai(found.toString()); !sequencia.isEmpty();
          sequencia = SequenciaPai(sequencia)) {
-        for (auto it = params.cbegin(); it != params.cend(); ++it)
-            query.Bind(it.key(), it.value());
+        query.Bind(params);
         query.Bind(QStringLiteral("plength"), static_cast<int>(sequencia.size()));
         query.Bind(QStringLiteral("psequencia"), sequencia);
         query.Open();

@@ -40,11 +40,10 @@ private:
     std::map<QString, qint64> FPorOcorrencia;
 };
 
-// Key of the edited row: operator, quarter, contract type, segmentation, quarter of
+// Key of the edited row: the registration, contract type, segmentation, quarter of
 // occurrence and UF.
 struct TChave {
-    QString operadora;
-    QString trimestre;
+    TChaveRegistro registro;
     int tipo = 0;
     int segmentacao = 0;
     QString ocorrencia;
@@ -52,14 +51,19 @@ struct TChave {
 
     QVariantMap Params(bool withUf) const
     {
-        QVariantMap params{{QStringLiteral("pid_operadora"), operadora},
-                           {QStringLiteral("pid_trimestre"), trimestre},
-                           {QStringLiteral("pid_tipo_contratacao"), tipo},
+        QVariantMap params{{QStringLiteral("pid_tipo_contratacao"), tipo},
                            {QStringLiteral("pid_segmentacao"), segmentacao},
                            {QStringLiteral("pid_trimestre_ocorrencia"), ocorrencia}};
         if (withUf)
             params.insert(QStringLiteral("pid_uf"), uf);
-        return params;
+        return registro.Parametros(params);
+    }
+    // The registration's parameters beside the item-row ones (:ptipo, :pseg, :pid_item).
+    QVariantMap ParamsItem(const QString &item) const
+    {
+        return registro.Parametros({{QStringLiteral("ptipo"), tipo},
+                                    {QStringLiteral("pseg"), segmentacao},
+                                    {QStringLiteral("pid_item"), item}});
     }
 };
 
@@ -80,11 +84,7 @@ QString SequenciaDoItem(const TChave &k, const QString &item)
     return ZNData::Scalar(QStringLiteral("select id_sequencia from assistencial where id_operadora = :pid_operadora "
                                          "and id_trimestre = :pid_trimestre and id_tipo_contratacao = :ptipo and "
                                          "id_segmentacao = :pseg and id_item = :pid_item"),
-                          {{QStringLiteral("pid_operadora"), k.operadora},
-                           {QStringLiteral("pid_trimestre"), k.trimestre},
-                           {QStringLiteral("ptipo"), k.tipo},
-                           {QStringLiteral("pseg"), k.segmentacao},
-                           {QStringLiteral("pid_item"), item}})
+                          k.ParamsItem(item))
         .toString()
         .trimmed();
 }
@@ -101,11 +101,9 @@ std::vector<TItemNivel> Ancestrais(const TChave &k, QString sequencia)
     for (qsizetype dot = sequencia.lastIndexOf(QLatin1Char('.')); dot >= 0;
          dot = sequencia.lastIndexOf(QLatin1Char('.'))) {
         sequencia = sequencia.left(dot);
-        query->Bind(QStringLiteral("pid_operadora"), k.operadora);
-        query->Bind(QStringLiteral("pid_trimestre"), k.trimestre);
-        query->Bind(QStringLiteral("ptipo"), k.tipo);
-        query->Bind(QStringLiteral("pseg"), k.segmentacao);
-        query->Bind(QStringLiteral("pseq"), sequencia);
+        query->Bind(k.registro.Parametros({{QStringLiteral("ptipo"), k.tipo},
+                                           {QStringLiteral("pseg"), k.segmentacao},
+                                           {QStringLiteral("pseq"), sequencia}}));
         query->Open();
         while (query->Next()) {
             const QString item = query->Value(0).toString();
@@ -155,11 +153,7 @@ bool PreencheBeneficiario(const TChave &k, const QString &item)
         QStringLiteral("select preenche_beneficiario from assistencial where id_operadora = :pid_operadora and "
                        "id_trimestre = :pid_trimestre and id_tipo_contratacao = :ptipo and id_segmentacao = :pseg and "
                        "id_item = :pid_item"),
-        {{QStringLiteral("pid_operadora"), k.operadora},
-         {QStringLiteral("pid_trimestre"), k.trimestre},
-         {QStringLiteral("ptipo"), k.tipo},
-         {QStringLiteral("pseg"), k.segmentacao},
-         {QStringLiteral("pid_item"), item}});
+        k.ParamsItem(item));
     return flag.isValid() && flag.toInt() != 0;
 }
 
@@ -197,8 +191,7 @@ void AtualizaLinhasDaChave(const TChave &k, const QString &item, const std::vect
         items.push_back(ancestor.item);
     const QVariantMap key = k.Params(true);
     for (size_t i = 0; i < items.size(); ++i) {
-        for (auto it = key.cbegin(); it != key.cend(); ++it)
-            read->Bind(it.key(), it.value());
+        read->Bind(key);
         read->Bind(QStringLiteral("pid_item"), items[i]);
         read->Open();
         if (!read->Next())
@@ -216,8 +209,7 @@ void AtualizaLinhasDaChave(const TChave &k, const QString &item, const std::vect
         ConferirTotais(items[i], eventos, beneficiarios, despesa);
         ConferirInteiro(eventosSub, CampoDoItem(QStringLiteral("Quantidade nos Subítens"), items[i]));
         ConferirCentavos(despesaSub, CampoDoItem(QStringLiteral("Valor nos Subítens"), items[i]));
-        for (auto it = key.cbegin(); it != key.cend(); ++it)
-            write->Bind(it.key(), it.value());
+        write->Bind(key);
         write->Bind(QStringLiteral("pid_item"), items[i]);
         // The item's own sub-item figures are not touched: they stay as they were (null included).
         write->Bind(QStringLiteral("psi_evento"), ancestor || !siEventos.isNull() ? QVariant(eventosSub) : QVariant());
@@ -269,11 +261,7 @@ void RegraConsultas(const TChave &k, const QString &item, const QString &sequenc
 
 void AtualizaItem(const TChave &k, const QString &item)
 {
-    const QVariantMap params{{QStringLiteral("pid_operadora"), k.operadora},
-                             {QStringLiteral("pid_trimestre"), k.trimestre},
-                             {QStringLiteral("ptipo"), k.tipo},
-                             {QStringLiteral("pseg"), k.segmentacao},
-                             {QStringLiteral("pid_item"), item}};
+    const QVariantMap params = k.ParamsItem(item);
     const QString where =
         QStringLiteral(" where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre and "
                        "id_tipo_contratacao = :ptipo and id_segmentacao = :pseg and id_item = :pid_item");
@@ -284,8 +272,7 @@ void AtualizaItem(const TChave &k, const QString &item)
                                                    "tttotal_despesa_liquida, total_beneficiario_fora_perio from "
                                                    "assistencial_uf") +
                                     where + QStringLiteral(" order by id_trimestre_ocorrencia, id_uf"));
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        sums->Bind(it.key(), it.value());
+    sums->Bind(params);
     sums->Open();
     qint64 eventos = 0;
     Cents despesa = 0;
@@ -302,8 +289,7 @@ void AtualizaItem(const TChave &k, const QString &item)
                                            "total_beneficiario_fora_periodo = :pbenef, total_despesa_liquida = "
                                            ":pdespesa") +
                             where);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        update->Bind(it.key(), it.value());
+    update->Bind(params);
     update->Bind(QStringLiteral("peventos"), eventos);
     update->Bind(QStringLiteral("pbenef"), totalBeneficiarios);
     update->BindCents(QStringLiteral("pdespesa"), despesa);
@@ -333,8 +319,7 @@ void TotalizaItem(const TChaveRegistro &chave, int ID_tipo_contratacao, int ID_s
                   qint64 nNew_Total_Beneficiario_fora_periodo, Cents nNew_Total_Despesa_Liquida, bool lExcluiu)
 {
     Q_UNUSED(nOld_Total_Beneficiario_fora_periodo);  // beneficiaries are not rolled up
-    const TChave k{chave.operadora, chave.trimestre,         ID_tipo_contratacao,
-                   ID_segmentacao,  ID_trimestre_ocorrencia, cId_uf};
+    const TChave k{chave, ID_tipo_contratacao, ID_segmentacao, ID_trimestre_ocorrencia, cId_uf};
     const QString sequencia = SequenciaDoItem(k, cId_Item);
     const std::vector<TItemNivel> ancestors =
         sequencia.isEmpty() ? std::vector<TItemNivel>{} : Ancestrais(k, sequencia);
@@ -363,11 +348,10 @@ qint64 ObterQuantidadeBeneficiario(const QString &cId_Operadora, const QString &
         "select id_trimestre_ocorrencia, total_beneficiario_fora_perio from assistencial_uf where id_operadora = "
         ":pid_operadora and id_trimestre = :pid_trimestre and id_tipo_contratacao = :ptipo and id_segmentacao = "
         ":pseg and id_item = :pid_item order by id_trimestre_ocorrencia, id_uf"));
-    query->Bind(QStringLiteral("pid_operadora"), cId_Operadora);
-    query->Bind(QStringLiteral("pid_trimestre"), cId_Trimestre);
-    query->Bind(QStringLiteral("ptipo"), nId_tipo_contratacao);
-    query->Bind(QStringLiteral("pseg"), nId_segmentacao);
-    query->Bind(QStringLiteral("pid_item"), cId_Item);
+    query->Bind(
+        TChaveRegistro{cId_Operadora, cId_Trimestre}.Parametros({{QStringLiteral("ptipo"), nId_tipo_contratacao},
+                                                                 {QStringLiteral("pseg"), nId_segmentacao},
+                                                                 {QStringLiteral("pid_item"), cId_Item}}));
     query->Open();
     TBeneficiariosPorOcorrencia beneficiarios;
     while (query->Next())
@@ -384,12 +368,11 @@ qint64 ObterQuantidadeBeneficiarioTrimestre(const QString &cId_Operadora, const 
                        ":pid_operadora and id_trimestre = :pid_trimestre and id_tipo_contratacao = :ptipo and "
                        "id_segmentacao = :pseg and id_trimestre_ocorrencia = :pocorrencia and id_item = :pid_item "
                        "order by id_trimestre_ocorrencia, id_uf"),
-        {{QStringLiteral("pid_operadora"), cId_Operadora},
-         {QStringLiteral("pid_trimestre"), cId_Trimestre},
-         {QStringLiteral("ptipo"), nId_tipo_contratacao},
-         {QStringLiteral("pseg"), nId_segmentacao},
-         {QStringLiteral("pocorrencia"), cId_trimestre_ocorrencia},
-         {QStringLiteral("pid_item"), cId_Item}});
+        TChaveRegistro{cId_Operadora, cId_Trimestre}.Parametros(
+            {{QStringLiteral("ptipo"), nId_tipo_contratacao},
+             {QStringLiteral("pseg"), nId_segmentacao},
+             {QStringLiteral("pocorrencia"), cId_trimestre_ocorrencia},
+             {QStringLiteral("pid_item"), cId_Item}}));
     return WholeNumber(value);
 }
 

@@ -29,8 +29,8 @@ std::strong_ordering TCelula::operator<=>(const TCelula &other) const
 void TApontamentosTrimestre::Carregar(const TChaveRegistro &chave)
 {
     CarregarItens();
-    CarregarEstrutura(chave.operadora, chave.trimestre);
-    CarregarMovimento(chave.operadora, chave.trimestre);
+    CarregarEstrutura(chave);
+    CarregarMovimento(chave);
 }
 
 void TApontamentosTrimestre::CarregarItens()
@@ -43,7 +43,7 @@ void TApontamentosTrimestre::CarregarItens()
         FItens.insert(query.Value(0).toString(), TItemCatalogo{Texto(query, 1), query.Value(2).toString()});
 }
 
-void TApontamentosTrimestre::CarregarEstrutura(const QString &operadora, const QString &trimestre)
+void TApontamentosTrimestre::CarregarEstrutura(const TChaveRegistro &chave)
 {
     FEstrutura.clear();
     TZNQuery query;
@@ -53,8 +53,7 @@ void TApontamentosTrimestre::CarregarEstrutura(const QString &operadora, const Q
         "i.totalizador from assistencial a left join tb_item i on i.id_item = a.id_item where a.id_operadora = "
         ":pid_operadora and a.id_trimestre = :pid_trimestre order by a.id_tipo_contratacao, a.id_sequencia, "
         "a.id_segmentacao"));
-    query.Bind(QStringLiteral("pid_operadora"), operadora);
-    query.Bind(QStringLiteral("pid_trimestre"), trimestre);
+    query.Bind(chave.Parametros());
     query.Open();
     while (query.Next()) {
         TEstrutura row;
@@ -72,7 +71,7 @@ void TApontamentosTrimestre::CarregarEstrutura(const QString &operadora, const Q
     }
 }
 
-void TApontamentosTrimestre::CarregarMovimento(const QString &operadora, const QString &trimestre)
+void TApontamentosTrimestre::CarregarMovimento(const TChaveRegistro &chave)
 {
     FApontamentos.clear();
     FCelulas.clear();
@@ -82,8 +81,7 @@ void TApontamentosTrimestre::CarregarMovimento(const QString &operadora, const Q
         "total_evento_ocorrido, total_beneficiario_fora_perio, total_despesa_liquida, sitotal_evento_ocorrido, "
         "sitotal_despesa_liquida, tttotal_evento_ocorrido, tttotal_despesa_liquida from assistencial_uf where "
         "id_operadora = :pid_operadora and id_trimestre = :pid_trimestre"));
-    query.Bind(QStringLiteral("pid_operadora"), operadora);
-    query.Bind(QStringLiteral("pid_trimestre"), trimestre);
+    query.Bind(chave.Parametros());
     query.Raw().setForwardOnly(true);
     query.Open();
     TTextosCompartilhados textos;

@@ -81,8 +81,8 @@ public:
     const TApontamento *Apontamento(const TCelula &celula, const QString &sequencia) const;
 
 private:
-    void CarregarEstrutura(const QString &operadora, const QString &trimestre);
-    void CarregarMovimento(const QString &operadora, const QString &trimestre);
+    void CarregarEstrutura(const TChaveRegistro &chave);
+    void CarregarMovimento(const TChaveRegistro &chave);
 
     std::vector<TApontamento> FApontamentos;
     std::vector<TEstrutura> FEstrutura;
