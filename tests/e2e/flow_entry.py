@@ -26,9 +26,7 @@ def item_totals(desk, editor):
 
 
 def next_cell(desk, *keys):
-    """Moves on and waits until the keyboard is on a cell: the program has then answered through its
-    event loop, after the save the figure just left asked for (keys typed before it could land in a
-    cell that save closes)."""
+    """Moves on and waits until the keyboard is on a cell, as a person looks before typing."""
     desk.key(*keys)
     desk.wait_focus("table cell")
 
@@ -56,7 +54,9 @@ def flow(desk):
     desk.type("12")
     next_cell(desk, "Tab")
     desk.type("40")
-    next_cell(desk, "Tab")
+    # Typed straight on, as fast as the keyboard goes: the save the 40 asks for runs between these
+    # keys and leaves them in their cell.
+    desk.key("Tab")
     desk.type("1500,50")
     desk.key("Tab")
     desk.wait(lambda: item_totals(desk, editor) == ("12", "1.500,50"), what="the item totals 12 / 1.500,50")

@@ -168,6 +168,61 @@ TEST_F(EntryEditorTest, EnterChangeAndDeleteARowFromTheKeyboard)
     EXPECT_TRUE(TZNDialogSeam::Messages().isEmpty()) << Mensagens().join(QLatin1Char('|')).toStdString();
 }
 
+// A person typing fast, or a busy machine: Tab and the first keys of the next figure arrive
+// before the save the figure just given asked for has run. Those keys stay in the cell they
+// were typed in; the save neither takes them nor closes the cell under them.
+TEST_F(EntryEditorTest, KeysTypedBeforeTheRowsSaveRunsStayInTheirCell)
+{
+    Abrir();
+    ListaNoItem("consultasMedicasAmb");
+
+    Editar([](TLancamentoEditView &view) {
+        Digitar(QStringLiteral("201401"));
+        Tecla(Qt::Key_Return);
+        Digitar(QStringLiteral("sp"));
+        Tecla(Qt::Key_Return);
+        Digitar(QStringLiteral("12"));
+        QTest::keyClick(Foco(), Qt::Key_Tab);
+        ASSERT_EQ(view.Grid()->currentIndex().column(), TLancamentoEditModel::Beneficiarios);
+        Digitar(QStringLiteral("4"));
+        // The save of 12 runs now, between two keys of the beneficiaries.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view.TotalEventos()->text(), QStringLiteral("12"));
+        EXPECT_EQ(view.Grid()->currentIndex().column(), TLancamentoEditModel::Beneficiarios);
+        Digitar(QStringLiteral("0"));
+        QTest::keyClick(Foco(), Qt::Key_Tab);
+        ASSERT_EQ(view.Grid()->currentIndex().column(), TLancamentoEditModel::Despesa);
+        Digitar(QStringLiteral("15"));
+        QCoreApplication::processEvents();
+        Digitar(QStringLiteral("00,50"));
+        Tecla(Qt::Key_Return);
+        EXPECT_TRUE(TZNDialogSeam::Messages().isEmpty()) << Mensagens().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(view.Model().rowCount(), 1);
+        EXPECT_EQ(view.Model().Linha(0).eventos, 12);
+        EXPECT_EQ(view.Model().Linha(0).beneficiarios, 40);
+        EXPECT_EQ(view.Model().Linha(0).despesa, Cents(150050));
+        EXPECT_EQ(view.TotalDespesa()->text(), QStringLiteral("1.500,50"));
+
+        // Leaving a new row for the one above saves it; the cursor stays where the person went,
+        // though the saved row now sorts before it.
+        Tecla(Qt::Key_Insert);
+        Digitar(QStringLiteral("201401"));
+        Tecla(Qt::Key_Return);
+        Digitar(QStringLiteral("rj"));
+        Tecla(Qt::Key_Return);
+        Digitar(QStringLiteral("3"));
+        Tecla(Qt::Key_Up);
+        EXPECT_TRUE(TZNDialogSeam::Messages().isEmpty()) << Mensagens().join(QLatin1Char('|')).toStdString();
+        ASSERT_FALSE(view.Model().Editando());
+        ASSERT_EQ(view.Model().rowCount(), 2);
+        EXPECT_EQ(view.Model().Linha(view.Model().LinhaDaChave(QStringLiteral("201401"), QStringLiteral("RJ"))).eventos,
+                  3);
+        EXPECT_EQ(view.Model().Linha(view.Grid()->currentIndex().row()).uf, QStringLiteral("SP"));
+        view.Botao(QStringLiteral("btnFechar"))->click();
+    });
+    EXPECT_EQ(TotalItem(QStringLiteral("consultasMedicasAmb"), "total_evento_ocorrido"), 15);
+}
+
 const QString kErros = QStringLiteral("Foram encontradados Erros, por favor corrija !\r\n\r\n");
 
 // Every refusal comes in one box titled "Atenção" and leaves the row to be corrected; text

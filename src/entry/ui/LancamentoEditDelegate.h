@@ -44,12 +44,13 @@ public:
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
 
+    // The text field of one of this delegate's editors.
+    static QLineEdit *Edit(QWidget *editor);
+
 protected:
     bool eventFilter(QObject *editor, QEvent *event) override;
 
 private:
-    static QLineEdit *Edit(QWidget *editor);
-
     TLancamentoEditModel &FModel;
     Escolha FTrimestre;
     Escolha FUF;

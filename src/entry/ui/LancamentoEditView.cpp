@@ -19,9 +19,11 @@
 #include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStyle>
 #include <QToolButton>
+#include <optional>
 
 namespace vela {
 namespace {
@@ -218,22 +220,49 @@ void TLancamentoEditView::Incluir()
     Grid()->edit(first);
 }
 
-bool TLancamentoEditView::Salvar()
+// A cell typed in after a save was asked for: where it is, by its row's key, and what has
+// been typed in it so far.
+struct TLancamentoEditView::TCelulaAberta {
+    QString ocorrencia;
+    QString uf;
+    int coluna = 0;
+    QString texto;
+    int cursor = 0;
+    int inicioSelecao = -1;
+    int tamanhoSelecao = 0;
+};
+
+bool TLancamentoEditView::Salvar() { return SalvarLinha(false); }
+
+bool TLancamentoEditView::SalvarLinha(bool pedido)
 {
     if (!FModel || !FModel->Editando() || FGravando)
         return true;
-    // An open cell gives its value first.
+    // An open cell gives its value first (a figure it offers too), unless the save was asked
+    // for by an earlier edit and the person has typed in the cell since: that text stays in
+    // the cell for its own save.
+    std::optional<TCelulaAberta> aberta;
     if (QWidget *editor = EditorAberto()) {
-        emit FDelegate->commitData(editor);
-        if (!FModel->Editando())
-            return true;
+        const QLineEdit *edit = TLancamentoEditDelegate::Edit(editor);
+        if (pedido && edit && edit->isModified()) {
+            aberta = CelulaAberta(editor);
+        } else {
+            emit FDelegate->commitData(editor);
+            if (!FModel->Editando())
+                return true;
+        }
     }
     FGravando = true;
     // This save covers every request made so far.
     FSalvarPedido = false;
     QWidget *focus = QApplication::focusWidget();
     const bool noGrid = focus && (focus == Grid() || Grid()->isAncestorOf(focus));
-    const int column = qMax(0, Grid()->currentIndex().column());
+    const QModelIndex atual = Grid()->currentIndex();
+    const int column = qMax(0, atual.column());
+    // The cursor may already be on another row, the one the person moved to.
+    std::optional<TLancamentoLinha> linhaAtual;
+    if (atual.isValid() && atual.row() != FModel->LinhaEditada())
+        linhaAtual = FModel->Linha(atual.row());
     int linha = -1;
     std::optional<TRecusa> refusal;
     const bool ok = TratarErro(this, [&] { refusal = FModel->Gravar(&linha); });
@@ -255,11 +284,56 @@ bool TLancamentoEditView::Salvar()
     }
     FGravando = false;
     TratarErro(this, [this] { AtualizarTotais(); });
+    if (linhaAtual)
+        linha = FModel->LinhaDaChave(linhaAtual->ocorrencia, linhaAtual->uf);
     if (linha >= 0)
         Grid()->setCurrentIndex(FModel->index(linha, column));
     if (noGrid)
         Grid()->setFocus();
+    if (aberta)
+        Reabrir(*aberta);
     return true;
+}
+
+// `editor` is one of the grid's, with its text field.
+TLancamentoEditView::TCelulaAberta TLancamentoEditView::CelulaAberta(QWidget *editor) const
+{
+    const QModelIndex index = Grid()->indexAt(editor->geometry().center());
+    TCelulaAberta celula;
+    if (index.isValid()) {
+        const TLancamentoLinha &linha = FModel->Linha(index.row());
+        celula.ocorrencia = linha.ocorrencia;
+        celula.uf = linha.uf;
+        celula.coluna = index.column();
+    }
+    const QLineEdit *edit = TLancamentoEditDelegate::Edit(editor);
+    celula.texto = edit->text();
+    celula.cursor = edit->cursorPosition();
+    celula.inicioSelecao = edit->selectionStart();
+    celula.tamanhoSelecao = edit->selectionLength();
+    return celula;
+}
+
+// Opens the cell again, after the rows were read again, with the text it had.
+void TLancamentoEditView::Reabrir(const TCelulaAberta &celula)
+{
+    const int row = FModel->LinhaDaChave(celula.ocorrencia, celula.uf);
+    if (row < 0)
+        return;
+    const QModelIndex index = FModel->index(row, celula.coluna);
+    Grid()->setCurrentIndex(index);
+    Grid()->setFocus();
+    Grid()->edit(index);
+    QWidget *editor = EditorAberto();
+    QLineEdit *edit = editor ? TLancamentoEditDelegate::Edit(editor) : nullptr;
+    if (!edit)
+        return;
+    edit->setText(celula.texto);
+    edit->setModified(true);
+    if (celula.inicioSelecao >= 0)
+        edit->setSelection(celula.inicioSelecao, celula.tamanhoSelecao);
+    else
+        edit->setCursorPosition(celula.cursor);
 }
 
 void TLancamentoEditView::Desfazer()
@@ -322,7 +396,7 @@ void TLancamentoEditView::PedirSalvar()
             if (!FSalvarPedido)
                 return;
             FSalvarPedido = false;
-            Salvar();
+            SalvarLinha(true);
         },
         Qt::QueuedConnection);
 }

@@ -75,6 +75,11 @@ private:
     void ValorAlterado(int column);
     void LinhaAlterada(int row);
     int LarguraNecessaria(int column) const;
+    // `pedido`: asked for by an edit; a cell typed in since keeps what is being typed there.
+    bool SalvarLinha(bool pedido);
+    struct TCelulaAberta;
+    TCelulaAberta CelulaAberta(QWidget *editor) const;
+    void Reabrir(const TCelulaAberta &celula);
     // A save asked for by an edit (a figure typed, the row left): several requests before
     // it runs, or while a save is running or refused, are one save.
     void PedirSalvar();
