@@ -1,10 +1,7 @@
 #include "backup/KRManutencaoDB.h"
 
 #include "backup/ZNFBEFix.h"
-#include "db/DBConnection.h"
 #include "framework/Errors.h"
-#include "framework/ZNApplication.h"
-#include "db/Sessao.h"
 
 #include <QFileInfo>
 
@@ -26,9 +23,9 @@ QString TKRManutencaoDB::Palavra(TManutencaoOperacao operacao)
     return operacao == TManutencaoOperacao::Compactar ? QStringLiteral("compactar") : QStringLiteral("reparar");
 }
 
-std::optional<TBackupAviso> TKRManutencaoDB::Pergunta(const QString &path, TManutencaoOperacao operacao)
+std::optional<TBackupAviso> TKRManutencaoDB::Pergunta(const QString &path, TManutencaoOperacao operacao,
+                                                      const QString &aberto)
 {
-    const QString aberto = TSessao::Instance().NomeBancoDados();
     if (aberto.isEmpty() || QFileInfo(aberto).absoluteFilePath() != QFileInfo(path).absoluteFilePath())
         return std::nullopt;
     const bool compactar = operacao == TManutencaoOperacao::Compactar;
@@ -55,7 +52,7 @@ void TKRManutencaoDB::MostrarCopiaMantida()
 bool TKRManutencaoDB::Executar(const QString &path, TManutencaoOperacao operacao)
 {
     FMemo.clear();
-    FZNFBE.SetDBConnection(TZNDBConnection::GetInstance().GetConnection());
+    FZNFBE.SetDBConnection(&FConnection);
     const QString palavra = Palavra(operacao);
     const QString falha = QStringLiteral("Ocorreu um erro ao tentar ") + palavra + QStringLiteral(" o banco de dados");
     const QString tituloFalha = QStringLiteral("Erro ao tentar ") + palavra + QStringLiteral(" o banco de dados");

@@ -11,6 +11,7 @@
 
 namespace vela {
 
+class TZNConnection;
 class TZNFBEFix;
 
 enum class TManutencaoOperacao { Compactar, Reparar };
@@ -19,16 +20,20 @@ enum class TManutencaoOperacao { Compactar, Reparar };
 // cannot be stopped half-way, so a cancel answer is not asked for.
 class TKRManutencaoDB : public TSubject {
 public:
-    explicit TKRManutencaoDB(TZNFBEFix &fbeFix) : FZNFBE(fbeFix) {}
+    // `connection` may have the data file open: it is closed while a tool works on the file
+    // and opened again afterwards.
+    TKRManutencaoDB(TZNFBEFix &fbeFix, TZNConnection &connection) : FZNFBE(fbeFix), FConnection(connection) {}
 
     // OK: the path must be given and name an existing file.
     static std::optional<TBackupAviso> VerificarCaminho(const QString &path);
-    // The question asked (Yes/No) when `path` is the open data file; nothing otherwise.
-    static std::optional<TBackupAviso> Pergunta(const QString &path, TManutencaoOperacao operacao);
+    // The question asked (Yes/No) when `path` is `aberto`, the data file open now (empty for
+    // none); nothing otherwise.
+    static std::optional<TBackupAviso> Pergunta(const QString &path, TManutencaoOperacao operacao,
+                                                const QString &aberto);
     static QString Palavra(TManutencaoOperacao operacao);
 
-    // Runs the operation on the default connection's behalf. FMemo collects the progress
-    // lines and FMensagem the closing message; returns success.
+    // Runs the operation. FMemo collects the progress lines and FMensagem the closing
+    // message; returns success.
     bool Executar(const QString &path, TManutencaoOperacao operacao);
 
     QStringList FMemo;
@@ -39,6 +44,7 @@ private:
     void MostrarCopiaMantida();
 
     TZNFBEFix &FZNFBE;
+    TZNConnection &FConnection;
 };
 
 }  // namespace vela

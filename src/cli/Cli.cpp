@@ -3,6 +3,7 @@
 #include "cli/CliProgress.h"
 #include "cli/DicaErro.h"
 #include "db/BancoServidor.h"
+#include "db/DBConnection.h"
 #include "db/KRMain.h"
 #include "db/Sessao.h"
 #include "framework/AlertList.h"
@@ -173,6 +174,8 @@ QString LerTrimestre(const QString &text, const QString &option)
                                         "2014/04."));
     return match.captured(1) + match.captured(2);
 }
+
+TZNConnection &Context::Conexao() const { return *TZNDBConnection::GetInstance().GetConnection(); }
 
 int Context::OpenDataFile(const QString &path) const
 {

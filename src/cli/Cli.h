@@ -41,7 +41,8 @@ class CliProgress;
 
 namespace vela {
 class TZNAlertList;
-}
+class TZNConnection;
+}  // namespace vela
 
 namespace vela::cli {
 
@@ -76,6 +77,8 @@ struct Context {
     // Opens --banco (or the data file named in the settings file). Returns Done, or the
     // exit status after printing why the file was not opened.
     int OpenDataFile(const QString &path = QString()) const;
+    // The connection OpenDataFile opens the data file on, for the engines a command runs.
+    TZNConnection &Conexao() const;
 
 private:
     mutable QStringList FMensagens;

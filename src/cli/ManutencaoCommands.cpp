@@ -31,16 +31,16 @@ int Run(Context &context, Args &args, TManutencaoOperacao operacao)
     // The data file named by --banco (or the settings file) counts as the open one.
     TKRMain main;
     main.LerINI();
-    if (!context.banco.isEmpty())
-        TSessao::Instance().DefinirBancoDados(QFileInfo(context.banco).absoluteFilePath());
-    if (const auto pergunta = TKRManutencaoDB::Pergunta(path, operacao); pergunta && !confirmed) {
+    const QString aberto =
+        context.banco.isEmpty() ? TSessao::Instance().NomeBancoDados() : QFileInfo(context.banco).absoluteFilePath();
+    if (const auto pergunta = TKRManutencaoDB::Pergunta(path, operacao, aberto); pergunta && !confirmed) {
         context.Error(pergunta->FTitulo + QStringLiteral(": ") + pergunta->FTexto +
                       QStringLiteral("\n(use --confirmar para continuar)"));
         return Refused;
     }
 
     TZNFBEFix fbeFix;
-    TKRManutencaoDB manutencao(fbeFix);
+    TKRManutencaoDB manutencao(fbeFix, context.Conexao());
     bool done = false;
     {
         CliProgress progress(context);

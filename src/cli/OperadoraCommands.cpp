@@ -278,7 +278,7 @@ int Listar(Context &context, Args &args)
     if (const int opened = context.OpenDataFile(); opened != Done)
         return opened;
     DefinirRegistroAberto(context);
-    const TSelOperadoraCompetencia selecao;
+    const TSelOperadoraCompetencia selecao(context.Conexao());
     const std::vector<TRegistroOperadora> lista = selecao.Listar();
     // Like the dialog, the open operator is the default filter when it is in the list.
     QString operadora;
@@ -321,7 +321,7 @@ int Selecionar(Context &context, Args &args)
 {
     if (const int opened = context.OpenDataFile(); opened != Done)
         return opened;
-    const TSelOperadoraCompetencia selecao;
+    const TSelOperadoraCompetencia selecao(context.Conexao());
     const std::vector<TRegistroOperadora> lista = selecao.Listar();
     if (lista.empty()) {
         context.Error(QStringLiteral("Atenção: ") + TSelOperadoraCompetencia::AvisoSelecionarVazio());
@@ -330,7 +330,7 @@ int Selecionar(Context &context, Args &args)
     const std::optional<TRegistroOperadora> registro = Localizar(lista, args);
     if (!registro)
         return NaoEncontrado(context);
-    selecao.Selecionar(*registro);
+    TSessao::Instance().Selecionar(registro->Chave());
     context.PrintJson(Registro(registro->OperadoraID, registro->Trimestre, registro->Nome));
     if (!context.silencioso)
         context.Print(QStringLiteral("Selecionado: ") + MaskRegistro(registro->OperadoraID) + QLatin1Char(' ') +
@@ -344,7 +344,7 @@ int Excluir(Context &context, Args &args)
     if (const int opened = context.OpenDataFile(); opened != Done)
         return opened;
     DefinirRegistroAberto(context);
-    TSelOperadoraCompetencia selecao;
+    TSelOperadoraCompetencia selecao(context.Conexao());
     const std::vector<TRegistroOperadora> lista = selecao.Listar();
     if (lista.empty()) {
         context.Error(QStringLiteral("Atenção: ") + TSelOperadoraCompetencia::AvisoExcluirVazio());
@@ -359,7 +359,9 @@ int Excluir(Context &context, Args &args)
         context.Error(QStringLiteral("(use --confirmar para confirmar)"));
         return Refused;
     }
-    selecao.Excluir(*registro);
+    selecao.Excluir(*registro, TSessao::Instance().Chave());
+    if (selecao.ExcluiuAtual())
+        TSessao::Instance().Fechar();
     context.PrintJson(Registro(registro->OperadoraID, registro->Trimestre, registro->Nome));
     if (!context.silencioso) {
         context.Print(QStringLiteral("Excluído: ") + MaskRegistro(registro->OperadoraID) + QLatin1Char(' ') +

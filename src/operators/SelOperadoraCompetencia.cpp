@@ -1,6 +1,5 @@
 #include "operators/SelOperadoraCompetencia.h"
 
-#include "db/Sessao.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
 #include "db/KRAppInfo.h"
@@ -15,8 +14,8 @@ QString Todos() { return QStringLiteral("Todos"); }
 
 }  // namespace
 
-TSelOperadoraCompetencia::TSelOperadoraCompetencia(TKRAppKey appKey)
-    : FKRTBOperadoraInfo(appKey), FDescricaoTrimestre(TKRAppInfo(appKey).FCompetenciaTexto)
+TSelOperadoraCompetencia::TSelOperadoraCompetencia(TZNConnection &connection, TKRAppKey appKey)
+    : FConnection(connection), FKRTBOperadoraInfo(appKey), FDescricaoTrimestre(TKRAppInfo(appKey).FCompetenciaTexto)
 {
 }
 
@@ -61,7 +60,7 @@ std::vector<TRegistroOperadora> TSelOperadoraCompetencia::Listar() const
     sql = ZNString::Replace(sql, QStringLiteral("%Nome%"), info.FCampoNome);
     sql = ZNString::Replace(sql, QStringLiteral("%CNPJ%"), info.FCampoCNPJ);
     sql = ZNString::Replace(sql, QStringLiteral("%Tabela%"), info.FNomeTabela);
-    TZNQuery query;
+    TZNQuery query(&FConnection);
     query.SetSQL(sql);
     query.Open();
     std::vector<TRegistroOperadora> rows;
@@ -119,11 +118,6 @@ std::vector<TRegistroOperadora> TSelOperadoraCompetencia::Filtrar(const std::vec
     return passed;
 }
 
-void TSelOperadoraCompetencia::Selecionar(const TRegistroOperadora &registro) const
-{
-    TSessao::Instance().Selecionar({registro.OperadoraID, registro.Trimestre});
-}
-
 QString TSelOperadoraCompetencia::AvisoSelecionarVazio()
 {
     return QStringLiteral("Selecione a Operadora e ") + QStringLiteral("o trimestre.") +
@@ -142,19 +136,16 @@ QString TSelOperadoraCompetencia::PerguntaExcluir(const TRegistroOperadora &regi
            QStringLiteral("Trimestre: ") + ZNString::FormatMask(registro.Trimestre, TFormatMask::fmTrimestre);
 }
 
-bool TSelOperadoraCompetencia::Excluir(const TRegistroOperadora &registro)
+bool TSelOperadoraCompetencia::Excluir(const TRegistroOperadora &registro, const TChaveRegistro &aberta)
 {
     // One statement: the cascading keys remove the item rows, movement and files with it.
     const int deleted =
         ZNData::Execute(QStringLiteral("delete from %1 where %2 = :pid_operadora and %3 = :pid_trimestre")
                             .arg(FKRTBOperadoraInfo.FNomeTabela, FKRTBOperadoraInfo.FCampoOperadoraID,
                                  FKRTBOperadoraInfo.FCampoCompetenciaID),
-                        {{QStringLiteral("pid_operadora"), registro.OperadoraID},
-                         {QStringLiteral("pid_trimestre"), registro.Trimestre}});
-    if (deleted > 0 && TSessao::Instance().Chave() == TChaveRegistro{registro.OperadoraID, registro.Trimestre}) {
+                        registro.Chave().Parametros(), &FConnection);
+    if (deleted > 0 && registro.Chave() == aberta)
         FExcluiuAtual = true;
-        TSessao::Instance().Fechar();
-    }
     return deleted > 0;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// Listing, filtering, choosing and deleting registrations (operator and quarter): the
-// rules of the selection dialog, also run by the command line.
+// Listing, filtering and deleting registrations (operator and quarter): the rules of the
+// selection dialog, also run by the command line. It works on the connection it is given; the
+// choice itself is the caller's to record in the session.
+#include "db/ChaveRegistro.h"
 #include "framework/ColunaLista.h"
 #include "operators/KRTBOperadoraInfo.h"
 
@@ -10,11 +12,15 @@
 
 namespace vela {
 
+class TZNConnection;
+
 struct TRegistroOperadora {
     QString OperadoraID;
     QString Nome;
     QString Trimestre;
     QString CNPJ;
+
+    TChaveRegistro Chave() const { return {OperadoraID, Trimestre}; }
 };
 
 // A filter choice: the value (empty for "Todos") and the text shown.
@@ -27,7 +33,7 @@ enum class TLimiteLista { Ultimos4, Ultimos8, Todos, Especificar };
 
 class TSelOperadoraCompetencia {
 public:
-    explicit TSelOperadoraCompetencia(TKRAppKey appKey = TKRAppKey::krkSIP);
+    explicit TSelOperadoraCompetencia(TZNConnection &connection, TKRAppKey appKey = TKRAppKey::krkSIP);
 
     // The kind's word for the period ("Trimestre") and the texts it goes into.
     const QString &DescricaoTrimestre() const { return FDescricaoTrimestre; }
@@ -48,9 +54,6 @@ public:
                                                    const QString &operadora, TLimiteLista limite,
                                                    const QString &trimestre = QString());
 
-    // Records the choice through the session: the options row remembers it and it becomes
-    // the key to open.
-    void Selecionar(const TRegistroOperadora &registro) const;
     static QString AvisoSelecionarVazio();
 
     static QString AvisoExcluirVazio();
@@ -59,11 +62,13 @@ public:
     // Clears ExcluiuAtual; the dialog calls it before asking.
     void IniciarExclusao() { FExcluiuAtual = false; }
     // Deletes the registration; its item rows, movement and generated files go with it.
-    // Sets ExcluiuAtual when it was the open one. Returns false when there was no such row.
-    bool Excluir(const TRegistroOperadora &registro);
+    // Sets ExcluiuAtual when it was `aberta`, the registration open now (the caller then
+    // closes it). Returns false when there was no such row.
+    bool Excluir(const TRegistroOperadora &registro, const TChaveRegistro &aberta);
     bool ExcluiuAtual() const { return FExcluiuAtual; }
 
 private:
+    TZNConnection &FConnection;
     TKRTBOperadoraInfo FKRTBOperadoraInfo;
     QString FDescricaoTrimestre;
     bool FExcluiuAtual = false;

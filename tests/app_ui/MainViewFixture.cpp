@@ -4,7 +4,6 @@
 
 #include "db/DBConnection.h"
 #include "framework/ZNApplication.h"
-#include "operators/SelOperadoraCompetencia.h"
 #include "db/Sessao.h"
 
 #include <QAction>
@@ -19,7 +18,7 @@ void MainViewTest::SetUp()
         TResultadoSelecao result;
         if (escolhaOperadora.isEmpty())
             return result;
-        TSelOperadoraCompetencia().Selecionar({escolhaOperadora, QString(), escolhaTrimestre, QString()});
+        TSessao::Instance().Selecionar({escolhaOperadora, escolhaTrimestre});
         result.ok = true;
         return result;
     });

@@ -6,7 +6,7 @@
 #include "db/ZNData.h"
 #include "db/KRMain.h"
 #include "framework/ZNApplication.h"
-#include "operators/SelOperadoraCompetencia.h"
+#include "db/Sessao.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -127,7 +127,7 @@ TEST_F(MainViewTest, RememberedQuarterGoneShowsTheNoticeAndTheSelection)
     Ativar();
     Registrar(QStringLiteral("201404"));
     // The options row remembers a quarter that is not registered.
-    TSelOperadoraCompetencia().Selecionar({kRegistro, QString(), QStringLiteral("201303"), QString()});
+    TSessao::Instance().Selecionar({kRegistro, QStringLiteral("201303")});
     TZNDialogSeam::ClearRecords();
     selecoes = 0;
     EXPECT_TRUE(window->AbrirBancoDados());

@@ -2,7 +2,6 @@
 #include "backup/KRManutencaoDB.h"
 #include "common/TestSupport.h"
 #include "framework/ZNApplication.h"
-#include "db/Sessao.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,15 +156,20 @@ TEST(ManutencaoDB, PathChecksAndQuestion)
         },
         TKRManutencaoDB::VerificarCaminho);
 
-    TSessao::Instance().DefinirBancoDados(home.Path(u"dados.sipd"_s));
-    const auto compactar = TKRManutencaoDB::Pergunta(home.Path(u"dados.sipd"_s), TManutencaoOperacao::Compactar);
+    const QString aberto = home.Path(u"dados.sipd"_s);
+    const auto compactar =
+        TKRManutencaoDB::Pergunta(home.Path(u"dados.sipd"_s), TManutencaoOperacao::Compactar, aberto);
     ASSERT_TRUE(compactar.has_value());
     EXPECT_EQ(compactar->FTexto,
               u"Para compactar o banco atual é necessário fechar o banco de dados\r\n\r\nConfirma?"_s);
     EXPECT_EQ(compactar->FTitulo, u"Compactar Banco"_s);
-    const auto reparar = TKRManutencaoDB::Pergunta(home.Path(u"dados.sipd"_s), TManutencaoOperacao::Reparar);
+    const auto reparar = TKRManutencaoDB::Pergunta(home.Path(u"dados.sipd"_s), TManutencaoOperacao::Reparar, aberto);
     ASSERT_TRUE(reparar.has_value());
     EXPECT_EQ(reparar->FTexto, u"Para reparar o banco atual é necessário fechar o banco de dados\r\n\r\nConfirma?"_s);
     EXPECT_EQ(reparar->FTitulo, u"Reparar Banco"_s);
-    EXPECT_FALSE(TKRManutencaoDB::Pergunta(home.Path(u"outro.sipd"_s), TManutencaoOperacao::Compactar).has_value());
+    EXPECT_FALSE(
+        TKRManutencaoDB::Pergunta(home.Path(u"outro.sipd"_s), TManutencaoOperacao::Compactar, aberto).has_value());
+    // With no data file open there is nothing to close first.
+    EXPECT_FALSE(
+        TKRManutencaoDB::Pergunta(home.Path(u"dados.sipd"_s), TManutencaoOperacao::Compactar, QString()).has_value());
 }

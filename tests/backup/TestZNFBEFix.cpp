@@ -77,7 +77,7 @@ TEST_F(MaintenanceTest, CompactOfTheOpenDataFileKeepsItsDataAndRemovesTheInterme
     {
         TZNFBEFix fix;
         fix.FEsperaLog = 0;
-        TKRManutencaoDB manutencao(fix);
+        TKRManutencaoDB manutencao(fix, Default());
         ASSERT_TRUE(manutencao.Executar(dataFile, TManutencaoOperacao::Compactar))
             << manutencao.FMensagem.FTexto.toStdString() << "\n"
             << manutencao.FMemo.join(u"\n"_s).toStdString();
@@ -95,10 +95,32 @@ TEST_F(MaintenanceTest, CompactOfTheOpenDataFileKeepsItsDataAndRemovesTheInterme
     EXPECT_EQ(Entries(), (QStringList{u"teste.sipd"_s, u"vela.ini"_s}));
 }
 
+// The run lets go of the data file through the connection it is given, whichever that is, and
+// opens that one again: here a connection of its own holds the file and the default one is closed.
+TEST_F(MaintenanceTest, TheGivenConnectionIsClosedDuringTheRunAndOpenedAgain)
+{
+    TZNConnection outra(u"outra-manutencao"_s);
+    outra.AssignSettings(Default());
+    Default().Disconnect();
+    outra.Connect();
+    for (const TManutencaoOperacao operacao : {TManutencaoOperacao::Compactar, TManutencaoOperacao::Reparar}) {
+        SCOPED_TRACE(TKRManutencaoDB::Palavra(operacao).toStdString());
+        TZNFBEFix fix;
+        fix.FEsperaLog = 0;
+        TKRManutencaoDB manutencao(fix, outra);
+        EXPECT_TRUE(manutencao.Executar(dataFile, operacao)) << manutencao.FMensagem.FTexto.toStdString() << "\n"
+                                                             << manutencao.FMemo.join(u"\n"_s).toStdString();
+        EXPECT_TRUE(outra.Connected());
+        EXPECT_FALSE(Default().Connected());
+        EXPECT_EQ(ReadDataFileInfo(outra).tables, before.tables);
+    }
+    outra.Disconnect();
+}
+
 TEST_F(MaintenanceTest, RepairOfTheOpenDataFileKeepsItsData)
 {
     TZNFBEFix fix;
-    TKRManutencaoDB manutencao(fix);
+    TKRManutencaoDB manutencao(fix, Default());
     ASSERT_TRUE(manutencao.Executar(dataFile, TManutencaoOperacao::Reparar))
         << manutencao.FMensagem.FTexto.toStdString();
     EXPECT_EQ(manutencao.FMemo, (QStringList{u"Reparando banco de dados..."_s, QString(), u"Processo concluído..."_s}));
@@ -146,7 +168,7 @@ TEST_F(MaintenanceTest, MissingToolFailsBeforeTheDataFileIsClosed)
         TZNFBEFix fix;
         fix.FGBak = home.Path(u"sem/gbak"_s);
         fix.FGFix = home.Path(u"sem/gfix"_s);
-        TKRManutencaoDB manutencao(fix);
+        TKRManutencaoDB manutencao(fix, Default());
         EXPECT_FALSE(manutencao.Executar(dataFile, c.operacao));
         EXPECT_EQ(manutencao.FMensagem.FTexto, c.message);
         EXPECT_EQ(manutencao.FMensagem.FTitulo,
@@ -192,7 +214,7 @@ TEST_F(MaintenanceTest, RestoreLogDecidesTheOutcomeAndAFailureKeepsTheIntermedia
         TZNFBEFix fix;
         fix.FEsperaLog = 0;
         fix.FGBak = gbak;
-        TKRManutencaoDB manutencao(fix);
+        TKRManutencaoDB manutencao(fix, Default());
         EXPECT_EQ(manutencao.Executar(dataFile, TManutencaoOperacao::Compactar), c.success);
         EXPECT_TRUE(manutencao.FMemo.join(u"\n"_s).contains(c.log));
         EXPECT_TRUE(Default().Connected());
@@ -239,7 +261,7 @@ TEST_F(MaintenanceTest, UnreadableLogIsReportedAfterTheRetries)
     fix.FEsperaLog = 0;
     fix.FTentativasLog = 3;
     fix.FGBak = gbak;
-    TKRManutencaoDB manutencao(fix);
+    TKRManutencaoDB manutencao(fix, Default());
     EXPECT_FALSE(manutencao.Executar(dataFile, TManutencaoOperacao::Compactar));
     EXPECT_TRUE(manutencao.FMensagem.FTexto.startsWith(u"Ocorreu um erro ao tentar ler o arquivo de log\r\n\r\n"_s))
         << manutencao.FMensagem.FTexto.toStdString();

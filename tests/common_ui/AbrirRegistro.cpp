@@ -1,6 +1,6 @@
 #include "common_ui/AbrirRegistro.h"
 
-#include "operators/SelOperadoraCompetencia.h"
+#include "db/Sessao.h"
 
 #include <QAction>
 
@@ -9,7 +9,7 @@ namespace vela::test {
 bool AbrirRegistro(TMainView &window, const QString &registro, const QString &trimestre)
 {
     TMainView::SetSelecaoHandler([registro, trimestre](QWidget *) {
-        TSelOperadoraCompetencia().Selecionar({registro, QString(), trimestre, QString()});
+        TSessao::Instance().Selecionar({registro, trimestre});
         return TResultadoSelecao{true, false};
     });
     window.Action(QStringLiteral("acSelecionarPeriodo"))->trigger();

@@ -12,7 +12,6 @@
 #include "db/Sessao.h"
 #include "db/ZNData.h"
 #include "framework/ui/ZNWindows.h"
-#include "operators/SelOperadoraCompetencia.h"
 
 #include <QAction>
 #include <QDialog>
@@ -52,7 +51,7 @@ protected:
         RegisterViews();
         TMainView::SetSelecaoHandler([](QWidget *) {
             TResultadoSelecao result;
-            TSelOperadoraCompetencia().Selecionar({kRegistroJanela, QString(), kTrimestreJanela, QString()});
+            TSessao::Instance().Selecionar({kRegistroJanela, kTrimestreJanela});
             result.ok = true;
             return result;
         });

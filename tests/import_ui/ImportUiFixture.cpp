@@ -10,7 +10,6 @@
 #include "db/ZNData.h"
 #include "framework/ui/ZNFrmProgress.h"
 #include "import/ui/ImportaMovimentoView.h"
-#include "operators/SelOperadoraCompetencia.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -34,7 +33,7 @@ void ImportUiTest::SetUp()
     RegisterViews();
     TMainView::SetSelecaoHandler([](QWidget *) {
         TResultadoSelecao result;
-        TSelOperadoraCompetencia().Selecionar({kRegistro, QString(), kTrimestre, QString()});
+        TSessao::Instance().Selecionar({kRegistro, kTrimestre});
         result.ok = true;
         return result;
     });

@@ -1,5 +1,6 @@
 #include "common/TestSupport.h"
 
+#include "db/DBConnection.h"
 #include "db/OperadoraDAL.h"
 #include "db/ZNData.h"
 #include "framework/ZNApplication.h"
@@ -61,13 +62,17 @@ protected:
         return keys;
     }
 
-    static qint64 Contar(const QString &sql) { return ZNData::Scalar(sql).toLongLong(); }
+    static qint64 Contar(const QString &sql, TZNConnection *connection = nullptr)
+    {
+        return ZNData::Scalar(sql, {}, connection).toLongLong();
+    }
+    static TZNConnection &Default() { return *TZNDBConnection::GetInstance().GetConnection(); }
 };
 
 TEST_F(SelOperadoraCompetenciaTest, TheListIsOrderedByOperatorThenLatestQuarterFirst)
 {
     RegistrarVarios();
-    const TSelOperadoraCompetencia selecao;
+    const TSelOperadoraCompetencia selecao(Default());
     const std::vector<TRegistroOperadora> lista = selecao.Listar();
     EXPECT_EQ(Chaves(lista), Lista({"000019/201402", "000019/201401", "000019/201304", "000019/201303", "000019/201302",
                                     "000019/201301", "100005/201402", "100005/201304"}));
@@ -93,7 +98,7 @@ TEST_F(SelOperadoraCompetenciaTest, TheListIsOrderedByOperatorThenLatestQuarterF
 TEST_F(SelOperadoraCompetenciaTest, FiltersAndLimits)
 {
     RegistrarVarios();
-    const std::vector<TRegistroOperadora> lista = TSelOperadoraCompetencia().Listar();
+    const std::vector<TRegistroOperadora> lista = TSelOperadoraCompetencia(Default()).Listar();
     struct Case {
         const char *operadora;
         TLimiteLista limite;
@@ -126,15 +131,15 @@ TEST_F(SelOperadoraCompetenciaTest, ChoosingOnAnEmptyOptionsTableInsertsTheRowTh
 {
     RegistrarVarios();
     ZNData::Execute(QStringLiteral("delete from opcao"));
-    const TSelOperadoraCompetencia selecao;
-    selecao.Selecionar({QStringLiteral("000019"), QStringLiteral("Saude Boa"), QStringLiteral("201401"), {}});
+    const TSelOperadoraCompetencia selecao(Default());
+    TSessao::Instance().Selecionar({QStringLiteral("000019"), QStringLiteral("201401")});
     EXPECT_EQ(Var("id_operadora"), QStringLiteral("000019"));
     EXPECT_EQ(Var("id_trimestre"), QStringLiteral("201401"));
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from opcao")), 1);
     EXPECT_EQ(ZNData::Scalar(QStringLiteral("select opcaoid from opcao")).toInt(), 1);
     EXPECT_EQ(ZNData::Scalar(QStringLiteral("select id_operadora from opcao")).toString(), QStringLiteral("000019"));
 
-    selecao.Selecionar({QStringLiteral("100005"), QStringLiteral("Dente Feliz"), QStringLiteral("201304"), {}});
+    TSessao::Instance().Selecionar({QStringLiteral("100005"), QStringLiteral("201304")});
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from opcao")), 1);
     EXPECT_EQ(ZNData::Scalar(QStringLiteral("select id_operadora from opcao where opcaoid = 1")).toString(),
               QStringLiteral("100005"));
@@ -147,28 +152,69 @@ TEST_F(SelOperadoraCompetenciaTest, DeletingCascadesAndFlagsTheOpenRegistration)
 {
     Registrar(QStringLiteral("000019"), QStringLiteral("201401"), QStringLiteral("Saude Boa"), true);
     Registrar(QStringLiteral("000019"), QStringLiteral("201402"), QStringLiteral("Saude Boa"), true);
-    TSelOperadoraCompetencia selecao;
-    selecao.Selecionar({QStringLiteral("000019"), QString(), QStringLiteral("201402"), {}});
+    TSelOperadoraCompetencia selecao(Default());
+    const TChaveRegistro aberta{QStringLiteral("000019"), QStringLiteral("201402")};
 
     selecao.IniciarExclusao();
-    EXPECT_TRUE(selecao.Excluir({QStringLiteral("000019"), QString(), QStringLiteral("201401"), {}}));
+    EXPECT_TRUE(selecao.Excluir({QStringLiteral("000019"), QString(), QStringLiteral("201401"), {}}, aberta));
     EXPECT_FALSE(selecao.ExcluiuAtual());
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from assistencial where id_trimestre = \"201401\"")), 0);
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from assistencial where id_trimestre = \"201402\"")), 504);
 
     selecao.IniciarExclusao();
-    EXPECT_TRUE(selecao.Excluir({QStringLiteral("000019"), QString(), QStringLiteral("201402"), {}}));
+    EXPECT_TRUE(selecao.Excluir({QStringLiteral("000019"), QString(), QStringLiteral("201402"), {}}, aberta));
     EXPECT_TRUE(selecao.ExcluiuAtual());
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from operadora")), 0);
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from assistencial")), 0);
     selecao.IniciarExclusao();
     EXPECT_FALSE(selecao.ExcluiuAtual());
-    EXPECT_FALSE(selecao.Excluir({QStringLiteral("000019"), QString(), QStringLiteral("201402"), {}}));
+    EXPECT_FALSE(selecao.Excluir({QStringLiteral("000019"), QString(), QStringLiteral("201402"), {}}, aberta));
+}
+
+// The selection works on the connection and the open registration it is given, and leaves the
+// session alone: deleting the session's registration in another data file does not close it.
+TEST_F(SelOperadoraCompetenciaTest, ListAndDeletionWorkOnTheGivenConnectionAndOpenRegistration)
+{
+    RegistrarVarios();
+    const TChaveRegistro daSessao{QStringLiteral("000019"), QStringLiteral("201402")};
+    ASSERT_TRUE(TSessao::Instance().Abrir(daSessao));
+
+    TZNConnection outra(QStringLiteral("outra-selecao"));
+    outra.AssignSettings(Default());
+    outra.Database = WriteTemplateFile(QStringLiteral("outro.sipd"));
+    outra.Connect();
+    for (const char *trimestre : {"201401", "201402"}) {
+        TOperadoraModel model;
+        model.Id_Operadora = QStringLiteral("000019");
+        model.Id_Trimestre = QString::fromLatin1(trimestre);
+        model.Nome = QStringLiteral("Saude Boa no outro");
+        TOperadoraDAL(&outra).Insert(model);
+    }
+
+    TSelOperadoraCompetencia selecao(outra);
+    EXPECT_EQ(Chaves(selecao.Listar()), Lista({"000019/201402", "000019/201401"}));
+
+    // The open registration given is another one than the session's.
+    const TChaveRegistro aberta{QStringLiteral("000019"), QStringLiteral("201401")};
+    selecao.IniciarExclusao();
+    EXPECT_TRUE(selecao.Excluir(selecao.Listar().front(), aberta));
+    EXPECT_FALSE(selecao.ExcluiuAtual());
+    selecao.IniciarExclusao();
+    EXPECT_TRUE(selecao.Excluir(selecao.Listar().front(), aberta));
+    EXPECT_TRUE(selecao.ExcluiuAtual());
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from operadora"), &outra), 0);
+
+    // The default data file and the session are as they were.
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from operadora")), 8);
+    EXPECT_TRUE(TSessao::Instance().Aberto());
+    EXPECT_EQ(TSessao::Instance().Chave(), daSessao);
+    EXPECT_EQ(Var("id_trimestre"), QStringLiteral("201402"));
+    outra.Disconnect();
 }
 
 TEST_F(SelOperadoraCompetenciaTest, MessagesAndTexts)
 {
-    const TSelOperadoraCompetencia selecao;
+    const TSelOperadoraCompetencia selecao(Default());
     EXPECT_EQ(selecao.Titulo(), QStringLiteral("Selecionar Operadora e Trimestre"));
     EXPECT_EQ(selecao.Cabecalho().value(1),
               QStringLiteral("Para excluir um Trimestre, selecione-o e clique em Excluir.<br>"));
@@ -186,7 +232,7 @@ TEST_F(SelOperadoraCompetenciaTest, TheOperatorViewShowsTheOpenRegistrationOnly)
 {
     RegistrarVarios();
     EXPECT_FALSE(TCompetenciaList::Abrir(TSessao::Instance().Chave()).has_value());
-    TSelOperadoraCompetencia().Selecionar({QStringLiteral("100005"), QString(), QStringLiteral("201402"), {}});
+    TSessao::Instance().Selecionar({QStringLiteral("100005"), QStringLiteral("201402")});
     const std::optional<TOperadoraAberta> aberta = TCompetenciaList::Abrir(TSessao::Instance().Chave());
     ASSERT_TRUE(aberta.has_value());
     EXPECT_EQ(aberta->ID_Operadora, QStringLiteral("100005"));

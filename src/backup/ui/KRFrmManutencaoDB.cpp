@@ -2,6 +2,7 @@
 
 #include "backup/KRManutencaoDB.h"
 #include "backup/ZNFBEFix.h"
+#include "db/DBConnection.h"
 #include "db/KRAppInfo.h"
 #include "db/Sessao.h"
 #include "framework/Errors.h"
@@ -60,12 +61,12 @@ bool TKRFrmManutencaoDB::Executar(const QString &path)
 {
     const TManutencaoOperacao operacao =
         FUi->rdbCompactar->isChecked() ? TManutencaoOperacao::Compactar : TManutencaoOperacao::Reparar;
-    if (const auto pergunta = TKRManutencaoDB::Pergunta(path, operacao)) {
+    if (const auto pergunta = TKRManutencaoDB::Pergunta(path, operacao, TSessao::Instance().NomeBancoDados())) {
         if (!ZNWindows::Confirm(pergunta->FTexto, pergunta->FTitulo, QMessageBox::No, this))
             return false;
     }
     TZNFBEFix fbeFix;
-    TKRManutencaoDB manutencao(fbeFix);
+    TKRManutencaoDB manutencao(fbeFix, *TZNDBConnection::GetInstance().GetConnection());
     manutencao.AddObserver(this);
     const bool sucesso = manutencao.Executar(path, operacao);
     // The memo ends as the run's record: every step, the restore's log and the closing line.

@@ -1,5 +1,6 @@
 #include "operators/ui/KRFrmSelOperadoraCompetencia.h"
 
+#include "db/DBConnection.h"
 #include "db/Sessao.h"
 #include "db/ui/ZNGrid.h"
 #include "framework/ui/ZNViewRouter.h"
@@ -29,7 +30,9 @@ QString Chave(const TRegistroOperadora &row) { return row.OperadoraID + QLatin1C
 }  // namespace
 
 TKRFrmSelOperadoraCompetencia::TKRFrmSelOperadoraCompetencia(QWidget *parent)
-    : TZNfrmDialogWH(parent), FUi(std::make_unique<Ui::KRFrmSelOperadoraCompetencia>())
+    : TZNfrmDialogWH(parent),
+      FSel(*TZNDBConnection::GetInstance().GetConnection()),
+      FUi(std::make_unique<Ui::KRFrmSelOperadoraCompetencia>())
 {
     setObjectName(QStringLiteral("KRFrmSelOperadoraCompetencia"));
     HeaderText()->setText(FSel.Cabecalho().join(QString()));
@@ -219,7 +222,7 @@ bool TKRFrmSelOperadoraCompetencia::Selecionar()
         ZNWindows::Warning(TSelOperadoraCompetencia::AvisoSelecionarVazio(), QStringLiteral("Atenção"), this);
         return false;
     }
-    return TratarErro(this, [&] { FSel.Selecionar(*row); });
+    return TratarErro(this, [&] { TSessao::Instance().Selecionar(row->Chave()); });
 }
 
 void TKRFrmSelOperadoraCompetencia::accept()
@@ -264,7 +267,9 @@ void TKRFrmSelOperadoraCompetencia::Excluir()
                             this))
         return;
     if (!TratarErro(this, [&] {
-            FSel.Excluir(row);
+            FSel.Excluir(row, TSessao::Instance().Chave());
+            if (FSel.ExcluiuAtual())
+                TSessao::Instance().Fechar();
             Recarregar();
         }))
         return;
