@@ -142,6 +142,8 @@ bool TMainView::AbrirBancoDados()
 bool TMainView::FinalizarAbertura()
 {
     SetStatusPath(NomeBancoDados().toLower());
+    // The file opened here is the one the program opens next time.
+    FKRMain.SalvarINI();
     TArquivosRecentes(FKRMain.GetNomeArquivoIni()).Adicionar(NomeBancoDados());
     AtualizarRecentes();
     ZNThemes::Apply(FKRMain.FTema);

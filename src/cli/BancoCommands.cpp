@@ -70,6 +70,8 @@ int Criar(Context &context, Args &args)
     const int opened = context.OpenDataFile(path);
     if (opened != Done)
         return opened;
+    // The new file is the one the next command, and the desktop, work on.
+    main.SalvarINI();
     if (!context.silencioso)
         context.Print(QStringLiteral("Banco de dados criado: ") + path);
     return context.silencioso && !context.json ? Done : PrintInfo(context);

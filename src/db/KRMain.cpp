@@ -364,7 +364,6 @@ bool TKRMain::AbrirBancoDados()
     // Generations a crash stopped: their temporary files, in the folders they were written to.
     const QVariant pastaXml = ZNData::Scalar(QStringLiteral("select pasta_xml from opcao where opcaoid = 1"));
     FSobras << GeraXmlRecuperacao::Concluir({QFileInfo(path).absolutePath(), pastaXml.toString()});
-    SalvarINI();
     return true;
 }
 
@@ -401,7 +400,9 @@ void TKRMain::SalvarComo(QString path)
                     ComExplicacao(ErrorMessage(error)));
     }
     TSessao::Instance().DefinirBancoDados(CaminhoCompleto(path));
-    AbrirBancoDados();
+    // The work goes on in the copy, the next time too.
+    if (AbrirBancoDados())
+        SalvarINI();
 }
 
 }  // namespace vela

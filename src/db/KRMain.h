@@ -17,6 +17,7 @@ public:
     // Reads the INI (writing it on the first run) and the data file named on the command
     // line (`arguments` without the program name).
     void LerINI(const QStringList &arguments = {});
+    // Names the open data file in the INI as the one to open next time.
     void SalvarINI();
     // Keeps the server's user and password in the settings file (see CredencialServidor).
     void GravarCredencialServidor(const QString &usuario, const QString &senha);
@@ -24,12 +25,13 @@ public:
     // Writes the template to `path`, replacing any file there.
     bool CriarBancoDados(const QString &path);
     // Opens the file named by "nome_banco_dados". Returns false when the ownership check
-    // refuses the file (see RefusalTitle/RefusalText); raises on any other failure.
+    // refuses the file (see RefusalTitle/RefusalText); raises on any other failure. The INI
+    // is left as it is: naming the file there is the caller's choice (SalvarINI).
     bool AbrirBancoDados();
     void FecharArquivo();
     bool FecharBancoDados();
     bool BancoPertenceAPP(const QString &appKey, const QString &path);
-    // Copies the open data file to `path` and goes on working in the copy.
+    // Copies the open data file to `path` and goes on working in the copy, the next time too.
     void SalvarComo(QString path);
     bool Conectado() const;
 

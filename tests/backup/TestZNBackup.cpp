@@ -104,7 +104,7 @@ TEST_F(BackupTest, BackupClosesTheOpenFileAndOpensItAgain)
     EXPECT_FALSE(observer.connectedDuringCopy);
     EXPECT_TRUE(main.Conectado());
     EXPECT_EQ(backup.FSubjectInfo.Position, backup.FSubjectInfo.Max);
-    EXPECT_EQ(FolderEntries(), (QStringList{u"copia.sipk"_s, u"teste.sipd"_s, u"vela.ini"_s}));
+    EXPECT_EQ(FolderEntries(), (QStringList{u"copia.sipk"_s, u"teste.sipd"_s}));
 }
 
 TEST_F(BackupTest, CancelledBackupLeavesNoFileAndTheDataFileOpen)
@@ -136,7 +136,7 @@ TEST_F(BackupTest, RestoreBringsBackTheDataOfTheBackup)
     EXPECT_TRUE(main.Conectado());
     EXPECT_EQ(BackupConfigRows(), 1);
     EXPECT_EQ(ZNData::Scalar(QStringLiteral("select OperadoraID from BackupConfig")).toString(), u"111111"_s);
-    EXPECT_EQ(FolderEntries(), (QStringList{u"copia.sipk"_s, u"teste.sipd"_s, u"vela.ini"_s}));
+    EXPECT_EQ(FolderEntries(), (QStringList{u"copia.sipk"_s, u"teste.sipd"_s}));
 }
 
 TEST_F(BackupTest, RefusedBackupsLeaveTheDataFileByteIdentical)

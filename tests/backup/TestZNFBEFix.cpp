@@ -92,7 +92,8 @@ TEST_F(MaintenanceTest, CompactOfTheOpenDataFileKeepsItsDataAndRemovesTheInterme
     const TDataFileInfo after = ReadDataFileInfo(Default());
     EXPECT_EQ(after.tables, before.tables);
     EXPECT_EQ(after.appKey, before.appKey);
-    EXPECT_EQ(Entries(), (QStringList{u"teste.sipd"_s, u"vela.ini"_s}));
+    // Nothing beside the data file: no intermediate copy, and the settings are not written.
+    EXPECT_EQ(Entries(), (QStringList{u"teste.sipd"_s}));
 }
 
 // The run lets go of the data file through the connection it is given, whichever that is, and

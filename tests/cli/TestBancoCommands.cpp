@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QSettings>
 
 using namespace vela;
 using namespace vela::test;
@@ -53,6 +54,36 @@ TEST_F(BancoCommands, CreateThenInfoShowsTheUpgradedFile)
     const CliRun last = Vela({QStringLiteral("banco"), QStringLiteral("info")});
     EXPECT_EQ(last.status, 0);
     EXPECT_TRUE(last.out.contains(path)) << last.out.toStdString();
+}
+
+// A command given another file works on it and leaves the last data file as it was: the next
+// command without a file, and the desktop, still open the one the person chose.
+TEST_F(BancoCommands, ACommandOnAnotherFileLeavesTheLastDataFileAsItWas)
+{
+    const QString outro = home.Path(QStringLiteral("outro.sipd"));
+    const QString escolhido = home.Path(QStringLiteral("escolhido.sipd"));
+    ASSERT_EQ(Vela({QStringLiteral("banco"), QStringLiteral("criar"), outro}).status, 0);
+    ASSERT_EQ(Vela({QStringLiteral("banco"), QStringLiteral("criar"), escolhido}).status, 0);
+    const QString ini = home.Path(QStringLiteral("vela.ini"));
+    const auto ultimo = [&] {
+        return QSettings(ini, QSettings::IniFormat).value(QStringLiteral("Database/Database")).toString().toStdString();
+    };
+    ASSERT_EQ(ultimo(), escolhido.toStdString());
+
+    const QList<QStringList> commands = {
+        {QStringLiteral("banco"), QStringLiteral("info"), outro},
+        {QStringLiteral("banco"), QStringLiteral("atualizar"), outro},
+        {QStringLiteral("--banco"), outro, QStringLiteral("operadora"), QStringLiteral("listar")},
+        {QStringLiteral("--banco"), outro, QStringLiteral("opcoes")},
+    };
+    for (const QStringList &command : commands) {
+        const CliRun run = Vela(command);
+        EXPECT_EQ(run.status, 0) << command.join(QLatin1Char(' ')).toStdString() << ": " << run.err.toStdString();
+        EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("Database/Database")).toString(), escolhido)
+            << command.join(QLatin1Char(' ')).toStdString();
+    }
+    const CliRun last = Vela({QStringLiteral("banco"), QStringLiteral("info")});
+    EXPECT_TRUE(last.out.contains(escolhido)) << last.out.toStdString();
 }
 
 TEST_F(BancoCommands, CreateAsksBeforeReplacing)

@@ -75,11 +75,20 @@ TEST_F(KRMainTest, CommandLineDataFileMustHaveTheDataExtension)
     EXPECT_FALSE(main.FHasError);
 }
 
-TEST_F(KRMainTest, OpeningRemembersTheFileInTheSettings)
+// Opening a file leaves the settings as they were (a command run on another file must not
+// change what the desktop opens next); SalvarINI names the open file there.
+TEST_F(KRMainTest, OpeningLeavesTheSettingsAndSalvarINIRemembersTheFile)
 {
     const QString path = OpenFreshDataFile(QStringLiteral("empresa.sipd"));
     TKRMain main;
     main.LerINI();
+    EXPECT_EQ(OpenPath(), home.Path(QStringLiteral("vela.sipd")));
+
+    TSessao::Instance().DefinirBancoDados(path);
+    ASSERT_TRUE(main.AbrirBancoDados());
+    main.SalvarINI();
+    TKRMain again;
+    again.LerINI();
     EXPECT_EQ(OpenPath(), path);
 }
 

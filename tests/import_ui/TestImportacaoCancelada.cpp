@@ -62,10 +62,14 @@ TEST_F(ImportUiTest, CancelDuringTheTransferLeavesTheMovementAsItWas)
         EXPECT_FALSE(wizard.button(QWizard::FinishButton)->isEnabled());
         EXPECT_FALSE(wizard.button(QWizard::CancelButton)->isEnabled());
         // The window answers while the run goes: wait for the transfer stage, then cancel.
-        ASSERT_TRUE(Esperar([&] { return terminou || wizard.Tarefa().Observador().Ultimo().GlobalPosition >= 2; }));
+        // The stage is the one seen here: the run goes on meanwhile and its next notice may be
+        // its recalculation's own, which starts counting again.
+        ASSERT_TRUE(Esperar([&] {
+            etapaDoCancelamento = wizard.Tarefa().Observador().Ultimo().GlobalPosition;
+            return terminou || etapaDoCancelamento >= 2;
+        }));
         ASSERT_FALSE(terminou) << "the run ended before the transfer could be cancelled";
         SaveScreen(&wizard, QStringLiteral("TImportaMovimentoView_Progresso"));
-        etapaDoCancelamento = wizard.Tarefa().Observador().Ultimo().GlobalPosition;
         bool canceladaAoAvisar = false;
         TZNDialogSeam::SetMessageHandler([&](const TMessageRecord &mensagem) {
             if (mensagem.kind == TMessageKind::Question)
