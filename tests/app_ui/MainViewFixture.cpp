@@ -1,9 +1,5 @@
 #include "MainViewFixture.h"
 
-#include "common_ui/MensagensGravadas.h"
-
-#include "db/DBConnection.h"
-#include "framework/ZNApplication.h"
 #include "db/Sessao.h"
 
 #include <QAction>
@@ -12,7 +8,7 @@ namespace vela::test {
 
 void MainViewTest::SetUp()
 {
-    TSessao::Instance().Fechar();
+    JanelaRegistradaTest::SetUp();
     TMainView::SetSelecaoHandler([this](QWidget *) {
         ++selecoes;
         TResultadoSelecao result;
@@ -22,22 +18,6 @@ void MainViewTest::SetUp()
         result.ok = true;
         return result;
     });
-}
-
-void MainViewTest::TearDown()
-{
-    window.reset();
-    TMainView::SetSelecaoHandler({});
-    if (TZNConnection *connection = TZNDBConnection::GetInstance().GetConnection())
-        connection->Disconnect();
-}
-
-void MainViewTest::Ativar(const QStringList &arguments)
-{
-    window = std::make_unique<TMainView>();
-    window->SetArguments(arguments);
-    window->resize(1100, 700);
-    window->FormActivate();
 }
 
 void MainViewTest::Registrar(const QString &trimestre, const QList<int> &contratacoes)
@@ -61,8 +41,6 @@ void MainViewTest::SelecionarRegistro(const QString &trimestre)
     Escolher(kRegistro, trimestre);
     window->Action(QStringLiteral("acSelecionarPeriodo"))->trigger();
 }
-
-QStringList MainViewTest::Mensagens() { return MensagensGravadas(); }
 
 bool MainViewTest::Habilitado(const char *action) const
 {

@@ -30,22 +30,12 @@ inline Identidade IdentidadeDe(const QString &path)
 
 class BackupUiTest : public JanelaRegistradaTest {
 protected:
-    // The UF the registration takes (NC for a national aggregate).
-    static QString UF()
-    {
-        const QString apontamento =
-            ZNData::Scalar(QStringLiteral("select tipo_apontamento from operadora where id_operadora = :po"),
-                           {{QStringLiteral("po"), kRegistroJanela}})
-                .toString();
-        return apontamento.startsWith(QLatin1Char('A'), Qt::CaseInsensitive) ? QStringLiteral("NC")
-                                                                             : QStringLiteral("SP");
-    }
     // Saves one movement row of "angiologia" with these events.
     static void Lancar(qint64 eventos)
     {
         TLancamentoEdit edit(TSessao::Instance().Chave(), 1, 1, QStringLiteral("angiologia"));
         TLancamentoLinha row;
-        row.ocorrencia = kTrimestreJanela;
+        row.ocorrencia = kTrimestre;
         row.uf = UF();
         row.eventos = eventos;
         const auto refusal = edit.Gravar(edit.Linha(row.ocorrencia, row.uf), row);
@@ -54,8 +44,8 @@ protected:
     // The events of that row; -1 when there is none.
     static qint64 Eventos()
     {
-        const auto row = TLancamentoEdit(TSessao::Instance().Chave(), 1, 1, QStringLiteral("angiologia"))
-                             .Linha(kTrimestreJanela, UF());
+        const auto row =
+            TLancamentoEdit(TSessao::Instance().Chave(), 1, 1, QStringLiteral("angiologia")).Linha(kTrimestre, UF());
         return row && row->eventos ? *row->eventos : -1;
     }
     // On the file page: the path, then "Avançar". Returns the page reached.

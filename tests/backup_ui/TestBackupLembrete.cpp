@@ -23,11 +23,11 @@ namespace {
 
 class BackupLembreteTest : public BackupUiTest {
 protected:
-    static TBackupConfig Config() { return TKRBackupLib(kRegistroJanela).LerConfiguracao(); }
+    static TBackupConfig Config() { return TKRBackupLib(kRegistro).LerConfiguracao(); }
     // A reminder every `dias` days, due `atraso` days ago.
     static void Agendar(int dias, int atraso)
     {
-        TKRBackupLib lib(kRegistroJanela);
+        TKRBackupLib lib(kRegistro);
         TBackupConfig config = lib.LerConfiguracao();
         config.FBackupAutomatico = QStringLiteral("S");
         config.FDiasBackup = dias;
@@ -104,7 +104,7 @@ TEST_F(BackupLembreteTest, LeavingAsksOnlyWhenTheBackupIsDue)
         SCOPED_TRACE(c.what);
         Agendar(c.dias, c.atraso);
         if (!c.automatico)
-            TKRBackupLib(kRegistroJanela).SetBackupAutomatico(false);
+            TKRBackupLib(kRegistro).SetBackupAutomatico(false);
         int perguntas = 0;
         // Cancelling the reminder keeps the program running.
         const bool fechou = Fechar([&](TKRFrmBackupConfirma &) {

@@ -73,7 +73,7 @@ TEST_F(BackupWizardTest, FilePageProposesANameAndRefusesBadOnes)
 {
     const QString pasta = home.Path(QString());
     const QString proposto =
-        QDir(AppPaths::DataFolder()).absolutePath() + QStringLiteral("/") + kRegistroJanela + QLatin1Char('_') +
+        QDir(AppPaths::DataFolder()).absolutePath() + QStringLiteral("/") + kRegistro + QLatin1Char('_') +
         RegionalFormats::FormatDate(QDate::currentDate()).remove(QLatin1Char('/')) + QLatin1Char('_');
     QStringList paginas;
     const int result = Assistente<TKRFrmBackupFazer>("acBackupFazer", [&](TKRFrmBackupFazer &wizard) {
@@ -138,7 +138,7 @@ TEST_F(BackupWizardTest, BackupThenRestoreBringsTheMovementBackAndReopensTheScre
     EXPECT_EQ(aberto, QUrl::fromLocalFile(QFileInfo(backup).absolutePath()));
     ASSERT_TRUE(QFileInfo(backup).size() > 0);
     ASSERT_TRUE(window->TrimestreAberto());
-    const TBackupConfig config = TKRBackupLib(kRegistroJanela).LerConfiguracao();
+    const TBackupConfig config = TKRBackupLib(kRegistro).LerConfiguracao();
     EXPECT_EQ(config.FPasta, QFileInfo(backup).absolutePath());
     EXPECT_EQ(config.FDataUltimoBackup, QDate::currentDate());
     EXPECT_EQ(config.FHoraUltimoBackup.size(), 6);
@@ -263,9 +263,8 @@ TEST_F(BackupWizardTest, SupportMailIsRefusedForABackupOver10MB)
 {
     const QString grande = home.Path(QStringLiteral("grande.sipk"));
     Gravar(grande, QByteArray(11 * 1024 * 1024, 'x'));
-    TKRFrmBackupMensagem mensagem(
-        TSessao::Instance().NomeBancoDados(), grande,
-        {kRegistroJanela, QStringLiteral("11222333000181"), QStringLiteral("Saúde Boa Ltda")});
+    TKRFrmBackupMensagem mensagem(TSessao::Instance().NomeBancoDados(), grande,
+                                  {kRegistro, QStringLiteral("11222333000181"), QStringLiteral("Saúde Boa Ltda")});
     mensagem.show();
     EXPECT_FALSE(Controle<QPushButton>(mensagem, "btnEnviarSuporte")->isEnabled());
     EXPECT_TRUE(Controle<QLabel>(mensagem, "lblAvisoAnexo")->isVisible());
@@ -277,7 +276,7 @@ TEST_F(BackupWizardTest, SupportMailIsRefusedForABackupOver10MB)
     // A small backup can go, but not without a mail server in the options.
     const QString pequeno = home.Path(QStringLiteral("pequeno.sipk"));
     Gravar(pequeno, QByteArray(1000, 'x'));
-    TKRFrmBackupMensagem pronto(TSessao::Instance().NomeBancoDados(), pequeno, {kRegistroJanela, QString(), QString()});
+    TKRFrmBackupMensagem pronto(TSessao::Instance().NomeBancoDados(), pequeno, {kRegistro, QString(), QString()});
     ASSERT_TRUE(Controle<QPushButton>(pronto, "btnEnviarSuporte")->isEnabled());
     Controle<QPushButton>(pronto, "btnEnviarSuporte")->click();
     EXPECT_EQ(Titulos(), QStringList{QStringLiteral("Servidor SMTP não configurado")});

@@ -3,6 +3,7 @@
 #include "BackupUiFixture.h"
 
 #include "backup/ui/KRFrmManutencaoDB.h"
+#include "db/DBConnection.h"
 #include "db/KRAppInfo.h"
 #include "db/KRMain.h"
 #include "framework/ZNApplication.h"

@@ -69,30 +69,30 @@ TEST_F(ImportUiTest, GoodFileThroughEveryPageEndsWithTheSuccessMessageAndTheTota
     Importar([&](TImportaMovimentoView &wizard) {
         EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Importar Movimento"));
         EXPECT_EQ(wizard.currentId(), TImportaMovimentoView::kInicial);
-        EXPECT_TRUE(Filho<QRadioButton>(wizard, "rbtCSV")->isChecked());
-        EXPECT_TRUE(Filho<QCheckBox>(wizard, "chkMovimentoCompleto")->isChecked()) << "the stored option";
+        EXPECT_TRUE(Controle<QRadioButton>(wizard, "rbtCSV")->isChecked());
+        EXPECT_TRUE(Controle<QCheckBox>(wizard, "chkMovimentoCompleto")->isChecked()) << "the stored option";
         SaveScreen(&wizard, QStringLiteral("TImportaMovimentoView_Inicio"));
         wizard.next();
         ASSERT_EQ(wizard.currentId(), TImportaMovimentoView::kSelecionar);
-        EXPECT_EQ(Filho<QLabel>(wizard, "lblTipo")->text(), QStringLiteral("Texto"));
-        EXPECT_FALSE(Filho<QGroupBox>(wizard, "gbCSV")->isHidden());
+        EXPECT_EQ(Controle<QLabel>(wizard, "lblTipo")->text(), QStringLiteral("Texto"));
+        EXPECT_FALSE(Controle<QGroupBox>(wizard, "gbCSV")->isHidden());
 
         // Nothing typed, then a missing file: the wizard stays.
         wizard.next();
         EXPECT_EQ(wizard.currentId(), TImportaMovimentoView::kSelecionar);
-        Filho<QLineEdit>(wizard, "edtPath")->setText(home.Path(QStringLiteral("nada.csv")));
+        Controle<QLineEdit>(wizard, "edtPath")->setText(home.Path(QStringLiteral("nada.csv")));
         wizard.next();
         EXPECT_EQ(wizard.currentId(), TImportaMovimentoView::kSelecionar);
 
         TZNDialogSeam::SetNextFileName(arquivo);
-        Filho<QAbstractButton>(wizard, "btnProcurar")->click();
-        EXPECT_EQ(Filho<QLineEdit>(wizard, "edtPath")->text(), arquivo);
-        Filho<QCheckBox>(wizard, "chkTemCabecalho")->setChecked(true);
-        Filho<QCheckBox>(wizard, "chkMovimentoCompleto")->setChecked(false);
+        Controle<QAbstractButton>(wizard, "btnProcurar")->click();
+        EXPECT_EQ(Controle<QLineEdit>(wizard, "edtPath")->text(), arquivo);
+        Controle<QCheckBox>(wizard, "chkTemCabecalho")->setChecked(true);
+        Controle<QCheckBox>(wizard, "chkMovimentoCompleto")->setChecked(false);
         SaveScreen(&wizard, QStringLiteral("TImportaMovimentoView_Arquivo"));
         wizard.next();
         ASSERT_EQ(wizard.currentId(), TImportaMovimentoView::kConcluir) << "no header page for a text file";
-        EXPECT_FALSE(Filho<QLabel>(wizard, "lblExcluidos")->isHidden());
+        EXPECT_FALSE(Controle<QLabel>(wizard, "lblExcluidos")->isHidden());
         ASSERT_TRUE(Concluir(wizard));
     });
     EXPECT_EQ(TZNDialogSeam::FileDialogs().size(), 1);
@@ -133,25 +133,25 @@ TEST_F(ImportUiTest, RefusedLinesOpenTheErrorViewWithTheirCountsAndTexts)
         auto &view = dynamic_cast<TImportaMovimentoErroView &>(dialog);
         view.show();
         EXPECT_EQ(view.windowTitle(), QStringLiteral("Erros de Importação"));
-        EXPECT_TRUE(Filho<QRadioButton>(view, "rbtTudo")->isChecked());
+        EXPECT_TRUE(Controle<QRadioButton>(view, "rbtTudo")->isChecked());
         erros = view.Erros();
         status = view.Status();
         EXPECT_EQ(view.Modelo().rowCount(), 3) << "every line";
         SaveScreen(&view, QStringLiteral("TImportaMovimentoErroView"));
-        Filho<QRadioButton>(view, "rbtSomenteErros")->click();
+        Controle<QRadioButton>(view, "rbtSomenteErros")->click();
         for (int row = 0; row < view.Modelo().rowCount(); ++row)
             visto << QString::number(view.Modelo().Linha(row).Linha) + QLatin1Char(':') + view.Modelo().Linha(row).Erro;
-        Filho<QTableView>(view, "grdErros")->setCurrentIndex(view.Modelo().index(1, TRevisaoModel::kLinha));
-        EXPECT_EQ(Filho<QLineEdit>(view, "edtConteudo")->text(),
+        Controle<QTableView>(view, "grdErros")->setCurrentIndex(view.Modelo().index(1, TRevisaoModel::kLinha));
+        EXPECT_EQ(Controle<QLineEdit>(view, "edtConteudo")->text(),
                   QStringLiteral("1;1;naoExiste;%1;201405;1;5;0").arg(UF()));
-        EXPECT_TRUE(Filho<QPlainTextEdit>(view, "edtErro")
+        EXPECT_TRUE(Controle<QPlainTextEdit>(view, "edtErro")
                         ->toPlainText()
                         .contains(QStringLiteral("O ítem informado 'naoExiste' não existe")));
-        Filho<QRadioButton>(view, "rbtSomenteAvisos")->click();
+        Controle<QRadioButton>(view, "rbtSomenteAvisos")->click();
         EXPECT_EQ(view.Modelo().rowCount(), 0);
-        Filho<QAbstractButton>(view, "btnImprimir")->click();
-        EXPECT_TRUE(Filho<QRadioButton>(view, "rbtSomenteErros")->isChecked());
-        Filho<QAbstractButton>(view, "btnFechar")->click();
+        Controle<QAbstractButton>(view, "btnImprimir")->click();
+        EXPECT_TRUE(Controle<QRadioButton>(view, "rbtSomenteErros")->isChecked());
+        Controle<QAbstractButton>(view, "btnFechar")->click();
         return view.result();
     };
     Importar([&](TImportaMovimentoView &wizard) {
@@ -159,7 +159,7 @@ TEST_F(ImportUiTest, RefusedLinesOpenTheErrorViewWithTheirCountsAndTexts)
         ASSERT_TRUE(Concluir(wizard));
         EXPECT_TRUE(wizard.isVisible()) << "the wizard stays open";
         EXPECT_TRUE(wizard.button(QWizard::FinishButton)->isEnabled());
-        EXPECT_FALSE(Filho<QLabel>(wizard, "lblCliqueConcluir")->isHidden());
+        EXPECT_FALSE(Controle<QLabel>(wizard, "lblCliqueConcluir")->isHidden());
     });
     EXPECT_EQ(erros, 2);
     EXPECT_EQ(status, QStringList({QStringLiteral("Erros:"), QStringLiteral("2"), QStringLiteral("Avisos:"),

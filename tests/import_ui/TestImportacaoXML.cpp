@@ -53,21 +53,21 @@ TEST_F(ImportUiTest, SubmissionOfAnotherOperatorIsShownAndRefusedOnTheHeaderPage
     const QString outra = Arquivo(QStringLiteral("outra.xsip"), Envio("654321", UF().toLatin1()));
     const auto antes = Retrato();
     Importar([&](TImportaMovimentoView &wizard) {
-        Filho<QRadioButton>(wizard, "rbtXML")->click();
+        Controle<QRadioButton>(wizard, "rbtXML")->click();
         wizard.next();
-        EXPECT_EQ(Filho<QLabel>(wizard, "lblTipo")->text(), QStringLiteral("XML"));
-        EXPECT_TRUE(Filho<QGroupBox>(wizard, "gbCSV")->isHidden()) << "no heading choice for XML";
-        Filho<QLineEdit>(wizard, "edtPath")->setText(outra);
+        EXPECT_EQ(Controle<QLabel>(wizard, "lblTipo")->text(), QStringLiteral("XML"));
+        EXPECT_TRUE(Controle<QGroupBox>(wizard, "gbCSV")->isHidden()) << "no heading choice for XML";
+        Controle<QLineEdit>(wizard, "edtPath")->setText(outra);
         wizard.next();
         ASSERT_EQ(wizard.currentId(), TImportaMovimentoView::kInformacoes);
-        EXPECT_EQ(Filho<QLineEdit>(wizard, "edtRegistroANS")->text(), QStringLiteral("65432-1"));
-        EXPECT_TRUE(Filho<QLineEdit>(wizard, "edtRegistroANS")->styleSheet().contains(QStringLiteral("red")));
-        EXPECT_EQ(Filho<QLineEdit>(wizard, "edtCNPJ")->text(), QStringLiteral("03.589.068/0001-46"));
-        EXPECT_EQ(Filho<QLineEdit>(wizard, "edtNomeAplicativo")->text(), QStringLiteral("Gerador"));
-        EXPECT_EQ(Filho<QLineEdit>(wizard, "edtVersao")->text(), QStringLiteral("2.1"));
-        EXPECT_EQ(Filho<QLabel>(wizard, "cxlblAviso")->text(),
+        EXPECT_EQ(Controle<QLineEdit>(wizard, "edtRegistroANS")->text(), QStringLiteral("65432-1"));
+        EXPECT_TRUE(Controle<QLineEdit>(wizard, "edtRegistroANS")->styleSheet().contains(QStringLiteral("red")));
+        EXPECT_EQ(Controle<QLineEdit>(wizard, "edtCNPJ")->text(), QStringLiteral("03.589.068/0001-46"));
+        EXPECT_EQ(Controle<QLineEdit>(wizard, "edtNomeAplicativo")->text(), QStringLiteral("Gerador"));
+        EXPECT_EQ(Controle<QLineEdit>(wizard, "edtVersao")->text(), QStringLiteral("2.1"));
+        EXPECT_EQ(Controle<QLabel>(wizard, "cxlblAviso")->text(),
                   QStringLiteral("Este arquivo não pertence a operadora ativa"));
-        EXPECT_FALSE(Filho<QLabel>(wizard, "cxlblAviso")->isHidden());
+        EXPECT_FALSE(Controle<QLabel>(wizard, "cxlblAviso")->isHidden());
         EXPECT_FALSE(wizard.button(QWizard::NextButton)->isEnabled()) << "only back or cancel";
         SaveScreen(&wizard, QStringLiteral("TImportaMovimentoView_OutraOperadora"));
         wizard.next();
@@ -76,10 +76,10 @@ TEST_F(ImportUiTest, SubmissionOfAnotherOperatorIsShownAndRefusedOnTheHeaderPage
         // Back to the text kind: the heading choice returns and the path is cleared.
         wizard.back();
         wizard.back();
-        Filho<QRadioButton>(wizard, "rbtCSV")->click();
+        Controle<QRadioButton>(wizard, "rbtCSV")->click();
         wizard.next();
-        EXPECT_FALSE(Filho<QGroupBox>(wizard, "gbCSV")->isHidden());
-        EXPECT_TRUE(Filho<QLineEdit>(wizard, "edtPath")->text().isEmpty());
+        EXPECT_FALSE(Controle<QGroupBox>(wizard, "gbCSV")->isHidden());
+        EXPECT_TRUE(Controle<QLineEdit>(wizard, "edtPath")->text().isEmpty());
         wizard.reject();
     });
     EXPECT_NE(resultado, QDialog::Accepted);
@@ -100,14 +100,15 @@ TEST_F(ImportUiTest, OwnSubmissionGoesThroughTheConverterWindowIntoTheMovement)
                          [&terminou] { terminou = true; });
         EXPECT_TRUE(Esperar([&terminou] { return terminou; }));
         converteu = conversor.Convertido();
-        EXPECT_EQ(Filho<QProgressBar>(conversor, "pb2")->value(), Filho<QProgressBar>(conversor, "pb2")->maximum());
+        EXPECT_EQ(Controle<QProgressBar>(conversor, "pb2")->value(),
+                  Controle<QProgressBar>(conversor, "pb2")->maximum());
         SaveScreen(&conversor, QStringLiteral("TImportaMovimentoConverteView"));
         return conversor.result();
     };
     Importar([&](TImportaMovimentoView &wizard) {
         ASSERT_EQ(Selecionar(wizard, true, envio), TImportaMovimentoView::kInformacoes);
-        EXPECT_TRUE(Filho<QLabel>(wizard, "cxlblAviso")->isHidden());
-        EXPECT_EQ(Filho<QLineEdit>(wizard, "edtRegistroANS")->text(), QStringLiteral("00001-9"));
+        EXPECT_TRUE(Controle<QLabel>(wizard, "cxlblAviso")->isHidden());
+        EXPECT_EQ(Controle<QLineEdit>(wizard, "edtRegistroANS")->text(), QStringLiteral("00001-9"));
         EXPECT_TRUE(wizard.button(QWizard::NextButton)->isEnabled());
         SaveScreen(&wizard, QStringLiteral("TImportaMovimentoView_Cabecalho"));
         wizard.next();
@@ -134,7 +135,7 @@ TEST_F(ImportUiTest, CutSubmissionIsRefusedByTheConverterWindowAndNothingIsImpor
                          [&terminou] { terminou = true; });
         EXPECT_TRUE(Esperar([&terminou] { return terminou; }));
         ficouAberta = conversor.isVisible();
-        Filho<QPushButton>(conversor, "btnCancelar")->click();
+        Controle<QPushButton>(conversor, "btnCancelar")->click();
         EXPECT_FALSE(conversor.isVisible());
         return conversor.result();
     };
@@ -157,8 +158,8 @@ TEST_F(ImportUiTest, LayoutPagesShowTheReadersColumnsAndTheConvertersElements)
     QList<QUrl> abertos;
     TImportaMovimentoView::SetAbrirEndereco([&abertos](const QUrl &url) { abertos << url; });
     Importar([&](TImportaMovimentoView &wizard) {
-        emit Filho<QLabel>(wizard, "lblLayoutCSV")->linkActivated(QStringLiteral("csv"));
-        emit Filho<QLabel>(wizard, "lblLayoutXML")->linkActivated(QStringLiteral("xml"));
+        emit Controle<QLabel>(wizard, "lblLayoutCSV")->linkActivated(QStringLiteral("csv"));
+        emit Controle<QLabel>(wizard, "lblLayoutXML")->linkActivated(QStringLiteral("xml"));
         wizard.reject();
     });
     ASSERT_EQ(abertos.size(), 2);

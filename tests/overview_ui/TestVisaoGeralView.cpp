@@ -1,14 +1,7 @@
 // The overview page as the main window shows it once a quarter opens: its figures, its charts,
 // the next-step link that runs the command, and its one-page report.
-#include "app/MainView.h"
-#include "app/Startup.h"
-#include "common/TestSupport.h"
-#include "common_ui/AbrirRegistro.h"
-#include "db/DBConnection.h"
-#include "db/Sessao.h"
+#include "common_ui/JanelaRegistrada.h"
 #include "entry/LancamentoEdit.h"
-#include "framework/ui/ZNViewRouter.h"
-#include "framework/ui/ZNWindows.h"
 #include "framework_ui/ScreenShot.h"
 #include "operators/RegrasOperadora.h"
 #include "overview/ui/VisaoGeralView.h"
@@ -19,7 +12,6 @@
 #include <QCommandLinkButton>
 #include <QDate>
 #include <QLabel>
-#include <QMap>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -30,44 +22,15 @@
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
-#include <functional>
 
 namespace vela::test {
 namespace {
 
-const QString kRegistro = QStringLiteral("000019");
-
-class VisaoGeralViewTest : public ::testing::Test {
+class VisaoGeralViewTest : public JanelaRegistradaTest {
 protected:
-    using Handler = std::function<int(QDialog &)>;
-
-    void SetUp() override
+    VisaoGeralViewTest()
+        : JanelaRegistradaTest({.tamanho = QSize(1280, 900), .abrirNoSetUp = false, .aguardarSemResposta = true})
     {
-        RegisterViews();
-        TSessao::Instance().Fechar();
-        TMainView::SetSelecaoHandler([](QWidget *) { return TResultadoSelecao{}; });
-        TZNDialogSeam::SetDialogHandler([this](QDialog &dialog) {
-            const auto handler = FHandlers.constFind(TZNViewRouter::ClassNameOf(dialog.metaObject()->className()));
-            return handler != FHandlers.constEnd() ? (*handler)(dialog) : Aguardar(dialog);
-        });
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        TMainView::SetSelecaoHandler({});
-        TZNDialogSeam::SetDialogHandler({});
-        if (TZNConnection *connection = TZNDBConnection::GetInstance().GetConnection())
-            connection->Disconnect();
-    }
-
-    static int Aguardar(QDialog &dialog)
-    {
-        dialog.setResult(-1);
-        dialog.show();
-        EXPECT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.isVisible(); }, 120000))
-            << dialog.objectName().toStdString();
-        return dialog.result();
     }
 
     static void Registrar(const QString &trimestre)
@@ -93,23 +56,16 @@ protected:
     // Two quarters with movement, then 2014/04 chosen through the selection command.
     void Abrir()
     {
-        window = std::make_unique<TMainView>();
-        window->resize(1280, 900);
-        window->FormActivate();
+        Ativar();
         Registrar(QStringLiteral("201403"));
         Registrar(QStringLiteral("201404"));
         Lancar(QStringLiteral("201403"), QStringLiteral("consultaMedProntSoc"), 40, 400000);
         Lancar(QStringLiteral("201404"), QStringLiteral("consultaMedProntSoc"), 50, 1250000);
         Lancar(QStringLiteral("201404"), QStringLiteral("exames"), 30, 98765);
-        ASSERT_TRUE(AbrirRegistro(*window, kRegistro, QStringLiteral("201404")));
+        AbrirTrimestre(QStringLiteral("201404"));
     }
 
     TVisaoGeralView *Pagina() const { return qobject_cast<TVisaoGeralView *>(window->CurrentView()); }
-
-    TempHome home;
-    TZNDialogSeamScope seam;
-    std::unique_ptr<TMainView> window;
-    QMap<QString, Handler> FHandlers;
 };
 
 // The value axis of a chart: its labels print whole units.
@@ -180,11 +136,9 @@ TEST_F(VisaoGeralViewTest, OpeningAQuarterShowsItsOverview)
 
 TEST_F(VisaoGeralViewTest, ChartsOfAQuarterWithoutMovementLabelEachTickOnce)
 {
-    window = std::make_unique<TMainView>();
-    window->resize(1280, 900);
-    window->FormActivate();
+    Ativar();
     Registrar(QStringLiteral("201404"));
-    ASSERT_TRUE(AbrirRegistro(*window, kRegistro, QStringLiteral("201404")));
+    ASSERT_NO_FATAL_FAILURE(AbrirTrimestre(QStringLiteral("201404")));
     TVisaoGeralView *pagina = Pagina();
     ASSERT_NE(pagina, nullptr);
     for (QChartView *grafico : {pagina->GraficoDespesa(), pagina->GraficoEventos(), pagina->GraficoHistorico()}) {
@@ -209,7 +163,7 @@ TEST_P(VisaoGeralViewComandoTest, ACommandClosedWithoutOkLeavesThePageCurrent)
     const bool peloLink = GetParam();
     Abrir();
     bool validou = false;
-    FHandlers.insert(QStringLiteral("TValidaMovimentoView"), [&](QDialog &dialog) {
+    Responder(QStringLiteral("TValidaMovimentoView"), [&](QDialog &dialog) {
         auto &view = dynamic_cast<TValidaMovimentoView &>(dialog);
         view.Validar();
         validou = true;
@@ -241,7 +195,7 @@ TEST_F(VisaoGeralViewTest, PrintShowsTheOnePageReportInThePreview)
     Abrir();
     int paginas = -1;
     QStringList linhas;
-    FHandlers.insert(QStringLiteral("TZNfrmFastReport"), [&](QDialog &dialog) {
+    Responder(QStringLiteral("TZNfrmFastReport"), [&](QDialog &dialog) {
         auto &preview = dynamic_cast<TZNfrmFastReport &>(dialog);
         dialog.show();
         EXPECT_TRUE(QTest::qWaitFor([&preview] { return preview.Pronto(); }, 30000));

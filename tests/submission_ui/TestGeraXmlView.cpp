@@ -96,8 +96,8 @@ protected:
     {
         ZNData::Execute(QStringLiteral("insert into envio (id_operadora, id_trimestre, sequencial, data, hora, "
                                        "nome_arquivo) values (:pop, :ptri, :pseq, current_date, \"090000\", \"x\")"),
-                        {{QStringLiteral("pop"), kRegistroUi},
-                         {QStringLiteral("ptri"), kTrimestreUi},
+                        {{QStringLiteral("pop"), kRegistro},
+                         {QStringLiteral("ptri"), kTrimestre},
                          {QStringLiteral("pseq"), sequencial}});
     }
 
