@@ -19,9 +19,6 @@
 
 namespace vela::test {
 
-inline const QString kRegistro = QStringLiteral("000019");
-inline const QString kTrimestre = QStringLiteral("201404");
-
 // A control of a screen by its object name (the names of its Designer form).
 template <class T> T *Controle(QWidget &form, const char *name)
 {
@@ -60,6 +57,12 @@ struct TPerfilRegistro {
 };
 
 class JanelaRegistradaTest : public ::testing::Test {
+public:
+    // The registration the screens' tests work on. Members, not namespace constants: other
+    // fixtures linked into the same programs name another quarter kTrimestre.
+    static inline const QString kRegistro = QStringLiteral("000019");
+    static inline const QString kTrimestre = QStringLiteral("201404");
+
 protected:
     using Handler = std::function<int(QDialog &dialog)>;
 

@@ -1,6 +1,6 @@
 // The comparison of a generated file with the figures the generation would write now, and of
 // two files, through the core: what differs, what does not, and the files it refuses.
-#include "totals/TotalsFixture.h"
+#include "common/TotalsFixture.h"
 
 #include "comparison/Comparacao.h"
 #include "comparison/FonteArquivoSIP.h"

@@ -26,8 +26,8 @@ void LinhaSemTotais(const QString &item, const QString &sequencia, int eventos)
                                    "id_segmentacao, id_trimestre_ocorrencia, id_uf, id_item, id_sequencia, "
                                    "total_evento_ocorrido) values (:pop, :ptri, 1, 1, \"201401\", \"SP\", :pitem, "
                                    ":pseq, :pev)"),
-                    {{QStringLiteral("pop"), kRegistro},
-                     {QStringLiteral("ptri"), kTrimestre},
+                    {{QStringLiteral("pop"), JanelaRegistradaTest::kRegistro},
+                     {QStringLiteral("ptri"), JanelaRegistradaTest::kTrimestre},
                      {QStringLiteral("pitem"), item},
                      {QStringLiteral("pseq"), sequencia},
                      {QStringLiteral("pev"), eventos}});

@@ -39,8 +39,8 @@ QString TotalItem(const QString &item)
     auto query = ZNData::CreateQuery(QStringLiteral(
         "select total_evento_ocorrido, total_despesa_liquida from assistencial where id_operadora = "
         ":po and id_trimestre = :pt and id_tipo_contratacao = 1 and id_segmentacao = 1 and id_item = :pi"));
-    query->Bind(QStringLiteral("po"), kRegistro);
-    query->Bind(QStringLiteral("pt"), kTrimestre);
+    query->Bind(QStringLiteral("po"), JanelaRegistradaTest::kRegistro);
+    query->Bind(QStringLiteral("pt"), JanelaRegistradaTest::kTrimestre);
     query->Bind(QStringLiteral("pi"), item);
     query->Open();
     if (!query->Next())

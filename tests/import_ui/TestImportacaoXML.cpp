@@ -44,7 +44,7 @@ QString Movimento(const QString &item)
 {
     return ZNData::Scalar(QStringLiteral("select total_evento_ocorrido || '/' || total_despesa_liquida from "
                                          "assistencial_uf where id_operadora = :po and id_item = :pi"),
-                          {{QStringLiteral("po"), kRegistro}, {QStringLiteral("pi"), item}})
+                          {{QStringLiteral("po"), JanelaRegistradaTest::kRegistro}, {QStringLiteral("pi"), item}})
         .toString();
 }
 

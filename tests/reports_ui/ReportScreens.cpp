@@ -2,7 +2,7 @@
 
 #include "common_ui/MensagensGravadas.h"
 
-#include "SampleReport.h"
+#include "common/SampleReport.h"
 #include "app/Startup.h"
 #include "db/DBConnection.h"
 #include "db/Sessao.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The main window over a data file with one registration and some movement, message boxes
 // and dialogs answered by the test, and helpers for the report preview.
-#include "totals/TotalsFixture.h"
+#include "common/TotalsFixture.h"
 
 #include "app/MainView.h"
 #include "app_ui/QStringPrinter.h"

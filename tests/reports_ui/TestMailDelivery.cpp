@@ -1,5 +1,5 @@
 // Delivery of a report by mail to a local SMTP server started by the test.
-#include "SampleReport.h"
+#include "common/SampleReport.h"
 #include "SmtpSink.h"
 #include "common/TestSupport.h"
 #include "framework/Errors.h"

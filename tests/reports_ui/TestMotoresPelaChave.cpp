@@ -2,8 +2,8 @@
 // that mirror the open one: with those variables cleared, or naming another registration of
 // the data file, an import, both recalculations, the validation, the XML file and the
 // reports give exactly what they give with the registration open.
-#include "SampleReport.h"
-#include "totals/TotalsFixture.h"
+#include "common/SampleReport.h"
+#include "common/TotalsFixture.h"
 
 #include "db/Sessao.h"
 #include "db/ZNData.h"

@@ -1,6 +1,6 @@
 // Renderers: each file type written from the same prepared pages is a well-formed file
 // holding the report's lines; a failed write leaves nothing under the target's name.
-#include "SampleReport.h"
+#include "common/SampleReport.h"
 #include "common/TestSupport.h"
 #include "framework/Errors.h"
 #include "reports/ZNReportLib.h"

@@ -3,7 +3,7 @@
 // under the target's name (nor a temporary file), and an older file stays as it was.
 // The disk is a small tmpfs mounted for the test, which needs root; without it the test is
 // skipped.
-#include "SampleReport.h"
+#include "common/SampleReport.h"
 #include "common/TestSupport.h"
 #include "framework/CapturaStderr.h"
 #include "framework/Errors.h"

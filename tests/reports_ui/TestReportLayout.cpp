@@ -1,6 +1,6 @@
 // Layout pass: paging with real page numbers, page header on every page, groups, sums,
 // row scripts, stretching text and the number formats of printed fields.
-#include "SampleReport.h"
+#include "common/SampleReport.h"
 #include "framework/ZNApplication.h"
 #include "reports/ReportLayout.h"
 #include "reports/RowScriptContext.h"

@@ -1,7 +1,8 @@
 // The report preview: layout in slices, navigation, go to page, find, print, save and mail.
 #include "ReportScreens.h"
-#include "SampleReport.h"
+#include "common/SampleReport.h"
 #include "SmtpSink.h"
+#include "common_ui/MensagensGravadas.h"
 
 #include "framework_ui/ScreenShot.h"
 #include "db/OpcaoDAL.h"
@@ -34,13 +35,7 @@ TZNReport Amostra(int pages)
 class ReportPreviewTest : public ::testing::Test {
 protected:
     void SetUp() override { TZNDialogSeam::ClearRecords(); }
-    static QStringList Mensagens()
-    {
-        QStringList texts;
-        for (const TMessageRecord &record : TZNDialogSeam::Messages())
-            texts << record.text;
-        return texts;
-    }
+    static QStringList Mensagens() { return MensagensGravadas(); }
     TZNDialogSeamScope seam;
 };
 

@@ -1,6 +1,6 @@
 // The alert-list report: each alert's picture, type and text in the list's order, and the
 // two counts at the end.
-#include "SampleReport.h"
+#include "common/SampleReport.h"
 #include "common/TestSupport.h"
 
 #include "framework/AlertList.h"

@@ -1,6 +1,6 @@
 #include "DiopsFile.h"
-#include "SampleReport.h"
-#include "totals/TotalsFixture.h"
+#include "common/SampleReport.h"
+#include "common/TotalsFixture.h"
 
 #include "db/DBConnection.h"
 #include "db/ZNData.h"

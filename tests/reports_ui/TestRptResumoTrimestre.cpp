@@ -1,7 +1,5 @@
-#include "SampleReport.h"
-#include "totals/TotalsFixture.h"
-// The fixture's code is built once in this program, here.
-#include "totals/TotalsFixture.cpp"
+#include "common/SampleReport.h"
+#include "common/TotalsFixture.h"
 
 #include "db/ZNData.h"
 #include "framework/Errors.h"

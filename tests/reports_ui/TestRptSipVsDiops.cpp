@@ -1,8 +1,8 @@
 // SIP versus DIOPS: the dialog's rules, both reports over a small DIOPS file made here, the
 // presence check with its question, and the connection "diops" removed after every run.
 #include "DiopsFile.h"
-#include "SampleReport.h"
-#include "totals/TotalsFixture.h"
+#include "common/SampleReport.h"
+#include "common/TotalsFixture.h"
 
 #include "db/DBConnection.h"
 #include "db/ZNData.h"

@@ -1,6 +1,6 @@
 #include "ReportGeometry.h"
-#include "SampleReport.h"
-#include "totals/TotalsFixture.h"
+#include "common/SampleReport.h"
+#include "common/TotalsFixture.h"
 
 #include "db/ZNData.h"
 #include "framework/ZNApplication.h"

@@ -1,5 +1,5 @@
 // File types and their look-ups, the file-name rule, and the hand-over of a report by mail.
-#include "SampleReport.h"
+#include "common/SampleReport.h"
 #include "common/TestSupport.h"
 #include "framework/Errors.h"
 #include "reports/ZNReportLib.h"

@@ -1,5 +1,5 @@
 // The SIP file generation and the generation dialog's logic on a small hand-made quarter.
-#include "totals/TotalsFixture.h"
+#include "common/TotalsFixture.h"
 
 #include "db/ZNData.h"
 #include "framework/Errors.h"

@@ -1,5 +1,5 @@
 // The generation dialog's logic and the gerar-xml command.
-#include "totals/TotalsFixture.h"
+#include "common/TotalsFixture.h"
 
 #include "db/DBConnection.h"
 #include "db/ZNData.h"

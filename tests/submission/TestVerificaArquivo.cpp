@@ -3,7 +3,7 @@
 // one beneficiary count per item and quarter); `vela validar-xml` reports both, and
 // `vela gerar-xml` runs them when the stored option asks for it.
 #include "submission/RegistroCli.h"
-#include "totals/TotalsFixture.h"
+#include "common/TotalsFixture.h"
 
 #include "db/ZNData.h"
 #include "sip/CriarTrimestre.h"

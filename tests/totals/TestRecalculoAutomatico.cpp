@@ -1,4 +1,4 @@
-#include "totals/TotalsFixture.h"
+#include "common/TotalsFixture.h"
 
 #include "db/Sessao.h"
 #include "db/ZNData.h"

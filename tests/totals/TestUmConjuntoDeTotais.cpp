@@ -3,7 +3,7 @@
 // same movement and item totals. The quarter covers contract types 1 to 3 and segmentations
 // 1 to 4, reported per UF and as national, with rows missing at some keys (so that the
 // structure repair creates them) and lines that carry only beneficiaries.
-#include "totals/TotalsFixture.h"
+#include "common/TotalsFixture.h"
 
 #include "db/ZNData.h"
 #include "import/ImportacaoExecucao.h"

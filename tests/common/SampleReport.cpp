@@ -1,4 +1,4 @@
-#include "SampleReport.h"
+#include "common/SampleReport.h"
 
 #include "common/TestSupport.h"
 #include "reports/ZNReportLib.h"

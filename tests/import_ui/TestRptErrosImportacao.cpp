@@ -1,7 +1,7 @@
 // The import-errors report: the refused lines of a movement file, from the import's work
 // table, with their original content and messages.
-#include "SampleReport.h"
-#include "totals/TotalsFixture.h"
+#include "common/SampleReport.h"
+#include "common/TotalsFixture.h"
 
 #include "db/ZNData.h"
 #include "framework/ZNApplication.h"

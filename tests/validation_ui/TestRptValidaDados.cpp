@@ -1,7 +1,7 @@
 // The findings report: the findings a validation run wrote, in the view's order, with the
 // page header of the findings view; long texts break into lines instead of running off.
-#include "SampleReport.h"
-#include "totals/TotalsFixture.h"
+#include "common/SampleReport.h"
+#include "common/TotalsFixture.h"
 
 #include "db/ZNData.h"
 #include "framework/Errors.h"
