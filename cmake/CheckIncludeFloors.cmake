@@ -7,13 +7,9 @@
 # line for every folder that holds sources, and no loop.
 
 cmake_minimum_required(VERSION 3.21)
+include(${CMAKE_CURRENT_LIST_DIR}/IncludeCheck.cmake)
 
-if(NOT SOURCE_DIR OR NOT IS_DIRECTORY "${SOURCE_DIR}")
-  message(FATAL_ERROR "CheckIncludeFloors: SOURCE_DIR is not a folder: '${SOURCE_DIR}'")
-endif()
-if(NOT FLOORS_FILE OR NOT EXISTS "${FLOORS_FILE}")
-  message(FATAL_ERROR "CheckIncludeFloors: the table of floors is missing: '${FLOORS_FILE}'")
-endif()
+include_check_arguments(CheckIncludeFloors FLOORS_FILE "the table of floors")
 
 # The table: floors_<folder> holds the folders that <folder> may include.
 set(folders)
@@ -77,9 +73,7 @@ foreach(folder IN LISTS folders)
   list(APPEND top_folders "${top}")
 endforeach()
 
-file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" LIST_DIRECTORIES false
-     "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.hpp" "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.cc")
-list(SORT sources)
+include_check_sources(sources)
 list(LENGTH sources checked)
 foreach(source IN LISTS sources)
   get_filename_component(folder "${source}" DIRECTORY)
@@ -91,13 +85,12 @@ foreach(source IN LISTS sources)
     list(APPEND problems "  src/${source}: its folder '${folder}' has no line in the table")
     continue()
   endif()
-  file(STRINGS "${SOURCE_DIR}/${source}" lines REGEX "^[ \t]*#[ \t]*include")
+  include_check_lines(${source} lines)
   foreach(line IN LISTS lines)
-    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"]")
+    include_check_header("${line}" header)
+    if(header STREQUAL "")
       continue()
     endif()
-    set(header "${CMAKE_MATCH_1}")
-    string(REPLACE "\\" "/" header "${header}")
     get_filename_component(target "${header}" DIRECTORY)
     string(REGEX REPLACE "/.*" "" top "${target}")
     if(target STREQUAL "" OR target STREQUAL folder OR NOT top IN_LIST top_folders)
@@ -110,17 +103,6 @@ foreach(source IN LISTS sources)
   endforeach()
 endforeach()
 
-if(checked EQUAL 0)
-  message(FATAL_ERROR "CheckIncludeFloors: no source found under ${SOURCE_DIR}")
-endif()
-if(problems)
-  list(LENGTH problems count)
-  string(REPLACE ";" "\n" listing "${problems}")
-  message(FATAL_ERROR "${count} include(s) against the floors of cmake/IncludeFloors.txt. "
-    "A folder includes only the folders its line lists; move the file to its floor or the "
-    "shared part below both:\n${listing}")
-endif()
-message(STATUS "CheckIncludeFloors: ${checked} sources, every include on its floor")
-if(STAMP)
-  file(TOUCH "${STAMP}")
-endif()
+include_check_end(CheckIncludeFloors ${checked} problems
+  "include(s) against the floors of cmake/IncludeFloors.txt. A folder includes only the folders its line lists; move the file to its floor or the shared part below both"
+  "${checked} sources, every include on its floor")
