@@ -1,6 +1,6 @@
 // Data files on a Firebird server, worked on through `vela` the way several users of one
 // operator would: the whole quarter, two processes at once, the desktop's open, failures.
-#include "server/ServidorFirebird.h"
+#include "server/ServidorDaSuite.h"
 
 #include "BenchFile.h"
 #include "cli/VelaPausado.h"
@@ -21,27 +21,13 @@ namespace {
 
 const QStringList kSegmentacoes{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4")};
 
-class Servidor : public ::testing::Test {
+class Servidor : public ServidorDaSuiteTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        try {
-            servidor = std::make_unique<ServidorFirebird>();
-        } catch (const std::exception &error) {
-            erro = QString::fromUtf8(error.what());
-        }
-    }
-    static void TearDownTestSuite() { servidor.reset(); }
-
     void SetUp() override
     {
-        ASSERT_TRUE(servidor != nullptr) << "servidor Firebird: " << erro.toStdString();
-        qputenv("VELA_DB_PASSWORD", servidor->Senha().toUtf8());
-    }
-    void TearDown() override
-    {
-        TKRMain().FecharArquivo();
-        qunsetenv("VELA_DB_PASSWORD");
+        ServidorDaSuiteTest::SetUp();
+        if (!HasFatalFailure())
+            qputenv("VELA_DB_PASSWORD", servidor->Senha().toUtf8());
     }
 
     CliRun Vela(const QString &banco, const QStringList &arguments)
@@ -54,16 +40,7 @@ protected:
     {
         const CliRun criado = RunVela(home, {QStringLiteral("banco"), QStringLiteral("criar"), banco});
         ASSERT_EQ(criado.status, 0) << criado.err.toStdString();
-        QStringList incluir{QStringLiteral("--trimestre"),     QStringLiteral("2014/04"),
-                            QStringLiteral("operadora"),       QStringLiteral("incluir"),
-                            QStringLiteral("--registro"),      bench::kOperadora,
-                            QStringLiteral("--cnpj"),          QStringLiteral("11222333000181"),
-                            QStringLiteral("--nome"),          QStringLiteral("OPERADORA DE REFERÊNCIA"),
-                            QStringLiteral("--beneficiarios"), QStringLiteral("1000"),
-                            QStringLiteral("--apontamento"),   QStringLiteral("Agregada-nacional")};
-        for (const char *contratacao : {"1=SNSS", "2=SNSS", "3=SNSS"})
-            incluir << QStringLiteral("--contratacao") << QString::fromLatin1(contratacao);
-        const CliRun incluido = Vela(banco, incluir);
+        const CliRun incluido = Vela(banco, IncluirOperadora(QStringLiteral("OPERADORA DE REFERÊNCIA")));
         ASSERT_EQ(incluido.status, 0) << incluido.err.toStdString();
     }
 
@@ -98,12 +75,7 @@ protected:
     }
 
     TempHome home;
-    static std::unique_ptr<ServidorFirebird> servidor;
-    static QString erro;
 };
-
-std::unique_ptr<ServidorFirebird> Servidor::servidor;
-QString Servidor::erro;
 
 // The items of every list, as Totais() gathers them.
 QJsonArray Itens(const QString &totais) { return QJsonDocument::fromJson(totais.toUtf8()).array(); }

@@ -1,7 +1,7 @@
 // Every analyst with a login of their own on the server: the README's steps with nothing but
 // the settings file, two users working on one data file at once, and the users the server or
 // the data file refuses.
-#include "server/ServidorFirebird.h"
+#include "server/ServidorDaSuite.h"
 
 #include "BenchFile.h"
 #include "cli/VelaPausado.h"
@@ -22,29 +22,18 @@ namespace {
 const QStringList kListar{QStringLiteral("--json"), QStringLiteral("itens"),         QStringLiteral("--contratacao"),
                           QStringLiteral("1"),      QStringLiteral("--segmentacao"), QStringLiteral("1")};
 
-class UsuariosServidor : public ::testing::Test {
+class UsuariosServidor : public ServidorDaSuiteTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        try {
-            servidor = std::make_unique<ServidorFirebird>();
-        } catch (const std::exception &error) {
-            erro = QString::fromUtf8(error.what());
-        }
-    }
-    static void TearDownTestSuite() { servidor.reset(); }
-
     void SetUp() override
     {
-        ASSERT_TRUE(servidor != nullptr) << "servidor Firebird: " << erro.toStdString();
+        ServidorDaSuiteTest::SetUp();
         // Nothing from the environment: each run says who it is.
         qunsetenv("VELA_DB_PASSWORD");
         qunsetenv("VELA_DB_USER");
     }
     void TearDown() override
     {
-        TKRMain().FecharArquivo();
-        qunsetenv("VELA_DB_PASSWORD");
+        ServidorDaSuiteTest::TearDown();
         qunsetenv("VELA_DB_USER");
     }
 
@@ -63,18 +52,8 @@ protected:
     {
         const QString remoto = servidor->Caminho(nome);
         EXPECT_EQ(ComoAdministrador({QStringLiteral("banco"), QStringLiteral("criar"), remoto}).status, 0);
-        const CliRun incluido =
-            ComoAdministrador({QStringLiteral("--banco"),         remoto,
-                               QStringLiteral("--trimestre"),     QStringLiteral("2014/04"),
-                               QStringLiteral("operadora"),       QStringLiteral("incluir"),
-                               QStringLiteral("--registro"),      bench::kOperadora,
-                               QStringLiteral("--cnpj"),          QStringLiteral("11222333000181"),
-                               QStringLiteral("--nome"),          QStringLiteral("OPERADORA COMPARTILHADA"),
-                               QStringLiteral("--beneficiarios"), QStringLiteral("1000"),
-                               QStringLiteral("--apontamento"),   QStringLiteral("Agregada-nacional"),
-                               QStringLiteral("--contratacao"),   QStringLiteral("1=SNSS"),
-                               QStringLiteral("--contratacao"),   QStringLiteral("2=SNSS"),
-                               QStringLiteral("--contratacao"),   QStringLiteral("3=SNSS")});
+        const CliRun incluido = ComoAdministrador(QStringList{QStringLiteral("--banco"), remoto} +
+                                                  IncluirOperadora(QStringLiteral("OPERADORA COMPARTILHADA")));
         EXPECT_EQ(incluido.status, 0) << incluido.err.toStdString();
         for (const QString &analista : analistas) {
             const CliRun concedido = ComoAdministrador(
@@ -85,12 +64,7 @@ protected:
     }
 
     TempHome administrador;
-    static std::unique_ptr<ServidorFirebird> servidor;
-    static QString erro;
 };
-
-std::unique_ptr<ServidorFirebird> UsuariosServidor::servidor;
-QString UsuariosServidor::erro;
 
 }  // namespace
 
