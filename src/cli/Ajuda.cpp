@@ -237,8 +237,9 @@ const std::vector<OpcaoGlobal> &OpcoesGlobais()
 void EscreverUso(QTextStream &stream)
 {
     stream << "uso: " << LinhaDeUso() << "\n\ncomandos:\n";
+    // The list gives each synopsis; a command's own usage adds its sentence.
     for (const Command &command : Commands())
-        stream << "  " << command.usage << '\n';
+        stream << "  " << Separar(command.usage).sinopse << '\n';
     stream.flush();
 }
 
@@ -255,7 +256,7 @@ QString TextoDeUso(const std::vector<const Command *> &commands)
     } else {
         text = QStringLiteral("uso:\n");
         for (const Command *command : commands)
-            text += QStringLiteral("  vela [OPÇÕES GLOBAIS] ") + command->usage + QLatin1Char('\n');
+            text += QStringLiteral("  vela [OPÇÕES GLOBAIS] ") + Separar(command->usage).sinopse + QLatin1Char('\n');
     }
     text += QStringLiteral("\nopções globais: ") + LinhaDeUso().mid(5).section(QStringLiteral(" COMANDO"), 0, 0) +
             QStringLiteral("\n(vela --ajuda lista todos os comandos)");

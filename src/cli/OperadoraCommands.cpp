@@ -374,10 +374,16 @@ int Excluir(Context &context, Args &args)
 
 }  // namespace
 
-VELA_CLI_COMMAND(QStringLiteral("operadora incluir"),
-                 QStringLiteral("operadora incluir --registro R --cnpj C --nome \"N\" --trimestre T --beneficiarios N "
-                                "[--tipo-plano P] [--apontamento A] [--nao-comercializa] [--contratacao 1=SNNN]..."),
-                 Incluir);
+VELA_CLI_COMMAND(
+    QStringLiteral("operadora incluir"),
+    QStringLiteral("operadora incluir --registro R --cnpj C --nome \"N\" --trimestre T --beneficiarios N "
+                   "[--tipo-plano P] [--apontamento A] [--nao-comercializa] [--contratacao 1=SNNN]...   "
+                   "P: \"Assistência médico-hospitalar\" (o padrão) ou \"Exclusivamente odontológica\"; "
+                   "A: \"Agregada-nacional\" (o padrão) ou \"Por UF\"; --contratacao N=SNNN: N de 1 a 3 "
+                   "(Individual ou Familiar, Coletivo Empresarial, Coletivo por Adesão), seguido de S ou N "
+                   "para cada segmentação (Ambulatorial, Hospitalar, Hospitalar com Obstetrícia, "
+                   "Odontológica); repita-a para cada forma de contratação."),
+    Incluir);
 VELA_CLI_COMMAND(
     QStringLiteral("operadora alterar"),
     QStringLiteral("operadora alterar [as opções de incluir; só muda o que for informado] [--comercializa] "

@@ -110,6 +110,13 @@ TEST(Ajuda, HelpSpellingsAndTheUsageOfOneCommand)
             << run.out.toStdString();
         EXPECT_FALSE(run.out.contains(QStringLiteral("gerar-xml"))) << run.out.toStdString();
     }
+    // A command's own usage names the values its options take; the list gives its synopsis only.
+    const CliRun incluir =
+        RunVela(home, {QStringLiteral("operadora"), QStringLiteral("incluir"), QStringLiteral("-h")});
+    for (const char *valor : {"\"Assistência médico-hospitalar\"", "\"Exclusivamente odontológica\"",
+                              "\"Agregada-nacional\"", "\"Por UF\"", "--contratacao N=SNNN: N de 1 a 3"})
+        EXPECT_TRUE(incluir.out.contains(QString::fromUtf8(valor))) << valor << "\n" << incluir.out.toStdString();
+    EXPECT_FALSE(lista.contains(QStringLiteral("Exclusivamente odontológica"))) << lista.toStdString();
     // A group: each of its commands.
     const CliRun banco = RunVela(home, {QStringLiteral("banco"), QStringLiteral("--ajuda")});
     EXPECT_EQ(banco.status, 0);
