@@ -52,12 +52,14 @@ int ReadInteger(const QString &text, const QString &option)
 
 // "--contratacao 1=SNNN": the contract type and its four segmentation boxes. A new registration
 // reports only the contract types named; a change touches only those named and keeps the
-// stored boxes of the others, and there "N=NNNN" unticks contract type N.
-void AplicarContratacoes(const Context &context, TOperadoraModel &model, const QStringList &values, bool alteracao)
+// stored boxes of the others, and there "N=NNNN" unticks contract type N. Both hospital boxes
+// of one contract type exclude each other: such a value is refused (the reason is returned)
+// rather than stored with one of them left out.
+QString AplicarContratacoes(TOperadoraModel &model, const QStringList &values, bool alteracao)
 {
     static const QRegularExpression pattern(QStringLiteral("^([1-3])=([SsNn]{4})$"));
     if (values.isEmpty())
-        return;
+        return {};
     for (int tipo = 1; tipo <= kTiposContratacao && !alteracao; ++tipo) {
         MarcarContratacao(model, tipo, false);
         for (int seg = 1; seg <= kSegmentacoes; ++seg)
@@ -71,19 +73,19 @@ void AplicarContratacoes(const Context &context, TOperadoraModel &model, const Q
                              value);
         const int tipo = match.captured(1).toInt();
         const QString flags = match.captured(2).toUpper();
+        if (flags.at(Hospitalar - 1) == QLatin1Char('S') && flags.at(HospitalarObstetricia - 1) == QLatin1Char('S'))
+            return kTituloHospitalarObstetricia + QStringLiteral(" (--contratacao ") + value + QStringLiteral("): ") +
+                   MensagemHospitalarObstetricia();
         MarcarContratacao(model, tipo, !alteracao || flags != QLatin1String("NNNN"));
         for (int seg = 1; seg <= kSegmentacoes; ++seg)
-            MarcarSegmentacao(model, tipo, seg, false);
-        for (int seg = 1; seg <= kSegmentacoes; ++seg) {
-            // The same exclusion as the editor's boxes: the later of the two hospital boxes wins.
-            if (flags.at(seg - 1) == QLatin1Char('S') && AlterarSegmentacao(model, tipo, seg, true))
-                context.Error(kTituloHospitalarObstetricia + QStringLiteral(": ") + MensagemHospitalarObstetricia());
-        }
+            MarcarSegmentacao(model, tipo, seg, flags.at(seg - 1) == QLatin1Char('S'));
     }
+    return {};
 }
 
 // The options shared by incluir and alterar; an option not given leaves the model's value.
-void AplicarOpcoes(const Context &context, Args &args, TOperadoraModel &model, bool alteracao)
+// Returns why the options cannot be stored, when they cannot.
+QString AplicarOpcoes(Args &args, TOperadoraModel &model, bool alteracao)
 {
     bool found = false;
     const QString cnpj = args.Take(QStringLiteral("--cnpj"), &found);
@@ -102,10 +104,11 @@ void AplicarOpcoes(const Context &context, Args &args, TOperadoraModel &model, b
         model.Nao_Comercializa_Plano = 0;
     if (args.TakeFlag(QStringLiteral("--nao-comercializa")))
         model.Nao_Comercializa_Plano = 1;
-    AplicarContratacoes(context, model, args.TakeAll(QStringLiteral("--contratacao")), alteracao);
+    const QString recusa = AplicarContratacoes(model, args.TakeAll(QStringLiteral("--contratacao")), alteracao);
     const QString beneficiarios = args.Take(QStringLiteral("--beneficiarios"), &found);
     if (found)
         model.Quantidade_Beneficiarios = ReadInteger(beneficiarios, QStringLiteral("--beneficiarios"));
+    return recusa;
 }
 
 int Recusar(const Context &context, const TZNAlertList &alertas)
@@ -161,8 +164,12 @@ int Incluir(Context &context, Args &args)
     if (!context.trimestre.isEmpty())
         edit.Model().Id_Trimestre = context.trimestre;
     edit.InformarRegistro(registro);
-    AplicarOpcoes(context, args, edit.Model(), false);
+    const QString recusa = AplicarOpcoes(args, edit.Model(), false);
     args.Positionals();
+    if (!recusa.isEmpty()) {
+        context.Error(recusa);
+        return Refused;
+    }
     edit.AplicarHabilitacao();
     if (!edit.Verificar())
         return Recusar(context, edit.Alertas());
@@ -184,8 +191,12 @@ int Alterar(Context &context, Args &args)
     edit.Carregar(chave);
     // Only what the command names changes: the kind of reporting too stays as stored unless
     // --apontamento is given (a number of beneficiaries that requires "Por UF" is refused).
-    AplicarOpcoes(context, args, edit.Model(), true);
+    const QString recusa = AplicarOpcoes(args, edit.Model(), true);
     args.Positionals();
+    if (!recusa.isEmpty()) {
+        context.Error(recusa);
+        return Refused;
+    }
     edit.AplicarHabilitacao();
     if (!edit.Verificar())
         return Recusar(context, edit.Alertas());

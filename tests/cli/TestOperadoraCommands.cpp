@@ -103,6 +103,20 @@ TEST_F(OperadoraCommands, IncluirSelectsTheFirstRegistrationAndTellsHowToSelectT
     EXPECT_EQ(Aberto(), QStringLiteral("201402"));
 }
 
+// Both hospital boxes of one contract type cannot be stored together: the registration is
+// refused, not stored with one of them left out.
+TEST_F(OperadoraCommands, IncluirRefusesBothHospitalBoxesAndStoresNothing)
+{
+    const CliRun recusado = Incluir(QStringLiteral("2014/04"), {QStringLiteral("1=SNSN"), QStringLiteral("2=SSSS")});
+    EXPECT_EQ(recusado.status, 1) << recusado.out.toStdString();
+    EXPECT_TRUE(recusado.err.contains(QStringLiteral("Hospitalar x Hospitalar Obstetrícia (--contratacao 2=SSSS)")))
+        << recusado.err.toStdString();
+    EXPECT_FALSE(recusado.out.contains(QStringLiteral("incluídos"))) << recusado.out.toStdString();
+    Abrir();
+    EXPECT_EQ(ZNData::Scalar(QStringLiteral("select count(*) from operadora")).toInt(), 0);
+    Fechar();
+}
+
 // Unticking a contract type with movement removes it and rebuilds the totals with the
 // automatic variant, which keeps rows carrying only beneficiaries when the option keeps them,
 // as every recalculation does.
@@ -270,6 +284,12 @@ TEST_F(OperadoraCommands, AlterarChangesOnlyWhatItNames)
           QStringLiteral("Agregada-nacional")},
          1,
          QStringLiteral("Você alterou o tipo de Apontamento."),
+         {},
+         {}},
+        {"both hospital boxes of one contract type",
+         {QStringLiteral("--contratacao"), QStringLiteral("2=SSSN"), confirmar},
+         1,
+         QStringLiteral("Hospitalar x Hospitalar Obstetrícia (--contratacao 2=SSSN)"),
          {},
          {}},
         {"too many beneficiaries for the stored kind",
