@@ -3,9 +3,11 @@
 #include "framework/ZNString.h"
 
 #include <QCollator>
+#include <QCollatorSortKey>
 #include <QHash>
 #include <QLocale>
 #include <algorithm>
+#include <numeric>
 
 namespace vela {
 
@@ -72,7 +74,7 @@ bool TAnaliticoGrade::Numerica(int column) const
 QString TAnaliticoGrade::TextoDado(int dataRow, int column) const
 {
     const TAnaliticoColuna &coluna = Colunas().at(static_cast<size_t>(column));
-    const QVariant &value = FDados.At(dataRow, FColunasDados[static_cast<size_t>(column)]);
+    const QVariant value = FDados.At(dataRow, FColunasDados[static_cast<size_t>(column)]);
     switch (coluna.formato) {
     case TValueFormat::Integer:
         return ZNNumber::FormatInteger(kEventos, value.toLongLong());
@@ -95,26 +97,41 @@ QString TAnaliticoGrade::Sequencia(int row) const
     return FDados.Value(FVisiveis.at(static_cast<size_t>(row)), QStringLiteral("Sequencia")).toString();
 }
 
-const std::vector<QCollatorSortKey> &TAnaliticoGrade::ChavesTexto(int column) const
+const std::vector<int> &TAnaliticoGrade::ChavesTexto(int column) const
 {
     auto &chaves = FChaves[static_cast<size_t>(column)];
     if (!chaves) {
-        const QCollator collator = Collator();
         const int dataColumn = FColunasDados[static_cast<size_t>(column)];
-        std::vector<QCollatorSortKey> keys;
+        // Rows repeat a few texts (contract types, UFs, items): the distinct texts are sorted
+        // once, and each row keeps its text's rank; texts the collator finds equal share one.
+        std::vector<int> keys;
         keys.reserve(static_cast<size_t>(FDados.RowCount()));
-        // Rows repeat a few texts (contract types, UFs, items): one key per distinct text.
         QHash<QString, int> seen;
+        std::vector<QString> textos;
         for (int row = 0; row < FDados.RowCount(); ++row) {
             const QString text = FDados.At(row, dataColumn).toString();
-            const auto found = seen.constFind(text);
-            if (found != seen.constEnd()) {
-                keys.push_back(keys[static_cast<size_t>(*found)]);
-                continue;
+            auto found = seen.constFind(text);
+            if (found == seen.constEnd()) {
+                found = seen.insert(text, static_cast<int>(textos.size()));
+                textos.push_back(text);
             }
-            seen.insert(text, row);
-            keys.push_back(collator.sortKey(text));
+            keys.push_back(found.value());
         }
+        const QCollator collator = Collator();
+        std::vector<QCollatorSortKey> sortKeys;
+        sortKeys.reserve(textos.size());
+        for (const QString &text : textos)
+            sortKeys.push_back(collator.sortKey(text));
+        std::vector<int> order(textos.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return sortKeys[a].compare(sortKeys[b]) < 0; });
+        std::vector<int> rank(textos.size());
+        for (size_t i = 0; i < order.size(); ++i) {
+            const bool igual = i > 0 && sortKeys[order[i - 1]].compare(sortKeys[order[i]]) == 0;
+            rank[order[i]] = igual ? rank[order[i - 1]] : static_cast<int>(i);
+        }
+        for (int &key : keys)
+            key = rank[static_cast<size_t>(key)];
         chaves = std::move(keys);
     }
     return *chaves;
@@ -137,7 +154,7 @@ void TAnaliticoGrade::Ordenar()
     const int descricao = ColunaDescricao();
     const auto &segunda = ChavesTexto(descricao);
     // Descending applies to the clicked column; the description always follows ascending.
-    const auto porDescricao = [&segunda](int a, int b) { return segunda[a].compare(segunda[b]) < 0; };
+    const auto porDescricao = [&segunda](int a, int b) { return segunda[a] < segunda[b]; };
     std::vector<int> &ordem = FOrdem;
     if (Numerica(FColuna)) {
         const int dataColumn = FColunasDados[static_cast<size_t>(FColuna)];
@@ -155,9 +172,8 @@ void TAnaliticoGrade::Ordenar()
     const auto &chaves = ChavesTexto(FColuna);
     const bool desc = FDescendente;
     std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
-        const int order = chaves[a].compare(chaves[b]);
-        if (order != 0)
-            return desc ? order > 0 : order < 0;
+        if (chaves[a] != chaves[b])
+            return desc ? chaves[a] > chaves[b] : chaves[a] < chaves[b];
         return FColuna != descricao && porDescricao(a, b);
     });
 }
@@ -198,11 +214,8 @@ void TAnaliticoGrade::AplicarFiltro()
 
 TReportTable TAnaliticoGrade::Visiveis() const
 {
-    // The rows are shared with the grid's, not copied: a quarter's rows fill hundreds of MB.
-    TReportTable table(FDados.Columns());
-    for (int row : FVisiveis)
-        table.AppendRow(FDados.Row(row));
-    return table;
+    // The cells are shared with the grid's, not copied.
+    return FDados.Rows(FVisiveis);
 }
 
 }  // namespace vela

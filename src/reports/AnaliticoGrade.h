@@ -5,7 +5,6 @@
 #include "reports/ReportDefinition.h"
 #include "reports/ReportTable.h"
 
-#include <QCollatorSortKey>
 #include <optional>
 #include <vector>
 
@@ -52,7 +51,7 @@ public:
 
 private:
     QString TextoDado(int dataRow, int column) const;
-    const std::vector<QCollatorSortKey> &ChavesTexto(int column) const;
+    const std::vector<int> &ChavesTexto(int column) const;
     void Ordenar();
     void AplicarFiltro();
 
@@ -60,7 +59,8 @@ private:
     std::vector<int> FColunasDados;  // grid column -> data column
     std::vector<int> FOrdem;         // every data row, in sort order
     std::vector<int> FVisiveis;      // the rows shown
-    mutable std::vector<std::optional<std::vector<QCollatorSortKey>>> FChaves;
+    // Per text column, once it is sorted by: each row's rank among the column's distinct texts.
+    mutable std::vector<std::optional<std::vector<int>>> FChaves;
     int FColuna = -1;
     bool FDescendente = false;
     QString FOrderBy;

@@ -1,10 +1,15 @@
 #pragma once
-// In-memory table that feeds a report: named columns and rows of QVariant cells, filled
-// from a query or from lists built in code.
+// In-memory table that feeds a report: named columns and rows of cells, filled from a query
+// or from lists built in code. The cells are kept by column (see TReportColumn) and read as
+// QVariant. Copies, and the tables Rows() and Sort() give, share the cells until one of them
+// changes its own.
+#include "reports/ReportColumn.h"
+
 #include <QHash>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <memory>
 #include <vector>
 
 class QSqlQuery;
@@ -17,6 +22,11 @@ class TReportTable {
 public:
     TReportTable() = default;
     explicit TReportTable(QStringList columns);
+    TReportTable(const TReportTable &) = default;
+    TReportTable &operator=(const TReportTable &) = default;
+    // The table moved from is left empty, without columns.
+    TReportTable(TReportTable &&other) noexcept;
+    TReportTable &operator=(TReportTable &&other) noexcept;
 
     // Every remaining row of a query, with the query's field names as columns.
     static TReportTable FromQuery(QSqlQuery &query);
@@ -28,31 +38,41 @@ public:
 
     // Appends a row; cells missing from the map stay null. Unknown names are refused.
     void Append(const QVariantMap &cells);
-    // In column order. A row of the right length is kept as it is given: a row of another
-    // table is then shared with it, not copied.
+    // In column order; missing cells stay null, cells past the last column are dropped.
     void AppendRow(const QVariantList &cells);
-    void AppendRow(QVariantList &&cells);
-    void Clear() { FRows.clear(); }
+    void Clear();
 
-    int RowCount() const { return static_cast<int>(FRows.size()); }
-    bool IsEmpty() const { return FRows.empty(); }
+    int RowCount() const { return FRowCount; }
+    bool IsEmpty() const { return FRowCount == 0; }
+    // Raises vela::Error for an unknown column and std::out_of_range for a row past the end.
     QVariant Value(int row, const QString &column) const { return Cell(row, column); }
-    // The same without a copy; raises vela::Error for an unknown column.
-    const QVariant &Cell(int row, const QString &column) const;
+    QVariant Cell(int row, const QString &column) const;
     // By column index (from ColumnIndex), for loops over many rows.
-    const QVariant &At(int row, int column) const { return FRows.at(static_cast<size_t>(row)).at(column); }
-    const QVariantList &Row(int row) const { return FRows.at(static_cast<size_t>(row)); }
+    QVariant At(int row, int column) const;
+    QVariantList Row(int row) const;
     void SetValue(int row, const QString &column, const QVariant &value);
+
+    // The given rows, in the order given, as a table of the same columns sharing these cells.
+    TReportTable Rows(const std::vector<int> &rows) const;
 
     // Stable sort by the named columns; a name followed by " desc" sorts descending.
     void Sort(const QStringList &orderBy);
 
 private:
+    using TColumns = std::vector<TReportColumn>;
+
     int RequireColumn(const QString &name) const;
+    int Stored(int row) const;
+    // The columns to change: this table's own, copied first when another table shares them.
+    TColumns &OwnColumns();
 
     QStringList FColumns;
     QHash<QString, int> FExactIndex;  // each column under its name as given, for the usual exact spelling
-    std::vector<QVariantList> FRows;
+    std::shared_ptr<TColumns> FCells;
+    // The stored row of each of this table's rows, when they are not the stored rows in order.
+    std::vector<int> FOrder;
+    bool FOrdered = false;
+    int FRowCount = 0;
 };
 
 }  // namespace vela

@@ -11,8 +11,6 @@
 #include <QHash>
 #include <QSet>
 
-#include <algorithm>
-
 namespace vela {
 namespace {
 
@@ -226,13 +224,7 @@ TReportTable TRptAnaliticoApontamento::ConsultaSip(const TChaveRegistro &chave)
         "where id_operadora = :pid_operadora and id_trimestre = :pid_trimestre"));
     TKRLib::AtribuiOperadoraTrimestre(*query, chave);
     query->Open();
-    struct TLinha {
-        const QString *tipo;
-        const QString *segmentacao;
-        const TItemAnalitico *item;
-        QVariantList celulas;
-    };
-    std::vector<TLinha> linhas;
+    TReportTable table(kCampos);
     const QVariant operadora(chave.operadora), trimestre(chave.trimestre);
     while (query->Next()) {
         const auto tipo = tipos.constFind(query->Value(0).toInt());
@@ -244,26 +236,14 @@ TReportTable TRptAnaliticoApontamento::ConsultaSip(const TChaveRegistro &chave)
         if (tipo == tipos.constEnd() || segmentacao == segmentacoes.constEnd() || item == itens.constEnd() ||
             !ufsValidas.contains(uf))
             continue;
-        linhas.push_back(
-            {&tipo.value(),
-             &segmentacao.value(),
-             &item.value(),
-             {tipo.value(), segmentacao.value(), Unico(textos, query->Value(2).toString().trimmed()), Unico(textos, uf),
-              item->vdescricao, query->Value(4), query->Value(5), query->Value(6), query->Value(7),
-              CentsFromVariant(query->Value(8)), CentsFromVariant(query->Value(9)), CentsFromVariant(query->Value(10)),
-              item->sequencia, item->descricao, item.key(), operadora, trimestre}});
+        table.AppendRow({tipo.value(), segmentacao.value(), Unico(textos, query->Value(2).toString().trimmed()),
+                         Unico(textos, uf), item->vdescricao, query->Value(4), query->Value(5), query->Value(6),
+                         query->Value(7), CentsFromVariant(query->Value(8)), CentsFromVariant(query->Value(9)),
+                         CentsFromVariant(query->Value(10)), item->sequencia, item->descricao, item.key(), operadora,
+                         trimestre});
     }
     // Contract type description, segmentation description, item sequence code.
-    std::stable_sort(linhas.begin(), linhas.end(), [](const TLinha &a, const TLinha &b) {
-        if (int c = a.tipo->compare(*b.tipo))
-            return c < 0;
-        if (int c = a.segmentacao->compare(*b.segmentacao))
-            return c < 0;
-        return a.item->sequencia < b.item->sequencia;
-    });
-    TReportTable table(kCampos);
-    for (TLinha &linha : linhas)
-        table.AppendRow(std::move(linha.celulas));
+    table.Sort({QStringLiteral("Contratacao"), QStringLiteral("Segmentacao"), QStringLiteral("Sequencia")});
     return table;
 }
 
