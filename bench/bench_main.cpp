@@ -157,7 +157,8 @@ public:
         Step(QStringLiteral("comparacao"), QStringLiteral("comparação com o arquivo em disco"),
              [&] { comparar(TOrigemArquivo::Arquivo(FFolder + QStringLiteral("/rodada-%1.xsip").arg(repetition))); });
         Step(QStringLiteral("backup"), QStringLiteral("backup"), [&] {
-            TZNBackup backup(file, FFolder + QStringLiteral("/rodada-%1.sipk").arg(repetition));
+            TZNBackup backup(file, FFolder + QStringLiteral("/rodada-%1.sipk").arg(repetition),
+                             *TZNDBConnection::GetInstance().GetConnection());
             if (!backup.Backup())
                 throw Error(QStringLiteral("Backup cancelado"));
         });

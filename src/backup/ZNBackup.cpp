@@ -6,7 +6,6 @@
 #include "db/KRMain.h"
 #include "framework/ZNApplication.h"
 #include "db/PausaDeTeste.h"
-#include "db/Sessao.h"
 #include "db/Sobras.h"
 #include "db/UsoExclusivo.h"
 
@@ -26,24 +25,30 @@ namespace vela {
 namespace {
 
 constexpr auto kWaitStep = std::chrono::milliseconds(25);
+const QString kCheckConnection = QStringLiteral("restore-check");
 
 QString Quoted(const QString &path) { return QLatin1Char('"') + path + QLatin1Char('"'); }
 
 bool SamePath(const QString &a, const QString &b) { return MesmoBanco(a, b); }
 
-TZNConnection &Default() { return *TZNDBConnection::GetInstance().GetConnection(); }
+bool IsDefault(const TZNConnection &connection)
+{
+    return &connection == TZNDBConnection::GetInstance().GetConnection();
+}
 
-// Closes the default connection while it has `path` open (or any file, when `anyFile`),
-// so that the engine holds no page of the file; Reopen() (or the destructor, on a
-// failure) opens the same file again.
+// Closes the connection while it has `path` open, so that the engine holds no page of the
+// file; Reopen() (or the destructor, on a failure) opens the same file again.
 class DataFileClosed {
 public:
-    DataFileClosed(const QString &path, bool anyFile)
+    DataFileClosed(TZNConnection &connection, const QString &path) : FConnection(connection)
     {
-        if (Default().Connected() && (anyFile || SamePath(Default().Database, path))) {
-            FPath = Default().Database;
+        if (!connection.Connected() || !SamePath(connection.Database, path))
+            return;
+        FPath = connection.Database;
+        if (IsDefault(connection))
             TKRMain().FecharArquivo();
-        }
+        else
+            connection.Disconnect();
     }
     ~DataFileClosed()
     {
@@ -61,17 +66,14 @@ public:
         if (FPath.isEmpty())
             return;
         const QString path = std::exchange(FPath, QString());
-        const QString aberto = TSessao::Instance().NomeBancoDados();
-        if (aberto.isEmpty() || !SamePath(aberto, path)) {
-            Default().Connect();
-            return;
-        }
-        TKRMain main;
-        if (!main.AbrirBancoDados())
-            throw Error(main.RefusalText);
+        if (IsDefault(FConnection))
+            TKRMain().ReabrirBancoDados(path);
+        else
+            FConnection.Connect();
     }
 
 private:
+    TZNConnection &FConnection;
     QString FPath;
 };
 
@@ -89,8 +91,8 @@ void ReplaceFile(const QString &source, const QString &target)
 
 }  // namespace
 
-TZNBackup::TZNBackup(QString fileSource, QString fileTarget, TKRAppKey product)
-    : FFileSource(std::move(fileSource)), FFileTarget(std::move(fileTarget)), FProduct(product)
+TZNBackup::TZNBackup(QString fileSource, QString fileTarget, TZNConnection &connection, TKRAppKey product)
+    : FFileSource(std::move(fileSource)), FFileTarget(std::move(fileTarget)), FConnection(connection), FProduct(product)
 {
 }
 
@@ -133,7 +135,7 @@ bool TZNBackup::Backup()
     FFileTarget = FFileTarget.trimmed();
     const QString source = FFileSource;
     const QString target = FFileTarget;
-    DataFileClosed closed(source, false);
+    DataFileClosed closed(FConnection, source);
     // A data file on a server is first copied here through the server: the backup holds the
     // data file's bytes either way, so it restores to a local file as well as to a server.
     std::optional<QTemporaryDir> serverCopy;
@@ -155,14 +157,14 @@ bool TZNBackup::Backup()
 
 void TZNBackup::CheckRestoredFile(const QString &path) const
 {
-    TZNConnection &connection = Default();
-    TZNConnection saved(QStringLiteral("restore-saved"));
-    saved.AssignSettings(connection);
-    TKRAppDBInfo(FProduct).AddConnection(TZNDBConnection::GetInstance(), path);
+    // On a connection of its own, closed again before it returns.
+    TZNDBConnection &registry = TZNDBConnection::GetInstance();
+    TKRAppDBInfo(FProduct).AddConnection(registry, path, kCheckConnection);
+    TZNConnection &connection = *registry.GetConnection(kCheckConnection);
     QString refusal;
     try {
         connection.Connect();
-        if (!TKRMain().BancoPertenceAPP(TZNApplication::GetInstance().ProductKey(), path))
+        if (!TKRMain::BancoPertenceAPP(connection, TZNApplication::GetInstance().ProductKey()))
             refusal = QStringLiteral("O arquivo ") + Quoted(FFileSource) +
                       QStringLiteral(" não contém um banco de dados do ") +
                       TZNApplication::GetInstance().ProductName() + QStringLiteral(".");
@@ -172,20 +174,9 @@ void TZNBackup::CheckRestoredFile(const QString &path) const
                   ErrorMessage(error);
     }
     connection.Disconnect();
-    connection.AssignSettings(saved);
+    registry.DeleteConnection(kCheckConnection);
     if (!refusal.isEmpty())
         throw Error(refusal);
-}
-
-bool TZNBackup::Restore(TZNConnection &sessao)
-{
-    if (sessao.Connected() && SamePath(sessao.Database, FFileTarget)) {
-        if (&sessao == &Default())
-            TKRMain().FecharArquivo();
-        else
-            sessao.Disconnect();
-    }
-    return Restore();
 }
 
 bool TZNBackup::Restore()
@@ -196,8 +187,7 @@ bool TZNBackup::Restore()
     const bool server = EhCaminhoServidor(target);
     if (!QFileInfo(source).isFile())
         throw Error(ZNCompress::MensagemArquivoNaoEncontrado(source));
-    // The check of the restored file needs the default connection: close it whatever it has open.
-    DataFileClosed closed(target, true);
+    DataFileClosed closed(FConnection, target);
     // From here until the file is replaced no other process can open the data file; one that
     // has it open now makes the restore stop before anything is written. (On a server the
     // check holds an attachment, given up before the server replaces the file.)

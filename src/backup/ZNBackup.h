@@ -2,6 +2,9 @@
 // One backup or restore of a data file. The copy runs on a worker thread while the caller
 // waits (processing its pending events); progress and cancel go through the observers,
 // always notified on the caller's thread. The worker never touches a database connection.
+// The connection the caller gives may have the data file open: it lets go of the file while
+// the copy runs and takes it again afterwards. The program's own (default) connection does so
+// as the program closes and opens its data file; any other is disconnected and connected again.
 #include "backup/ZNCompress.h"
 #include "db/KRAppInfo.h"
 #include "framework/SinalCancelamento.h"
@@ -16,22 +19,18 @@ class TZNConnection;
 
 class TZNBackup : public TSubject {
 public:
-    TZNBackup(QString fileSource, QString fileTarget, TKRAppKey product = TKRAppKey::krkSIP);
+    TZNBackup(QString fileSource, QString fileTarget, TZNConnection &connection, TKRAppKey product = TKRAppKey::krkSIP);
 
     // Compresses the source (the data file) into the target, replacing it. The data file is
-    // closed first when it is open, and opened again afterwards. Returns false when the user
-    // cancelled; raises with the routine's message on failure.
+    // closed first when the connection has it open, and opened again afterwards. Returns false
+    // when the user cancelled; raises with the routine's message on failure.
     bool Backup();
     // Inflates the source (a backup) into a temporary file in the target's folder, checks
     // that it is a data file of this application, and only then replaces the target (the
-    // data file). On any failure the target keeps its exact bytes.
+    // data file), which the connection lets go of meanwhile. On any failure the target keeps
+    // its exact bytes. Another process holding the data file makes it raise
+    // ArquivoEmUsoError with the file untouched.
     bool Restore();
-    // The desktop's restore: closes `sessao` first when it has the data file open (on the
-    // calling thread, which owns it), so that the program's own connection never stays on
-    // the replaced file, then restores as Restore() does. The connection is left closed: the
-    // caller opens the restored file again. Another process holding the data file makes it
-    // raise ArquivoEmUsoError with the file untouched.
-    bool Restore(TZNConnection &sessao);
 
     const QString &GetFileSource() const { return FFileSource; }
     const QString &GetFileTarget() const { return FFileTarget; }
@@ -50,6 +49,7 @@ private:
 
     QString FFileSource;
     QString FFileTarget;
+    TZNConnection &FConnection;
     TKRAppKey FProduct;
     TSinalCancelamento FSinal;
 };

@@ -61,7 +61,7 @@ int Backup(Context &context, Args &args)
 
     const QString source = DataFile();
     try {
-        TZNBackup backup(source, target);
+        TZNBackup backup(source, target, context.Conexao());
         InterruptGuard guard;
         CliProgress progress(context);
         backup.AddObserver(&progress);
@@ -113,7 +113,7 @@ int Restaurar(Context &context, Args &args)
         return Refused;
     }
     try {
-        TZNBackup backup(source, target);
+        TZNBackup backup(source, target, context.Conexao());
         InterruptGuard guard;
         CliProgress progress(context);
         backup.AddObserver(&progress);

@@ -276,14 +276,31 @@ void TKRMain::FecharArquivo()
 
 bool TKRMain::BancoPertenceAPP(const QString &appKey, const QString &path)
 {
+    Q_UNUSED(path);  // the default connection is open on it
+    return BancoPertenceAPP(Default(), appKey);
+}
+
+bool TKRMain::BancoPertenceAPP(TZNConnection &connection, const QString &appKey)
+{
     QString key;
     {
-        TZNDBUpdate update(Default());
+        TZNDBUpdate update(connection);
         key = update.LerAppKey();
     }
     if (key.trimmed().isEmpty())
-        return ZNData::ExistTable(Default(), QStringLiteral("ASSISTENCIAL"));
+        return ZNData::ExistTable(connection, QStringLiteral("ASSISTENCIAL"));
     return ZNString::Equals(key, appKey);
+}
+
+void TKRMain::ReabrirBancoDados(const QString &path)
+{
+    const QString aberto = TSessao::Instance().NomeBancoDados();
+    if (aberto.isEmpty() || !MesmoBanco(aberto, path)) {
+        Default().Connect();
+        return;
+    }
+    if (!AbrirBancoDados())
+        throw Error(RefusalText);
 }
 
 bool TKRMain::AbrirBancoDados()

@@ -6,6 +6,8 @@
 
 namespace vela {
 
+class TZNConnection;
+
 class TKRMain {
 public:
     TKRMain();
@@ -31,6 +33,12 @@ public:
     void FecharArquivo();
     bool FecharBancoDados();
     bool BancoPertenceAPP(const QString &appKey, const QString &path);
+    // The same check on `connection`, open on the file to check.
+    static bool BancoPertenceAPP(TZNConnection &connection, const QString &appKey);
+    // Opens `path` again on the default connection after a copy or a tool let go of it: as
+    // AbrirBancoDados opens it when it is the program's data file, otherwise the connection
+    // alone. Raises with the refusal when the file is no longer the application's.
+    void ReabrirBancoDados(const QString &path);
     // Copies the open data file to `path` and goes on working in the copy, the next time too.
     void SalvarComo(QString path);
     bool Conectado() const;

@@ -60,12 +60,14 @@ protected:
     QString RestoreError(const QString &backup)
     {
         try {
-            TZNBackup(backup, dataFile).Restore();
+            TZNBackup(backup, dataFile, Default()).Restore();
         } catch (const std::exception &error) {
             return ErrorMessage(error);
         }
         return QStringLiteral("<restored>");
     }
+
+    static TZNConnection &Default() { return *TZNDBConnection::GetInstance().GetConnection(); }
 
     QString dataFile;
     TKRMain main;
@@ -79,7 +81,7 @@ TEST_F(BackupTest, BackupOfTheClosedDataFileInflatesToItsExactBytes)
     const QByteArray before = FileBytes(dataFile);
     ASSERT_FALSE(before.isEmpty());
     const QString target = home.Path(u"copia.sipk"_s);
-    EXPECT_TRUE(TZNBackup(dataFile, QStringLiteral("  ") + target + QStringLiteral(" ")).Backup());
+    EXPECT_TRUE(TZNBackup(dataFile, QStringLiteral("  ") + target + QStringLiteral(" "), Default()).Backup());
     EXPECT_EQ(Inflate(FileBytes(target), before.size()), before);
     EXPECT_FALSE(main.Conectado());
 }
@@ -97,7 +99,7 @@ TEST_F(BackupTest, BackupClosesTheOpenFileAndOpensItAgain)
         }
         bool UserCanceled() override { return false; }
     } observer;
-    TZNBackup backup(dataFile, target);
+    TZNBackup backup(dataFile, target, Default());
     backup.AddObserver(&observer);
     EXPECT_TRUE(backup.Backup());
     EXPECT_GT(observer.updates, 0);
@@ -117,7 +119,7 @@ TEST_F(BackupTest, CancelledBackupLeavesNoFileAndTheDataFileOpen)
     QByteArray big(32 * 1024 * 1024, '\0');
     QRandomGenerator(3).fillRange(reinterpret_cast<quint32 *>(big.data()), big.size() / 4);
     WriteBytes(home.Path(u"grande.bin"_s), big);
-    TZNBackup backup(home.Path(u"grande.bin"_s), home.Path(u"grande.sipk"_s));
+    TZNBackup backup(home.Path(u"grande.bin"_s), home.Path(u"grande.sipk"_s), Default());
     backup.AddObserver(&canceller);
     EXPECT_FALSE(backup.Backup());
     EXPECT_FALSE(QFileInfo::exists(home.Path(u"grande.sipk"_s)));
@@ -128,11 +130,11 @@ TEST_F(BackupTest, RestoreBringsBackTheDataOfTheBackup)
 {
     InsertBackupConfigRow(QStringLiteral("111111"));
     const QString backup = home.Path(u"copia.sipk"_s);
-    ASSERT_TRUE(TZNBackup(dataFile, backup).Backup());
+    ASSERT_TRUE(TZNBackup(dataFile, backup, Default()).Backup());
     InsertBackupConfigRow(QStringLiteral("222222"));
     ASSERT_EQ(BackupConfigRows(), 2);
 
-    EXPECT_TRUE(TZNBackup(QStringLiteral(" ") + backup + QStringLiteral(" "), dataFile).Restore());
+    EXPECT_TRUE(TZNBackup(QStringLiteral(" ") + backup + QStringLiteral(" "), dataFile, Default()).Restore());
     EXPECT_TRUE(main.Conectado());
     EXPECT_EQ(BackupConfigRows(), 1);
     EXPECT_EQ(ZNData::Scalar(QStringLiteral("select OperadoraID from BackupConfig")).toString(), u"111111"_s);
@@ -142,7 +144,7 @@ TEST_F(BackupTest, RestoreBringsBackTheDataOfTheBackup)
 TEST_F(BackupTest, RefusedBackupsLeaveTheDataFileByteIdentical)
 {
     const QString good = home.Path(u"bom.sipk"_s);
-    ASSERT_TRUE(TZNBackup(dataFile, good).Backup());
+    ASSERT_TRUE(TZNBackup(dataFile, good, Default()).Backup());
     const QByteArray stream = FileBytes(good);
     QByteArray flipped = stream;
     flipped[flipped.size() / 3] = char(flipped[flipped.size() / 3] ^ 0x33);
@@ -204,11 +206,11 @@ TEST_F(BackupTest, RestoreOverAnotherFileLeavesTheOpenOneOpen)
 {
     InsertBackupConfigRow(u"444444"_s);
     const QString backup = home.Path(u"copia.sipk"_s);
-    ASSERT_TRUE(TZNBackup(dataFile, backup).Backup());
+    ASSERT_TRUE(TZNBackup(dataFile, backup, Default()).Backup());
     InsertBackupConfigRow(u"555555"_s);
     const QString other = WriteTemplateFile(u"outro.sipd"_s);
 
-    EXPECT_TRUE(TZNBackup(backup, other).Restore());
+    EXPECT_TRUE(TZNBackup(backup, other, Default()).Restore());
     TZNConnection &connection = *TZNDBConnection::GetInstance().GetConnection();
     EXPECT_TRUE(connection.Connected());
     EXPECT_EQ(QFileInfo(connection.Database).absoluteFilePath(), QFileInfo(dataFile).absoluteFilePath());
@@ -217,4 +219,33 @@ TEST_F(BackupTest, RestoreOverAnotherFileLeavesTheOpenOneOpen)
     TSessao::Instance().DefinirBancoDados(other);
     ASSERT_TRUE(main.AbrirBancoDados());
     EXPECT_EQ(BackupConfigRows(), 1);
+}
+
+// The copy lets go of the data file through the connection it is given and takes it again
+// there: a connection of the caller's, the program's own one being closed meanwhile.
+TEST_F(BackupTest, BackupAndRestoreWorkThroughTheGivenConnection)
+{
+    TZNConnection outra(u"outra-backup"_s);
+    outra.AssignSettings(Default());
+    main.FecharArquivo();
+    outra.Connect();
+    const auto rows = [&outra] {
+        return ZNData::Scalar(u"select count(*) from BackupConfig"_s, {}, &outra).toLongLong();
+    };
+    const auto insert = [&outra](const QString &operadora) {
+        ZNData::Execute(u"insert into BackupConfig (OperadoraID, Pasta) values (:id, :pasta)"_s,
+                        {{u":id"_s, operadora}, {u":pasta"_s, u"/tmp"_s}}, &outra);
+    };
+    insert(u"666666"_s);
+    const QString backup = home.Path(u"copia.sipk"_s);
+    ASSERT_TRUE(TZNBackup(dataFile, backup, outra).Backup());
+    EXPECT_TRUE(outra.Connected());
+    insert(u"777777"_s);
+    ASSERT_EQ(rows(), 2);
+
+    EXPECT_TRUE(TZNBackup(backup, dataFile, outra).Restore());
+    EXPECT_TRUE(outra.Connected());
+    EXPECT_EQ(rows(), 1);
+    EXPECT_FALSE(main.Conectado());
+    outra.Disconnect();
 }

@@ -4,6 +4,7 @@
 #include "backup/KRBackupLib.h"
 #include "backup/ZNBackup.h"
 #include "backup/ui/KRFrmBackupMensagem.h"
+#include "db/DBConnection.h"
 #include "db/Sessao.h"
 #include "framework/Errors.h"
 #include "framework/ui/ZNFrmProgress.h"
@@ -49,7 +50,7 @@ void TKRFrmBackupFazer::Procurar()
 
 bool TKRFrmBackupFazer::Executar(TZNFrmProgress &progresso)
 {
-    TZNBackup backup(FBancoDados, Arquivo());
+    TZNBackup backup(FBancoDados, Arquivo(), *TZNDBConnection::GetInstance().GetConnection());
     backup.AddObserver(&progresso);
     // The copy holds while the panel asks whether to cancel.
     progresso.Acompanhar(&backup.Sinal());

@@ -3,6 +3,7 @@
 #include "backup/BackupAssistente.h"
 #include "backup/KRBackupLib.h"
 #include "backup/ZNBackup.h"
+#include "db/DBConnection.h"
 #include "db/Sessao.h"
 #include "framework/Errors.h"
 #include "framework/ui/ZNFrmProgress.h"
@@ -45,7 +46,7 @@ void TKRFrmBackupRestaurar::Procurar()
 
 bool TKRFrmBackupRestaurar::Executar(TZNFrmProgress &progresso)
 {
-    TZNBackup restore(Arquivo(), FBancoDados);
+    TZNBackup restore(Arquivo(), FBancoDados, *TZNDBConnection::GetInstance().GetConnection());
     restore.AddObserver(&progresso);
     // The copy holds while the panel asks whether to cancel.
     progresso.Acompanhar(&restore.Sinal());
