@@ -1,6 +1,7 @@
 #include "OperatorsUiSupport.h"
 #include "framework_ui/FormShape.h"
 
+#include "db/Sessao.h"
 #include "db/ZNData.h"
 #include "framework/ZNApplication.h"
 #include "operators/ui/CompetenciaEditView.h"
@@ -233,6 +234,9 @@ TEST_F(SelOperadoraCompetenciaViewTest, DeletingTheOpenRegistrationIsReported)
     EXPECT_EQ(selecao.resultado, QDialog::Rejected);
     EXPECT_TRUE(selecao.excluiuAtual);
     EXPECT_TRUE(sinal);
+    // The deleted registration is no longer the session's.
+    EXPECT_FALSE(TSessao::Instance().Aberto());
+    EXPECT_TRUE(TSessao::Instance().Chave().Vazia());
     ASSERT_EQ(TZNDialogSeam::Messages().size(), 2);
     EXPECT_EQ(TZNDialogSeam::Messages().at(1).caption, QStringLiteral("Excluir"));
     EXPECT_EQ(TZNDialogSeam::Messages().at(1).text,
@@ -261,6 +265,8 @@ TEST_F(SelOperadoraCompetenciaViewTest, DeletingAnotherRegistrationLeavesTheOpen
     dialog.Excluir();
     EXPECT_FALSE(dialog.ExcluiuAtual());
     EXPECT_EQ(spy.count(), 0);
+    EXPECT_TRUE(TSessao::Instance().Aberto());
+    EXPECT_EQ(TSessao::Instance().Chave(), (TChaveRegistro{QStringLiteral("000019"), QStringLiteral("201401")}));
     EXPECT_EQ(Contar(QStringLiteral("select count(*) from operadora")), 1);
     // The deleted operator leaves the operator filter.
     EXPECT_EQ(dialog.ComboOperadora()->count(), 2);
