@@ -20,19 +20,19 @@ function(include_check_sources out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# include_check_lines(<source> <out>): the #include lines of a source under SOURCE_DIR, in any spacing.
+# The #include of a header in <> or "", in any spacing; the header is its first group.
+set(include_check_pattern "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"]")
+
+# include_check_lines(<source> <out>): the lines of a source under SOURCE_DIR that include a header.
 function(include_check_lines source out)
-  file(STRINGS "${SOURCE_DIR}/${source}" lines REGEX "^[ \t]*#[ \t]*include")
+  file(STRINGS "${SOURCE_DIR}/${source}" lines REGEX "${include_check_pattern}")
   set(${out} ${lines} PARENT_SCOPE)
 endfunction()
 
-# include_check_header(<line> <out>): the header an include line names, "\" written as "/";
-# empty when the line names none in <> or "".
+# include_check_header(<line> <out>): the header such a line includes, "\" written as "/".
 function(include_check_header line out)
-  set(header "")
-  if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"]")
-    string(REPLACE "\\" "/" header "${CMAKE_MATCH_1}")
-  endif()
+  string(REGEX MATCH "${include_check_pattern}" _ "${line}")
+  string(REPLACE "\\" "/" header "${CMAKE_MATCH_1}")
   set(${out} "${header}" PARENT_SCOPE)
 endfunction()
 

@@ -7,10 +7,7 @@ set(checker_options -DNAMES_FILE=${NAMES_FILE})
 include(${CMAKE_CURRENT_LIST_DIR}/IncludeCheckCases.cmake)
 
 # 1. The project as it stands has no widget include in its core.
-run_checker(${SOURCE_DIR} code out)
-if(NOT code EQUAL 0)
-  list(APPEND failures "the real source tree is refused:\n${out}")
-endif()
+expect_tree_accepted()
 
 # 2. Every spelling of a widget or print-support include in a core file is refused, and the
 #    refusal names the file and the include.

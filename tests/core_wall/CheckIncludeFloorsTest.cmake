@@ -7,10 +7,7 @@ set(checker_options -DFLOORS_FILE=${FLOORS_FILE})
 include(${CMAKE_CURRENT_LIST_DIR}/IncludeCheckCases.cmake)
 
 # 1. The project as it stands keeps every include on its floor.
-run_checker(${SOURCE_DIR} code out)
-if(NOT code EQUAL 0)
-  list(APPEND failures "the real source tree is refused:\n${out}")
-endif()
+expect_tree_accepted()
 
 # 2. An include of a folder above, beside or of the screens, in either spelling, is refused,
 #    and the refusal names the file and the include.

@@ -25,20 +25,38 @@ function(make_tree name path line)
   set(tree_src ${src} PARENT_SCOPE)
 endfunction()
 
-# expect_refused(<cases variable> <word>): each case "path|line" placed in a tree of its own is
-# refused, and the refusal names the file, the include as written and holds the word.
+# run_case(<case> <tree name>): the case "path|line" placed in a tree of its own and checked;
+# sets path, line, code (the check's exit code) and out (what it said).
+function(run_case case name)
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 case_path)
+  list(GET parts 1 case_line)
+  make_tree(${name} ${case_path} "${case_line}")
+  run_checker(${tree_src} case_code case_out)
+  set(path "${case_path}" PARENT_SCOPE)
+  set(line "${case_line}" PARENT_SCOPE)
+  set(code "${case_code}" PARENT_SCOPE)
+  set(out "${case_out}" PARENT_SCOPE)
+endfunction()
+
+# expect_tree_accepted(): the project's own source tree passes as it stands.
+function(expect_tree_accepted)
+  run_checker(${SOURCE_DIR} code out)
+  if(NOT code EQUAL 0)
+    list(APPEND failures "the real source tree is refused:\n${out}")
+  endif()
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
+# expect_refused(<cases variable> <word>): each case "path|line" is refused, and the refusal
+# names the file, shows the include as written and says the word.
 function(expect_refused cases word)
   set(index 0)
   foreach(case IN LISTS ${cases})
-    string(REPLACE "|" ";" parts "${case}")
-    list(GET parts 0 path)
-    list(GET parts 1 line)
     math(EXPR index "${index} + 1")
-    make_tree(bad${index} ${path} "${line}")
-    run_checker(${tree_src} code out)
+    run_case("${case}" bad${index})
     string(REGEX MATCH "#[ \t]*include[ \t]*(.*)$" _ "${line}")
-    set(header "${CMAKE_MATCH_1}")
-    string(FIND "${out}" "${header}" at)
+    string(FIND "${out}" "${CMAKE_MATCH_1}" at)
     string(FIND "${out}" "${word}" said)
     if(code EQUAL 0)
       list(APPEND failures "'${line}' in src/${path} was accepted")
@@ -51,16 +69,12 @@ function(expect_refused cases word)
   set(failures "${failures}" PARENT_SCOPE)
 endfunction()
 
-# expect_accepted(<cases variable>): each case "path|line" placed in a tree of its own passes.
+# expect_accepted(<cases variable>): each case "path|line" passes.
 function(expect_accepted cases)
   set(index 0)
   foreach(case IN LISTS ${cases})
-    string(REPLACE "|" ";" parts "${case}")
-    list(GET parts 0 path)
-    list(GET parts 1 line)
     math(EXPR index "${index} + 1")
-    make_tree(good${index} ${path} "${line}")
-    run_checker(${tree_src} code out)
+    run_case("${case}" good${index})
     if(NOT code EQUAL 0)
       list(APPEND failures "'${line}' in src/${path} was refused:\n${out}")
     endif()
