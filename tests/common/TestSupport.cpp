@@ -3,6 +3,7 @@
 #include "db/DBConnection.h"
 #include "db/Template.h"
 #include "db/KRMain.h"
+#include "db/OperadoraDAL.h"
 #include "db/Sessao.h"
 #include "framework/ZNApplication.h"
 #include "operators/CompetenciaEdit.h"
@@ -90,6 +91,23 @@ void RegistrarOperadora(const TOperadoraDeTeste &operadora)
     }
     ASSERT_TRUE(edit.Verificar()) << edit.Alertas().ToStringMessage().toStdString();
     edit.SalvarNovo();
+}
+
+void InserirOperadora(const QString &registro, const QString &trimestre, const QString &nome, const QString &cnpj)
+{
+    TOperadoraModel model;
+    model.Id_Operadora = registro;
+    model.Id_Trimestre = trimestre;
+    model.Nome = nome;
+    model.CNPJ = cnpj;
+    model.Tipo_Plano = QStringLiteral("Assistência médico-hospitalar");
+    model.Tipo_Apontamento = QStringLiteral("Agregada-nacional");
+    model.Quantidade_Beneficiarios = 1000;
+    model.Individual_Familiar = 1;
+    model.Individual_Familiar_Segmentacao = QStringLiteral("SNNN");
+    model.Coletivo_Empresarial_Segmentaca = QStringLiteral("NNNN");
+    model.Coletivo_Por_Adesao_Segmentacao = QStringLiteral("NNNN");
+    TOperadoraDAL().Insert(model);
 }
 
 QByteArray FileBytes(const QString &path)

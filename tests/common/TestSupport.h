@@ -52,6 +52,10 @@ struct TOperadoraDeTeste {
     std::map<int, QString> segmentacoes{{1, QStringLiteral("SNNN")}};
 };
 void RegistrarOperadora(const TOperadoraDeTeste &operadora);
+// An operator and quarter written straight into its table (individual plans, ambulatorial, national
+// entry, 1,000 beneficiaries), without the editor's checks and without the item structure.
+void InserirOperadora(const QString &registro, const QString &trimestre, const QString &nome,
+                      const QString &cnpj = QStringLiteral("11222333000181"));
 
 QByteArray FileBytes(const QString &path);
 

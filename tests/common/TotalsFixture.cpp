@@ -71,6 +71,13 @@ void TotalsTest::CriarTrimestre(const QString &trimestre)
     TSessao::Instance().Abrir({kOperadora, trimestre});
 }
 
+void TotalsTest::OferecerIndividualEEmpresarial()
+{
+    ZNData::Execute(QStringLiteral("update operadora set individual_familiar = 1, coletivo_empresarial = 1, "
+                                   "individual_familiar_segmentacao = \"SNNN\", coletivo_empresarial_segmentaca "
+                                   "= \"SNNN\""));
+}
+
 void TotalsTest::Inserir(const TChaveLinha &key, std::optional<qint64> eventos, std::optional<qint64> beneficiarios,
                          std::optional<Cents> despesa)
 {

@@ -49,6 +49,9 @@ protected:
     // Creates the operator row and its item structure for contract types 1 and 2, and
     // makes it the open operator and quarter.
     void CriarTrimestre(const QString &trimestre = kTrimestre);
+    // Every registered quarter offers individual and corporate plans, ambulatorial only: the
+    // contract types of the structure CriarTrimestre makes.
+    static void OferecerIndividualEEmpresarial();
     // The open registration's key, given to the engines under test.
     static TChaveRegistro Registro() { return TSessao::Instance().Chave(); }
     // The entry editor's save: writes the own figures and runs the roll-up, in one transaction.

@@ -2,7 +2,6 @@
 #include "framework_ui/ScreenShot.h"
 
 #include "common/TestSupport.h"
-#include "db/OperadoraDAL.h"
 #include "db/dmdb.h"
 #include "db/ui/FrmPesquisa.h"
 #include "framework/ui/ZNFrmDBLocate.h"
@@ -28,36 +27,18 @@ protected:
     void SetUp() override
     {
         OpenFreshDataFile();
-        Registrar(QStringLiteral("000019"), QStringLiteral("201404"), QStringLiteral("Saude Boa Ltda"));
-        Registrar(QStringLiteral("000019"), QStringLiteral("201403"), QStringLiteral("Saude Boa Ltda"));
-        Registrar(QStringLiteral("100005"), QStringLiteral("201404"), QStringLiteral("Dente Feliz Ltda"),
-                  QStringLiteral("11444777000161"));
-        Registrar(QStringLiteral("200000"), QStringLiteral("201404"), QStringLiteral("Vida Plena SA"),
-                  QStringLiteral("22333444000105"));
+        test::InserirOperadora(QStringLiteral("000019"), QStringLiteral("201404"), QStringLiteral("Saude Boa Ltda"));
+        test::InserirOperadora(QStringLiteral("000019"), QStringLiteral("201403"), QStringLiteral("Saude Boa Ltda"));
+        test::InserirOperadora(QStringLiteral("100005"), QStringLiteral("201404"), QStringLiteral("Dente Feliz Ltda"),
+                               QStringLiteral("11444777000161"));
+        test::InserirOperadora(QStringLiteral("200000"), QStringLiteral("201404"), QStringLiteral("Vida Plena SA"),
+                               QStringLiteral("22333444000105"));
     }
 
     void TearDown() override
     {
         TZNDialogSeam::SetDialogHandler({});
         DataFileTest::TearDown();
-    }
-
-    static void Registrar(const QString &operadora, const QString &trimestre, const QString &nome,
-                          const QString &cnpj = QStringLiteral("11222333000181"))
-    {
-        TOperadoraModel model;
-        model.Id_Operadora = operadora;
-        model.Id_Trimestre = trimestre;
-        model.Nome = nome;
-        model.CNPJ = cnpj;
-        model.Tipo_Plano = QStringLiteral("Assistência médico-hospitalar");
-        model.Tipo_Apontamento = QStringLiteral("Agregada-nacional");
-        model.Quantidade_Beneficiarios = 1000;
-        model.Individual_Familiar = 1;
-        model.Individual_Familiar_Segmentacao = QStringLiteral("SNNN");
-        model.Coletivo_Empresarial_Segmentaca = QStringLiteral("NNNN");
-        model.Coletivo_Por_Adesao_Segmentacao = QStringLiteral("NNNN");
-        TOperadoraDAL().Insert(model);
     }
 
     // Message boxes and modal dialogs are recorded and answered by the test.

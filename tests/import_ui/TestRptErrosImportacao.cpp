@@ -3,7 +3,6 @@
 #include "common/SampleReport.h"
 #include "common/TotalsFixture.h"
 
-#include "db/ZNData.h"
 #include "framework/ZNApplication.h"
 #include "import/ImportacaoExecucao.h"
 #include "import/RptErrosImportacao.h"
@@ -26,9 +25,7 @@ protected:
     {
         TotalsTest::SetUp();
         CriarTrimestre();
-        ZNData::Execute(QStringLiteral("update operadora set individual_familiar = 1, coletivo_empresarial = 1, "
-                                       "individual_familiar_segmentacao = \"SNNN\", coletivo_empresarial_segmentaca "
-                                       "= \"SNNN\""));
+        OferecerIndividualEEmpresarial();
     }
 
     // Imports the lines; the file is refused and the work table keeps them.

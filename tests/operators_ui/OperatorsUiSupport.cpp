@@ -4,7 +4,6 @@
 
 #include "framework_ui/ScreenShot.h"
 
-#include "db/OperadoraDAL.h"
 #include "db/ZNData.h"
 #include "framework/ZNApplication.h"
 #include "operators/ui/OperatorViews.h"
@@ -39,19 +38,7 @@ void OperatorScreenTest::Abrir(const QString &operadora, const QString &trimestr
 void OperatorScreenTest::Registrar(const QString &operadora, const QString &trimestre, const QString &nome,
                                    bool estrutura, const QString &cnpj)
 {
-    TOperadoraModel model;
-    model.Id_Operadora = operadora;
-    model.Id_Trimestre = trimestre;
-    model.Nome = nome;
-    model.CNPJ = cnpj;
-    model.Tipo_Plano = QStringLiteral("Assistência médico-hospitalar");
-    model.Tipo_Apontamento = QStringLiteral("Agregada-nacional");
-    model.Quantidade_Beneficiarios = 1000;
-    model.Individual_Familiar = 1;
-    model.Individual_Familiar_Segmentacao = QStringLiteral("SNNN");
-    model.Coletivo_Empresarial_Segmentaca = QStringLiteral("NNNN");
-    model.Coletivo_Por_Adesao_Segmentacao = QStringLiteral("NNNN");
-    TOperadoraDAL().Insert(model);
+    InserirOperadora(operadora, trimestre, nome, cnpj);
     if (estrutura)
         TVELALib::CriarTrimestre(operadora, trimestre);
 }

@@ -6,7 +6,6 @@
 #include "common/TotalsFixture.h"
 
 #include "db/Sessao.h"
-#include "db/ZNData.h"
 #include "framework/ZNApplication.h"
 #include "import/ImportacaoExecucao.h"
 #include "reports/RptTotaisItem.h"
@@ -50,9 +49,7 @@ protected:
         OpenFreshDataFile(nome);
         CriarTrimestre(kOutroTrimestre);
         CriarTrimestre(kTrimestre);
-        ZNData::Execute(QStringLiteral("update operadora set individual_familiar = 1, coletivo_empresarial = 1, "
-                                       "individual_familiar_segmentacao = \"SNNN\", coletivo_empresarial_segmentaca "
-                                       "= \"SNNN\""));
+        OferecerIndividualEEmpresarial();
         TSessao::Instance().Abrir({kOperadora, kTrimestre});
     }
 

@@ -3,7 +3,6 @@
 #include "common/SampleReport.h"
 #include "common/TotalsFixture.h"
 
-#include "db/ZNData.h"
 #include "framework/Errors.h"
 #include "framework/ZNApplication.h"
 #include "validation/RptValidaDados.h"
@@ -26,9 +25,7 @@ protected:
         TotalsTest::SetUp();
         CriarTrimestre();
         // Offers individual plans but has no movement: an error of rule 01 and warnings.
-        ZNData::Execute(QStringLiteral("update operadora set individual_familiar = 1, coletivo_empresarial = 1, "
-                                       "individual_familiar_segmentacao = \"SNNN\", coletivo_empresarial_segmentaca "
-                                       "= \"SNNN\""));
+        OferecerIndividualEEmpresarial();
     }
 
     TTabelaErros Validar()
