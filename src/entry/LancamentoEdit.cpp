@@ -458,9 +458,14 @@ std::optional<TRecusa> TLancamentoEdit::Excluir(const std::optional<TLancamentoL
 std::optional<Cents> DespesaEmCentavos(const QString &text)
 {
     QString number = text.trimmed();
+    // Without a comma, dots that group the digits by three are thousands separators, as in a
+    // quantity ("12.345" is twelve thousand); any other dot is the decimal point ("2.5").
+    static const QRegularExpression thousands(QStringLiteral("^[+-]?\\d{1,3}(\\.\\d{3})+$"));
     if (number.contains(QLatin1Char(','))) {
         number.remove(QLatin1Char('.'));
         number.replace(QLatin1Char(','), QLatin1Char('.'));
+    } else if (thousands.match(number).hasMatch()) {
+        number.remove(QLatin1Char('.'));
     }
     static const QRegularExpression pattern(QStringLiteral("^([+-]?)(\\d{0,13})(?:\\.(\\d*))?$"));
     const QRegularExpressionMatch match = pattern.match(number);

@@ -106,8 +106,8 @@ private:
     QStringList FUFs;
 };
 
-// An amount typed by the user ("1.234,565", "1234.565", "-3") in cents, halves rounded to
-// the even neighbour; nullopt when the text is not a number.
+// An amount typed by the user ("1.234,565", "1234.565", "12.345", "-3") in cents, halves
+// rounded to the even neighbour; nullopt when the text is not a number.
 std::optional<Cents> DespesaEmCentavos(const QString &text);
 
 }  // namespace vela

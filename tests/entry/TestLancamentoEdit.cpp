@@ -281,9 +281,24 @@ TEST(DespesaEmCentavos, RoundsHalvesToEven)
         const char *text;
         std::optional<Cents> expected;
     };
-    const Case cases[] = {{"1,005", 100}, {"1,015", 102},        {"1.234,565", 123456}, {"1234.575", 123458},
-                          {"0,1251", 13}, {"2.5", 250},          {"-1,005", -100},      {"7", 700},
-                          {",5", 50},     {"abc", std::nullopt}, {"", std::nullopt},    {"1,2,3", std::nullopt}};
+    // Without a comma, dots grouping the digits by three are thousands, as in a typed quantity.
+    const Case cases[] = {{"1,005", 100},
+                          {"1,015", 102},
+                          {"1.234,565", 123456},
+                          {"1234.575", 123458},
+                          {"0,1251", 13},
+                          {"2.5", 250},
+                          {"-1,005", -100},
+                          {"7", 700},
+                          {",5", 50},
+                          {"abc", std::nullopt},
+                          {"", std::nullopt},
+                          {"1,2,3", std::nullopt},
+                          {"12.345", 1234500},
+                          {"1.234.567", 123456700},
+                          {"-1.000", -100000},
+                          {"12.34", 1234},
+                          {"1.234.5", std::nullopt}};
     for (const Case &c : cases)
         EXPECT_EQ(DespesaEmCentavos(QString::fromLatin1(c.text)), c.expected) << c.text;
 }
