@@ -5,6 +5,9 @@
 #include "framework/ZNApplication.h"
 #include "framework/ZNString.h"
 
+#include <QFile>
+#include <sys/stat.h>
+
 namespace vela {
 
 TSessao &TSessao::Instance()
@@ -17,6 +20,18 @@ void TSessao::DefinirBancoDados(const QString &path)
 {
     FNomeBancoDados = path;
     TZNApplication::GetInstance().SetVar(QStringLiteral("nome_banco_dados"), path);
+}
+
+bool TSessao::EBancoDados(const QString &path) const
+{
+    if (FNomeBancoDados.isEmpty() || path.isEmpty())
+        return false;
+    struct stat banco {};
+    struct stat outro {};
+    // A data file on a server has no local name to compare.
+    return ::stat(QFile::encodeName(FNomeBancoDados).constData(), &banco) == 0 &&
+           ::stat(QFile::encodeName(path).constData(), &outro) == 0 && banco.st_dev == outro.st_dev &&
+           banco.st_ino == outro.st_ino;
 }
 
 TChaveRegistro TSessao::ChaveLembrada()

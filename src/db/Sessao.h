@@ -23,6 +23,9 @@ public:
     // The data file to open or opened (full path).
     const QString &NomeBancoDados() const { return FNomeBancoDados; }
     void DefinirBancoDados(const QString &path);
+    // Whether `path` names the data file (under any name: a link, another spelling); a file
+    // the program writes for the user must never replace it.
+    bool EBancoDados(const QString &path) const;
 
     // True while a registration that exists in the data file is open.
     bool Aberto() const { return FAberto; }

@@ -1,6 +1,7 @@
 #include "reports/ReportFile.h"
 
 #include "db/ArquivoComum.h"
+#include "db/Sessao.h"
 #include "framework/Errors.h"
 
 #include <QFile>
@@ -20,6 +21,8 @@ TReportFile::TReportFile(QString target) : FTarget(std::move(target))
     // A pipe, a device or a folder under that name is never replaced by the report.
     if (const QString tipo = TipoArquivoNaoComum(FTarget); !tipo.isEmpty())
         Fail(FTarget, QStringLiteral("é ") + tipo + QStringLiteral(", não um arquivo comum."));
+    if (TSessao::Instance().EBancoDados(FTarget))
+        Fail(FTarget, QStringLiteral("é o banco de dados aberto. Informe outro nome de arquivo."));
     const QFileInfo info(FTarget);
     QByteArray pattern =
         QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));

@@ -227,6 +227,26 @@ TEST_F(EntradasRuins, SpecialFilesAndLongValuesGetClearMessages)
     }
 }
 
+// A report named onto the data file it reads (by its name or through a link) is refused in
+// every format, and the data file keeps its movement.
+TEST_F(EntradasRuins, AReportIsNeverWrittenOverTheOpenDataFile)
+{
+    ASSERT_EQ(Gravar(u"consultasMedicasAmb"_s, {u"--eventos"_s, u"7"_s}).status, 0);
+    const QString link = home.Path(u"atalho.sipd"_s);
+    ASSERT_TRUE(QFile::link(dataFile, link));
+    for (const QString &saida : {dataFile, link}) {
+        for (const QString &formato : {u"pdf"_s, u"html"_s, u"xls"_s, u"doc"_s}) {
+            SCOPED_TRACE(QString(saida + u' ' + formato).toStdString());
+            const CliRun run = Vela({u"relatorio"_s, u"resumo"_s, u"--formato"_s, formato, u"--saida"_s, saida});
+            EXPECT_EQ(run.status, 3);
+            EXPECT_TRUE(run.err.contains(u"é o banco de dados aberto. Informe outro nome de arquivo."_s))
+                << run.err.toStdString();
+            EXPECT_EQ(Eventos(u"consultasMedicasAmb"_s), 7);
+        }
+    }
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), QFileInfo(dataFile).absoluteFilePath());
+}
+
 // A named pipe wherever a command opens a file: every command answers with the message and its
 // exit status at once (a run still going after the time limit is killed and fails the case), and
 // the pipe is still a pipe afterwards.
