@@ -85,6 +85,34 @@ TEST(AnaliticoGrade, HeaderClicksSortThenReverseWithTheDescriptionSecond)
     EXPECT_EQ(grade.Texto(0, kDescricao), QStringLiteral("Ágata"));
 }
 
+TEST(AnaliticoGrade, TextsThatDifferOnlyInCaseAreEqualAndKeepTheirOrder)
+{
+    QStringList columns;
+    for (const TAnaliticoColuna &coluna : TAnaliticoGrade::Colunas())
+        columns << coluna.campo;
+    TReportTable table(columns);
+    const struct {
+        const char *uf, *descricao;
+    } rows[] = {{"SP", "exames"}, {"RJ", "Consultas"}, {"AC", "EXAMES"}, {"sp", "Exames"}, {"MG", "Ágata"}};
+    for (const auto &row : rows)
+        table.AppendRow({QStringLiteral("Individual"), QStringLiteral("Ambulatorial"), QStringLiteral("201401"),
+                         QString::fromUtf8(row.uf), QString::fromUtf8(row.descricao), 1, 0, 1, 0, 0, 0, 0});
+    TAnaliticoGrade grade(table);
+    const struct {
+        int column;
+        QStringList ufs;
+    } clicks[] = {
+        {kDescricao, Lista({"MG", "RJ", "SP", "AC", "sp"})},
+        {kDescricao, Lista({"SP", "AC", "sp", "RJ", "MG"})},  // descending; the equal ones as loaded
+        {kUF, Lista({"AC", "MG", "RJ", "SP", "sp"})},
+        {kUF, Lista({"SP", "sp", "RJ", "MG", "AC"})},
+    };
+    for (const auto &click : clicks) {
+        grade.ClicarColuna(click.column);
+        EXPECT_EQ(Coluna(grade, kUF), click.ufs) << qPrintable(grade.OrderBy());
+    }
+}
+
 TEST(AnaliticoGrade, FiltersKeepTheOrderAndFeedTheReport)
 {
     TAnaliticoGrade grade(Dados());
