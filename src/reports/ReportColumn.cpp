@@ -103,7 +103,7 @@ void TReportColumn::ToVariants()
     FText = {};
     FTexts = {};
     FTextIndex = {};
-    FLastText = kNullText;
+    FSharedText = {};
     FStorage = TStorage::Variant;
     FVariants = std::move(cells);
 }
@@ -118,20 +118,37 @@ void TReportColumn::SetState(size_t row, TState state)
     FStates[row] = state;
 }
 
+namespace {
+
+// The same characters in memory, owned by one shared block: a block of text is never changed
+// while it is shared, so the texts are equal.
+bool SameData(const QString &a, const QString &b)
+{
+    return a.data_ptr().isSharedWith(b.data_ptr()) && a.constData() == b.constData() && a.size() == b.size();
+}
+
+bool OwnsData(const QString &text) { return text.data_ptr().isSharedWith(text.data_ptr()); }
+
+}  // namespace
+
 quint32 TReportColumn::TextIndex(const QString &text)
 {
     if (text.isNull())
         return kNullText;
-    // Rows of a report mostly repeat the text of the row before.
-    if (FLastText != kNullText && FTexts[FLastText] == text)
-        return FLastText;
+    // The rows of a report mostly share their texts with each other: known by their address,
+    // they are found without hashing them.
+    const auto shared = FSharedText.constFind(text.constData());
+    if (shared != FSharedText.cend() && SameData(FTexts[shared.value()], text))
+        return shared.value();
     const auto found = FTextIndex.constFind(text);
     if (found != FTextIndex.cend())
-        return FLastText = found.value();
-    FLastText = static_cast<quint32>(FTexts.size());
+        return found.value();
+    const auto index = static_cast<quint32>(FTexts.size());
     FTexts.push_back(text);
-    FTextIndex.insert(text, FLastText);
-    return FLastText;
+    FTextIndex.insert(text, index);
+    if (OwnsData(text))
+        FSharedText.insert(text.constData(), index);
+    return index;
 }
 
 void TReportColumn::Put(size_t row, const QVariant &value)
@@ -154,7 +171,8 @@ void TReportColumn::Put(size_t row, const QVariant &value)
         FInt64[row] = value.toDate().toJulianDay();
         break;
     case TStorage::Text:
-        FText[row] = TextIndex(value.toString());
+        // The value is a QString (it fits the column): read in place, without a copy.
+        FText[row] = TextIndex(*static_cast<const QString *>(value.constData()));
         break;
     case TStorage::None:
     case TStorage::Variant:

@@ -47,7 +47,7 @@ private:
     std::vector<quint32> FText;
     std::vector<QString> FTexts;  // the distinct texts
     QHash<QString, quint32> FTextIndex;
-    quint32 FLastText = kNullText;
+    QHash<const QChar *, quint32> FSharedText;  // the distinct texts by the address of their characters
     std::vector<QVariant> FVariants;
 };
 
