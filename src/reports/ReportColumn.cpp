@@ -118,27 +118,15 @@ void TReportColumn::SetState(size_t row, TState state)
     FStates[row] = state;
 }
 
-namespace {
-
-// The same characters in memory, owned by one shared block: a block of text is never changed
-// while it is shared, so the texts are equal.
-bool SameData(const QString &a, const QString &b)
-{
-    return a.data_ptr().isSharedWith(b.data_ptr()) && a.constData() == b.constData() && a.size() == b.size();
-}
-
-bool OwnsData(const QString &text) { return text.data_ptr().isSharedWith(text.data_ptr()); }
-
-}  // namespace
-
 quint32 TReportColumn::TextIndex(const QString &text)
 {
     if (text.isNull())
         return kNullText;
     // The rows of a report mostly share their texts with each other: known by their address,
-    // they are found without hashing them.
+    // they are found without hashing them. The column's own copy keeps those characters as
+    // they are (a shared block is never written; literals and raw data must outlive copies).
     const auto shared = FSharedText.constFind(text.constData());
-    if (shared != FSharedText.cend() && SameData(FTexts[shared.value()], text))
+    if (shared != FSharedText.cend() && FTexts[shared.value()].size() == text.size())
         return shared.value();
     const auto found = FTextIndex.constFind(text);
     if (found != FTextIndex.cend())
@@ -146,7 +134,7 @@ quint32 TReportColumn::TextIndex(const QString &text)
     const auto index = static_cast<quint32>(FTexts.size());
     FTexts.push_back(text);
     FTextIndex.insert(text, index);
-    if (OwnsData(text))
+    if (!FSharedText.contains(text.constData()))
         FSharedText.insert(text.constData(), index);
     return index;
 }

@@ -89,6 +89,15 @@ TEST(ReportColumn, ACellOfAnotherTypeKeepsEveryCellAsItWas)
     for (int row = 0; row < column.Size(); ++row)
         EXPECT_TRUE(Same(cells[static_cast<size_t>(row)], column.Value(row))) << "row " << row;
 
+    // Texts are known by the address of their characters, and a text can start where another does.
+    const QString whole = QStringLiteral("Consultas médicas");
+    const QString start = QString::fromRawData(whole.constData(), 9);
+    TReportColumn texts;
+    for (const QString &text : {whole, start, QString(whole), start})
+        texts.Append(text);
+    for (int row = 0; row < texts.Size(); ++row)
+        EXPECT_EQ(texts.Value(row).toString(), row % 2 ? QStringLiteral("Consultas") : whole) << "row " << row;
+
     // The same when a cell is changed to another type.
     TReportColumn numbers;
     for (int value : {1, 2, 3})
