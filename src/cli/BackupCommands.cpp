@@ -98,7 +98,7 @@ int Restaurar(Context &context, Args &args)
         return Failure;
     }
     if (const auto aviso = BackupAssistente::VerificarArquivoRestauracao(source))
-        return PrintAviso(context, *aviso, Refused);
+        return PrintAviso(context, *aviso, QFileInfo::exists(source) ? Refused : Failure);
 
     // The data file is not opened first: a damaged one must still be restorable.
     TKRMain main;

@@ -24,7 +24,7 @@ int Run(Context &context, Args &args, TManutencaoOperacao operacao)
         throw UsageError(QStringLiteral("uso: vela manutencao compactar|reparar ARQUIVO [--confirmar]"));
     if (const auto aviso = TKRManutencaoDB::VerificarCaminho(positionals.first())) {
         context.Error(aviso->FTitulo + QStringLiteral(": ") + aviso->FTexto);
-        return Refused;
+        return QFileInfo::exists(positionals.first()) ? Refused : Failure;
     }
     const QString path = QFileInfo(positionals.first()).absoluteFilePath();
 
