@@ -77,9 +77,22 @@ QString ReadValue(const QString &value)
     return in.readLine();
 }
 
+// A flag is given as S or N (SIM, NAO, TRUE, FALSE too; empty is N): any other word would be
+// stored as N.
+bool IsFlagText(const QString &value)
+{
+    static const QStringList flags{QStringLiteral("S"),    QStringLiteral("N"),   QStringLiteral("SIM"),
+                                   QStringLiteral("NAO"),  QStringLiteral("NÃO"), QStringLiteral("TRUE"),
+                                   QStringLiteral("FALSE")};
+    return value.trimmed().isEmpty() || flags.contains(value.trimmed().toUpper());
+}
+
 // The value converted by the option's own type, as a row read from the table would be.
 void Assign(TOpcaoModel &model, const QString &name, const QString &value)
 {
+    if (model.PropertyValue(name).metaType() == QMetaType::fromType<bool>() && !IsFlagText(value))
+        throw UsageError(QStringLiteral("Valor inválido para ") + name + QStringLiteral(": ") + value +
+                         QStringLiteral("\nInforme S ou N."));
     QSqlRecord row;
     row.append(QSqlField(name, QMetaType(QMetaType::QString)));
     if (!value.isEmpty())
@@ -120,6 +133,11 @@ int Opcoes(Context &context, Args &args)
     const QString name = PropertyName(model, positionals.first());
     if (name.isEmpty() || name == QLatin1String("OpcaoID"))
         throw UsageError(QStringLiteral("Opção desconhecida: ") + positionals.first());
+    // The remembered registration is chosen among the registrations, never typed in.
+    if (name == QLatin1String("Id_Operadora") || name == QLatin1String("Id_Trimestre"))
+        throw UsageError(QStringLiteral("A operadora e o trimestre são escolhidos com \"vela operadora selecionar R "
+                                        "T\"; ") +
+                         name + QStringLiteral(" não foi alterado."));
     Assign(model, name, ReadValue(positionals.at(1)));
     const TZNAlertList alerts = TOpcaoBLL::Verificar(model);
     if (alerts.HasError()) {

@@ -11,6 +11,17 @@ namespace {
 
 bool PortaVazia(const std::optional<int> &porta) { return !porta || *porta == 0; }
 
+constexpr int kPortaMaxima = 65535;
+
+bool PortaForaDaFaixa(const std::optional<int> &porta) { return porta && (*porta < 0 || *porta > kPortaMaxima); }
+
+void VerificarPorta(TZNAlertList &alerts, const QString &nome, const std::optional<int> &porta)
+{
+    if (PortaForaDaFaixa(porta))
+        alerts.AddError(nome + QStringLiteral(" deve ser um número de 0 a %1.").arg(kPortaMaxima) + kLineBreak +
+                        QStringLiteral("Informado: ") + QString::number(*porta));
+}
+
 }  // namespace
 
 void TOpcaoBLL::GetDefaultValues(TOpcaoModel &model, const TChaveRegistro &chave)
@@ -28,6 +39,8 @@ void TOpcaoBLL::GetDefaultValues(TOpcaoModel &model, const TChaveRegistro &chave
 TZNAlertList TOpcaoBLL::Verificar(const TOpcaoModel &model)
 {
     TZNAlertList alerts;
+    VerificarPorta(alerts, QStringLiteral("A porta do servidor Proxy"), model.ProxyPorta);
+    VerificarPorta(alerts, QStringLiteral("A Porta SMTP"), model.SMTPPorta);
     if (model.UtilizarProxy) {
         if (ZNString::Empty(model.ProxyServidor))
             alerts.AddError(QStringLiteral("O servidor Proxy não foi informado."));

@@ -173,4 +173,30 @@ TEST_F(ItensOpcoesCommands, OpcoesSetsValuesByTheirTypeAndRunsTheChecks)
     EXPECT_EQ(Vela({QStringLiteral("opcoes"), QStringLiteral("proxyporta"), QStringLiteral("muitas")}).status, 2);
     EXPECT_EQ(Vela({QStringLiteral("opcoes"), QStringLiteral("NaoExiste"), QStringLiteral("1")}).status, 2);
     EXPECT_EQ(Coluna(QStringLiteral("proxyporta")).toInt(), 3128);
+
+    // Values the options cannot hold are refused and leave the stored one as it was.
+    const struct {
+        const char *chave;
+        const char *valor;
+        int status;
+        const char *mensagem;
+        const char *coluna;
+    } recusas[] = {
+        {"UtilizarProxy", "talvez", 2, "Informe S ou N.", "utilizarproxy"},
+        {"ProxyPorta", "70000", 1, "A porta do servidor Proxy deve ser um número de 0 a 65535.", "proxyporta"},
+        {"ProxyPorta", "-5", 1, "A porta do servidor Proxy deve ser um número de 0 a 65535.", "proxyporta"},
+        {"Id_Operadora", "xyz", 2, "vela operadora selecionar", "id_operadora"},
+        {"Id_Trimestre", "209999", 2, "vela operadora selecionar", "id_trimestre"},
+    };
+    for (const auto &c : recusas) {
+        SCOPED_TRACE(c.chave);
+        const QString antes = Coluna(QString::fromLatin1(c.coluna)).toString();
+        const CliRun run = Vela({QStringLiteral("opcoes"), QString::fromLatin1(c.chave), QString::fromLatin1(c.valor)});
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.mensagem))) << run.err.toStdString();
+        EXPECT_EQ(Coluna(QString::fromLatin1(c.coluna)).toString(), antes);
+    }
+    EXPECT_EQ(Vela({QStringLiteral("opcoes"), QStringLiteral("UtilizarProxy"), QStringLiteral("n")}).status, 0);
+    EXPECT_EQ(Coluna(QStringLiteral("utilizarproxy")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(Vela({QStringLiteral("opcoes"), QStringLiteral("ProxyPorta"), QStringLiteral("65535")}).status, 0);
 }
