@@ -5,6 +5,7 @@
 #include "framework/RegionalFormats.h"
 #include "db/OpcaoDAL.h"
 #include "sip/KRVigenciaTrimestralBase.h"
+#include "totals/RecalculoAutomatico.h"
 #include "db/GeraXmlRecuperacao.h"
 #include "validation/TabelaErros.h"
 #include "validation/ValidaMovimento.h"
@@ -91,6 +92,32 @@ std::optional<TAvisoGeracao> TGeraXmlDialogo::VerificarPreCondicoes(const QStrin
     return std::nullopt;
 }
 
+std::optional<TAvisoGeracao> TGeraXmlDialogo::VerificarSequencialLivre(const TChaveRegistro &chave, int sequencial)
+{
+    const QString proximo =
+        QStringLiteral("Informe outro sequencial; o próximo livre é %1.").arg(ProximoSequencial(chave));
+    const QString titulo = QStringLiteral("Sequencial Inválido");
+    if (sequencial == kSequencialRecalculo)
+        return TAvisoGeracao{QStringLiteral("O sequencial %1 é reservado e não pode ser usado.").arg(sequencial) +
+                                 kLineBreak + proximo,
+                             titulo};
+    auto query = ZNData::CreateQuery(
+        QStringLiteral("select nome_arquivo, data from envio where id_operadora = :pop and id_trimestre = :ptri and "
+                       "sequencial = :pseq"));
+    query->Bind(QStringLiteral("pop"), chave.operadora);
+    query->Bind(QStringLiteral("ptri"), chave.trimestre);
+    query->Bind(QStringLiteral("pseq"), sequencial);
+    query->Open();
+    if (!query->Next())
+        return std::nullopt;
+    QString usado = QStringLiteral("O sequencial %1 já foi usado").arg(sequencial);
+    if (const QString nome = query->AsString(QStringLiteral("NOME_ARQUIVO")).trimmed(); !nome.isEmpty())
+        usado += QStringLiteral(" no arquivo \"") + nome + QLatin1Char('"');
+    if (const QDate data = query->Value(QStringLiteral("DATA")).toDate(); data.isValid())
+        usado += QStringLiteral(", gerado em ") + RegionalFormats::FormatDate(data);
+    return TAvisoGeracao{usado + QLatin1Char('.') + kLineBreak + proximo, titulo};
+}
+
 void TGeraXmlDialogo::Opcoes(const QString &Action)
 {
     TOpcaoDAL dal;
@@ -111,6 +138,8 @@ TResultadoDialogo TGeraXmlDialogo::BtnOKClick(IValidacaoPrevia &validacao, IObse
 {
     TResultadoDialogo saida;
     saida.aviso = VerificarPreCondicoes(PastaXml, Sequencial);
+    if (!saida.aviso)
+        saida.aviso = VerificarSequencialLivre(FChave, Sequencial);
     if (saida.aviso)
         return saida;
     if (!EnviarXMLSemValidar && validacao.Validar() > 0) {

@@ -79,6 +79,9 @@ public:
     static QString NomeArquivoProposto(const QString &registroANS, const QString &trimestre, const QDateTime &agora);
     // The first failed precondition on the folder and the sequence number.
     static std::optional<TAvisoGeracao> VerificarPreCondicoes(const QString &pasta, int sequencial);
+    // The warning when the sequence number already names a file generated for the registration,
+    // or is the number the totals keep for themselves: the send could not be recorded.
+    static std::optional<TAvisoGeracao> VerificarSequencialLivre(const TChaveRegistro &chave, int sequencial);
 
     // "Carregar" reads the three options, "Salvar" stores the folder and the schema check flag.
     void Opcoes(const QString &Action);

@@ -77,6 +77,56 @@ TEST_F(GeracaoDialogoTest, NextSequenceLeavesOutTheReservedNumber)
     EXPECT_EQ(TGeraXmlDialogo::ProximoSequencial(Registro()), 5);
 }
 
+// A number that is taken (by a file of this registration, or by the totals) is refused with the
+// file it names and the next free number; another quarter's numbers do not count.
+TEST_F(GeracaoDialogoTest, ASequenceNumberAlreadyTakenIsRefusedWithTheNextFreeOne)
+{
+    ZNData::Execute(QStringLiteral("insert into operadora (id_operadora, id_trimestre, nome) values (:pop, "
+                                   "\"201403\", \"OUTRO\")"),
+                    {{QStringLiteral("pop"), kOperadora}});
+    Envio(7, QStringLiteral("201403"));
+    Envio(2);
+    ZNData::Execute(QStringLiteral("insert into envio (id_operadora, id_trimestre, sequencial, data, nome_arquivo) "
+                                   "values (:pop, :ptri, 3, :pdata, :pnome)"),
+                    {{QStringLiteral("pop"), kOperadora},
+                     {QStringLiteral("ptri"), kTrimestre},
+                     {QStringLiteral("pdata"), QDate(2014, 7, 15)},
+                     {QStringLiteral("pnome"), QStringLiteral("/xml/primeiro.xsip")}});
+    const struct {
+        int sequencial;
+        QString esperado;  // empty: free
+    } casos[] = {
+        {2, QStringLiteral("O sequencial 2 já foi usado.\r\nInforme outro sequencial; o próximo livre é 4.")},
+        {3, QStringLiteral("O sequencial 3 já foi usado no arquivo \"/xml/primeiro.xsip\", gerado em 15/07/2014.\r\n"
+                           "Informe outro sequencial; o próximo livre é 4.")},
+        {99999,
+         QStringLiteral("O sequencial 99999 é reservado e não pode ser usado.\r\nInforme outro sequencial; o próximo "
+                        "livre é 4.")},
+        {7, QString()},
+        {4, QString()},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.sequencial);
+        const auto aviso = TGeraXmlDialogo::VerificarSequencialLivre(Registro(), caso.sequencial);
+        ASSERT_EQ(aviso.has_value(), !caso.esperado.isEmpty());
+        if (aviso) {
+            EXPECT_EQ(aviso->mensagem, caso.esperado);
+            EXPECT_EQ(aviso->titulo, QStringLiteral("Sequencial Inválido"));
+        }
+    }
+
+    // The dialog stops there: no validation, no file, the number left as typed.
+    ValidacaoFalsa limpa(0);
+    TGeraXmlDialogo view = Dialogo(3, false);
+    const TResultadoDialogo recusado = view.BtnOKClick(limpa);
+    ASSERT_TRUE(recusado.aviso.has_value());
+    EXPECT_EQ(recusado.aviso->titulo, QStringLiteral("Sequencial Inválido"));
+    EXPECT_EQ(limpa.chamadas, 0);
+    EXPECT_EQ(view.Sequencial, 3);
+    EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(ZNData::Scalar(QStringLiteral("select count(*) from envio")).toInt(), 3);
+}
+
 TEST(GeracaoNomeArquivo, ProposedNameJoinsRegistrationQuarterStartAndTheMoment)
 {
     struct Caso {
@@ -169,7 +219,10 @@ TEST_F(GeracaoDialogoTest, CleanValidationLetsTheGenerationRun)
 
 TEST_F(GeracaoDialogoTest, FailedGenerationStillOffersTheNextNumber)
 {
-    Envio(1);
+    // The send record cannot be written: the generation fails at its end.
+    ZNData::Execute(QStringLiteral("create exception e_envio_teste \"envio recusado\""));
+    ZNData::Execute(QStringLiteral("create trigger t_envio_teste for envio before insert as begin exception "
+                                   "e_envio_teste; end"));
     ValidacaoFalsa limpa(0);
     TGeraXmlDialogo view = Dialogo(1, true);
     EXPECT_THROW(view.BtnOKClick(limpa), DatabaseError);
@@ -248,8 +301,13 @@ TEST_F(GerarXmlCommand, ExitStatusesFollowTheOutcome)
 
     const Run repetido = Vela({QStringLiteral("gerar-xml"), QStringLiteral("--pasta"), pasta,
                                QStringLiteral("--sem-validar"), QStringLiteral("--sequencial"), QStringLiteral("6")});
-    EXPECT_EQ(repetido.status, 3);
-    // The failed run, even within the same second, leaves the first file as it was.
+    EXPECT_EQ(repetido.status, 1);
+    EXPECT_TRUE(repetido.err.contains(QStringLiteral("O sequencial 6 já foi usado no arquivo \"") +
+                                      QDir(pasta).filePath(arquivos.first()) + QStringLiteral("\", gerado em ")))
+        << repetido.err.toStdString();
+    EXPECT_TRUE(repetido.err.contains(QStringLiteral("Informe outro sequencial; o próximo livre é 7.")))
+        << repetido.err.toStdString();
+    // The refused run, even within the same second, leaves the first file as it was.
     EXPECT_EQ(QDir(pasta).entryList(QDir::Files), arquivos);
 }
 

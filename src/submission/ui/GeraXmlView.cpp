@@ -105,14 +105,17 @@ void TGeraXmlView::accept()
     FDialogo.PastaXml = FUi->dbePasta_xml->text().trimmed();
     FDialogo.Sequencial = FUi->edtSequencial->value();
     FDialogo.ValidarXML = FUi->cbxValidarXML->isChecked();
-    if (const auto aviso = TGeraXmlDialogo::VerificarPreCondicoes(FDialogo.PastaXml, FDialogo.Sequencial)) {
+    const TChaveRegistro chave = TSessao::Instance().Chave();
+    std::optional<TAvisoGeracao> aviso = TGeraXmlDialogo::VerificarPreCondicoes(FDialogo.PastaXml, FDialogo.Sequencial);
+    if (!aviso)
+        aviso = TGeraXmlDialogo::VerificarSequencialLivre(chave, FDialogo.Sequencial);
+    if (aviso) {
         ZNWindows::Warning(aviso->mensagem, aviso->titulo, this);
         return;
     }
     if (!FDialogo.EnviarXMLSemValidar && !ValidarMovimento())
         return;
     // A name of its own for every file, so that a second one does not replace the first.
-    const TChaveRegistro chave = TSessao::Instance().Chave();
     FDialogo.NomeArquivoXml =
         TGeraXmlDialogo::NomeArquivoProposto(chave.operadora, chave.trimestre, FDialogo.Relogio());
     const QString arquivo = QDir(FDialogo.PastaXml).filePath(FDialogo.NomeArquivoXml);
