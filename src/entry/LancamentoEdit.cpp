@@ -459,8 +459,9 @@ std::optional<Cents> DespesaEmCentavos(const QString &text)
 {
     QString number = text.trimmed();
     // Without a comma, dots that group the digits by three are thousands separators, as in a
-    // quantity ("12.345" is twelve thousand); any other dot is the decimal point ("2.5").
-    static const QRegularExpression thousands(QStringLiteral("^[+-]?\\d{1,3}(\\.\\d{3})+$"));
+    // quantity ("12.345" is twelve thousand); any other dot is the decimal point ("2.5", and
+    // "0.015": no number starts with a group of zero).
+    static const QRegularExpression thousands(QStringLiteral("^[+-]?[1-9]\\d{0,2}(\\.\\d{3})+$"));
     if (number.contains(QLatin1Char(','))) {
         number.remove(QLatin1Char('.'));
         number.replace(QLatin1Char(','), QLatin1Char('.'));

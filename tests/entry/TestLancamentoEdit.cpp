@@ -298,6 +298,8 @@ TEST(DespesaEmCentavos, RoundsHalvesToEven)
                           {"1.234.567", 123456700},
                           {"-1.000", -100000},
                           {"12.34", 1234},
+                          {"0.015", 2},
+                          {"-0.125", -12},
                           {"1.234.5", std::nullopt}};
     for (const Case &c : cases)
         EXPECT_EQ(DespesaEmCentavos(QString::fromLatin1(c.text)), c.expected) << c.text;
