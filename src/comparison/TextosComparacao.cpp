@@ -3,6 +3,8 @@
 #include "entry/LancamentoLista.h"
 #include "framework/ZNString.h"
 
+#include <QDateTime>
+
 namespace vela::TextosComparacao {
 
 QString Inteiro(qint64 valor) { return ZNNumber::FormatInteger(QStringLiteral("###,###,###,##0"), valor); }
@@ -19,13 +21,19 @@ QString Quadro(int tipo, int segmentacao)
            LancamentoLista::NomeSegmentacao(segmentacao);
 }
 
+QString Momento(const QString &escrito)
+{
+    const QDateTime momento = QDateTime::fromString(escrito, Qt::ISODate);
+    return momento.isValid() ? momento.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : escrito;
+}
+
 QString Arquivo(const TArquivoComparado &arquivo)
 {
     QString texto = QStringLiteral("o arquivo do sequencial ") + QString::number(arquivo.sequencial);
     if (!arquivo.nome.isEmpty())
         texto += QStringLiteral(" (") + arquivo.nome + QLatin1Char(')');
     if (!arquivo.geradoEm.isEmpty())
-        texto += QStringLiteral(", gerado em ") + arquivo.geradoEm;
+        texto += QStringLiteral(", gerado em ") + Momento(arquivo.geradoEm);
     return texto;
 }
 

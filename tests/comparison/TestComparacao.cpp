@@ -4,6 +4,7 @@
 
 #include "comparison/Comparacao.h"
 #include "comparison/FonteArquivoSIP.h"
+#include "comparison/TextosComparacao.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
 #include "submission/GeraXml.h"
@@ -194,6 +195,40 @@ TEST_F(ComparacaoTest, RefusesFilesItCannotTrust)
     ZNData::Execute(QStringLiteral("delete from envio"));
     EXPECT_EQ(Recusa(TOrigemArquivo::Envio()),
               QStringLiteral("Nenhum arquivo foi gerado para a operadora 12345-6 no trimestre 2014/02."));
+}
+
+// The title says when each file was generated as the rest of the program writes a moment,
+// whatever form the file header uses; a header with no readable moment is shown as written.
+TEST(TextosComparacaoTest, TitleShowsWhenEachFileWasGeneratedInTheBrazilianForm)
+{
+    const struct {
+        QString escrito;
+        QString mostrado;
+    } casos[] = {
+        {QStringLiteral("2014-07-15T09:05:30"), QStringLiteral("15/07/2014 09:05:30")},
+        {QStringLiteral("2026-12-31T23:59:59"), QStringLiteral("31/12/2026 23:59:59")},
+        {QStringLiteral("2015-01-02T00:00:00"), QStringLiteral("02/01/2015 00:00:00")},
+        {QStringLiteral("15/07/2014 09:05"), QStringLiteral("15/07/2014 09:05")},
+        {QStringLiteral("ontem"), QStringLiteral("ontem")},
+    };
+    for (const auto &caso : casos) {
+        TComparacao comparacao;
+        comparacao.arquivo = {QStringLiteral("/x/a.xsip"), 3, caso.escrito, QString(), true};
+        EXPECT_EQ(TextosComparacao::Titulo(comparacao),
+                  QStringLiteral("Comparação entre o arquivo do sequencial 3 (/x/a.xsip), gerado em ") + caso.mostrado +
+                      QStringLiteral(" e os números atuais do trimestre."))
+            << caso.escrito.toStdString();
+        comparacao.com =
+            TArquivoComparado{QStringLiteral("/x/b.xsip"), 4, QStringLiteral("2014-08-01T10:00:00"), QString(), true};
+        EXPECT_EQ(TextosComparacao::Titulo(comparacao),
+                  QStringLiteral("Comparação entre o arquivo do sequencial 3 (/x/a.xsip), gerado em ") + caso.mostrado +
+                      QStringLiteral(" e o arquivo do sequencial 4 (/x/b.xsip), gerado em 01/08/2014 10:00:00."))
+            << caso.escrito.toStdString();
+    }
+    TComparacao semMomento;
+    semMomento.arquivo = {QString(), 2, QString(), QString(), true};
+    EXPECT_EQ(TextosComparacao::Titulo(semMomento),
+              QStringLiteral("Comparação entre o arquivo do sequencial 2 e os números atuais do trimestre."));
 }
 
 // The hash taken piece by piece is the hash of the whole, wherever the pieces are cut.
