@@ -67,6 +67,12 @@ QStringList Args::Positionals() const
     return FArgs;
 }
 
+void Args::NoPositionals() const
+{
+    if (const QStringList words = Positionals(); !words.isEmpty())
+        throw UsageError(QStringLiteral("Argumento inesperado: ") + words.join(QLatin1Char(' ')));
+}
+
 void Context::Print(const QString &text) const
 {
     if (json) {

@@ -23,6 +23,9 @@ public:
     bool TakeFlag(const QString &name);
     // What is left: positionals. Raises a usage error for an unknown "--option".
     QStringList Positionals() const;
+    // For a command that takes no positional arguments: a word left over (a value whose option
+    // was not typed, a number split by a blank) is refused instead of being ignored.
+    void NoPositionals() const;
     bool Empty() const { return FArgs.isEmpty(); }
     const QStringList &Remaining() const { return FArgs; }
 

@@ -150,7 +150,7 @@ int Preparar(Context &context) { return AbrirTrimestre(context).status; }
 int Listar(Context &context, Args &args)
 {
     const TAlvo alvo = LerAlvo(args);
-    args.Positionals();
+    args.NoPositionals();
     if (const int ready = Preparar(context); ready != Done)
         return ready;
     const TLancamentoEdit edit(TSessao::Instance().Chave(), alvo.tipo, alvo.segmentacao, alvo.item);
@@ -173,7 +173,7 @@ int Gravar(Context &context, Args &args)
     const QString eventos = args.Take(QStringLiteral("--eventos"), &hasEventos);
     const QString beneficiarios = args.Take(QStringLiteral("--beneficiarios"), &hasBenef);
     const QString despesa = args.Take(QStringLiteral("--despesa"), &hasDespesa);
-    args.Positionals();
+    args.NoPositionals();
     const qint64 eventosValue = hasEventos ? Contagem(eventos, QStringLiteral("--eventos")) : 0;
     const qint64 benefValue = hasBenef ? Contagem(beneficiarios, QStringLiteral("--beneficiarios")) : 0;
     const std::optional<Cents> despesaValue = hasDespesa ? DespesaEmCentavos(despesa) : std::optional<Cents>(0);
@@ -209,7 +209,7 @@ int Excluir(Context &context, Args &args)
 {
     const TAlvo alvo = LerAlvo(args);
     const auto [ocorrencia, uf] = LerChave(args);
-    args.Positionals();
+    args.NoPositionals();
     if (const int ready = Preparar(context); ready != Done)
         return ready;
     TLancamentoEdit edit(TSessao::Instance().Chave(), alvo.tipo, alvo.segmentacao, alvo.item);

@@ -165,7 +165,7 @@ int Incluir(Context &context, Args &args)
         edit.Model().Id_Trimestre = context.trimestre;
     edit.InformarRegistro(registro);
     const QString recusa = AplicarOpcoes(args, edit.Model(), false);
-    args.Positionals();
+    args.NoPositionals();
     if (!recusa.isEmpty()) {
         context.Error(recusa);
         return Refused;
@@ -192,7 +192,7 @@ int Alterar(Context &context, Args &args)
     // Only what the command names changes: the kind of reporting too stays as stored unless
     // --apontamento is given (a number of beneficiaries that requires "Por UF" is refused).
     const QString recusa = AplicarOpcoes(args, edit.Model(), true);
-    args.Positionals();
+    args.NoPositionals();
     if (!recusa.isEmpty()) {
         context.Error(recusa);
         return Refused;
@@ -284,7 +284,7 @@ int Listar(Context &context, Args &args)
     const QString filtroOperadora = args.Take(QStringLiteral("--filtro-operadora"), &filtroOperadoraDado);
     const QString ultimos = args.Take(QStringLiteral("--ultimos"));
     const QString filtroTrimestre = Digits(args.Take(QStringLiteral("--filtro-trimestre")));
-    args.Positionals();
+    args.NoPositionals();
     const TLimiteLista limite = LerLimite(ultimos, !filtroTrimestre.isEmpty());
     if (const int opened = context.OpenDataFile(); opened != Done)
         return opened;

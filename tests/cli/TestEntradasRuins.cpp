@@ -227,6 +227,51 @@ TEST_F(EntradasRuins, SpecialFilesAndLongValuesGetClearMessages)
     }
 }
 
+// A word left over on the command line (a value whose option was not typed, an amount split by
+// a blank, a registration typed as for selecionar) is refused, and nothing is changed.
+TEST_F(EntradasRuins, AWordLeftOverIsRefusedAndNothingChanges)
+{
+    ASSERT_EQ(Gravar(u"consultasMedicasAmb"_s, {u"--eventos"_s, u"7"_s}).status, 0);
+    const auto nome = [this] {
+        const CliRun lista = Vela({u"--json"_s, u"operadora"_s, u"listar"_s});
+        return QJsonDocument::fromJson(lista.out.toUtf8())[u"registros"_s][0][u"nome"_s].toString();
+    };
+    const QString nomeAntes = nome();
+    ASSERT_FALSE(nomeAntes.isEmpty());
+    const QStringList alvo{
+        u"--contratacao"_s, u"1"_s,  u"--segmentacao"_s, u"1"_s,      u"--item"_s, u"consultasMedicasAmb"_s,
+        u"--uf"_s,          u"SP"_s, u"--ocorrencia"_s,  u"2014/01"_s};
+    const struct {
+        QStringList argumentos;
+        QString sobra;
+    } casos[] = {
+        {QStringList{u"lancamento"_s, u"gravar"_s} + alvo + QStringList{u"--despesa"_s, u"1"_s, u"234,56"_s},
+         u"234,56"_s},
+        {QStringList{u"lancamento"_s, u"gravar"_s} + alvo + QStringList{u"--eventos"_s, u"9"_s, u"12"_s}, u"12"_s},
+        {QStringList{u"lancamento"_s, u"excluir"_s} + alvo + QStringList{u"SP"_s}, u"SP"_s},
+        {{u"lancamento"_s, u"listar"_s, u"--contratacao"_s, u"1"_s, u"--segmentacao"_s, u"1"_s, u"--item"_s,
+          u"consultasMedicasAmb"_s, u"angiologia"_s},
+         u"angiologia"_s},
+        {{u"operadora"_s, u"alterar"_s, u"000019"_s, u"2014/04"_s, u"--nome"_s, u"OUTRA OPERADORA"_s},
+         u"000019 2014/04"_s},
+        {{u"operadora"_s, u"incluir"_s, u"--registro"_s, u"000019"_s, u"--cnpj"_s, u"11444777000161"_s, u"--nome"_s,
+          u"OUTRA"_s, u"OPERADORA"_s, u"--beneficiarios"_s, u"10"_s},
+         u"OPERADORA"_s},
+        {{u"operadora"_s, u"listar"_s, u"000019"_s}, u"000019"_s},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.argumentos.join(u' ').toStdString());
+        const CliRun run = Vela(c.argumentos);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.contains(u"Argumento inesperado: "_s + c.sobra)) << run.err.toStdString();
+        EXPECT_EQ(Eventos(u"consultasMedicasAmb"_s), 7);
+        EXPECT_EQ(nome(), nomeAntes);
+    }
+    const CliRun lista = Vela({u"--json"_s, u"operadora"_s, u"listar"_s, u"--ultimos"_s, u"todos"_s});
+    EXPECT_EQ(QJsonDocument::fromJson(lista.out.toUtf8())[u"registros"_s].toArray().size(), 1)
+        << lista.out.toStdString();
+}
+
 // A report named onto the data file it reads (by its name or through a link) is refused in
 // every format, and the data file keeps its movement.
 TEST_F(EntradasRuins, AReportIsNeverWrittenOverTheOpenDataFile)
