@@ -442,6 +442,65 @@ TEST_F(EntryEditorTest, CloseQuestionWithUnsavedChanges)
     EXPECT_EQ(TotalItem(QStringLiteral("consultasMedicas"), "total_evento_ocorrido"), 10);
 }
 
+// The window's close button closes the editor at the first click, also while a cell is open
+// (as it is when the window opens); a figure typed in the open cell counts as a pending
+// change: the close asks, No gives it up, Yes saves it.
+TEST_F(EntryEditorTest, CloseButtonClosesWithACellOpenAndAsksAboutWhatWasTypedInIt)
+{
+    Abrir();
+    ListaNoItem("angiologia");
+    Editar([](TLancamentoEditView &view) {
+        Digitar(QStringLiteral("201401"));
+        Tecla(Qt::Key_Return);
+        Digitar(QStringLiteral("sp"));
+        Tecla(Qt::Key_Return);
+        Digitar(QStringLiteral("10"));
+        Tecla(Qt::Key_Return);
+        view.Botao(QStringLiteral("btnFechar"))->click();
+    });
+    const auto eventos = [] {
+        return ZNData::Scalar(QStringLiteral("select total_evento_ocorrido from assistencial_uf where id_item = "
+                                             "\"angiologia\""))
+            .toLongLong();
+    };
+    ASSERT_EQ(eventos(), 10);
+
+    const struct {
+        const char *digitado;  // nullptr: nothing typed
+        QMessageBox::StandardButton resposta;
+        qint64 gravado;
+    } casos[] = {
+        {nullptr, QMessageBox::NoButton, 10},
+        {"7", QMessageBox::No, 10},
+        {"7", QMessageBox::Yes, 7},
+    };
+    for (const auto &caso : casos) {
+        TZNDialogSeam::ClearRecords();
+        Editar([&caso](TLancamentoEditView &view) {
+            ASSERT_NE(QApplication::focusWidget(), view.Grid());
+            if (caso.digitado) {
+                Tecla(Qt::Key_Tab);
+                Tecla(Qt::Key_Tab);
+                Digitar(QString::fromLatin1(caso.digitado));
+                ASSERT_NE(QApplication::focusWidget(), view.Grid());
+                TZNDialogSeam::SetNextAnswer(caso.resposta);
+            }
+            view.close();
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(view.isVisible());
+            if (!caso.digitado) {
+                EXPECT_TRUE(TZNDialogSeam::Messages().isEmpty()) << Mensagens().join(QLatin1Char('|')).toStdString();
+                return;
+            }
+            ASSERT_EQ(TZNDialogSeam::Messages().size(), 1) << Mensagens().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(TZNDialogSeam::Messages().first().text,
+                      QStringLiteral("Deseja salvar as alterações em andamento ?"));
+        });
+        EXPECT_EQ(eventos(), caso.gravado) << (caso.digitado ? caso.digitado : "") << " / " << caso.resposta;
+        EXPECT_EQ(TotalItem(QStringLiteral("consultasMedicas"), "total_evento_ocorrido"), caso.gravado);
+    }
+}
+
 // The quarter from a date and the UF from the look-up, through the buttons of their cells
 // (F4); the beneficiaries already stored for the quarter are offered; expenses are rounded
 // to cents, halves to the even neighbour.

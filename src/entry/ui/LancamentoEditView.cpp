@@ -414,10 +414,14 @@ QWidget *TLancamentoEditView::EditorAberto() const
 
 bool TLancamentoEditView::ConfirmarFechamento()
 {
+    // What was typed in the open cell counts, as when the focus leaves the cell for "Fechar".
+    if (QWidget *editor = EditorAberto()) {
+        const QLineEdit *edit = TLancamentoEditDelegate::Edit(editor);
+        if ((edit && edit->isModified()) || (FModel && FModel->Editando()))
+            emit FDelegate->commitData(editor);
+    }
     if (!FModel || !FModel->Editando())
         return true;
-    if (QWidget *editor = EditorAberto())
-        emit FDelegate->commitData(editor);
     if (FModel->Modificado() && FModel->TemValor()) {
         if (ZNWindows::Question(QStringLiteral("Deseja salvar as alterações em andamento ?"), QStringLiteral("Salvar"),
                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, this) == QMessageBox::Yes)
@@ -455,6 +459,10 @@ void TLancamentoEditView::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // The window's close button closes the window; an open cell does not hold it back as it
+    // holds back the first Esc.
+    if (QWidget *editor = EditorAberto())
+        emit FDelegate->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
     TZNfrmDialogWH::closeEvent(event);
 }
 
