@@ -3,7 +3,6 @@
 #include "cli/Cli.h"
 #include "cli/OpenQuarter.h"
 
-#include "db/Faixas.h"
 #include "entry/LancamentoEdit.h"
 #include "entry/LancamentoLista.h"
 #include "framework/ZNString.h"
@@ -39,7 +38,7 @@ int Inteiro(Args &args, const QString &name)
 qint64 Contagem(const QString &text, const QString &option)
 {
     bool grande = false;
-    const std::optional<qint64> value = LerInteiro(text, &grande);
+    const std::optional<qint64> value = QuantidadeDigitada(text, &grande);
     if (grande)
         return text.trimmed().startsWith(QLatin1Char('-')) ? std::numeric_limits<qint64>::min()
                                                            : std::numeric_limits<qint64>::max();

@@ -455,6 +455,15 @@ std::optional<TRecusa> TLancamentoEdit::Excluir(const std::optional<TLancamentoL
     return std::nullopt;
 }
 
+std::optional<qint64> QuantidadeDigitada(const QString &text, bool *foraDaFaixa)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[+-]?(\\d{1,3}(\\.\\d{3})+|\\d+)$"));
+    const QString trimmed = text.trimmed();
+    if (!pattern.match(trimmed).hasMatch())
+        return std::nullopt;
+    return LerInteiro(QString(trimmed).remove(QLatin1Char('.')), foraDaFaixa);
+}
+
 std::optional<Cents> DespesaEmCentavos(const QString &text)
 {
     QString number = text.trimmed();

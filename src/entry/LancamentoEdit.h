@@ -109,5 +109,8 @@ private:
 // An amount typed by the user ("1.234,565", "1234.565", "12.345", "-3") in cents, halves
 // rounded to the even neighbour; nullopt when the text is not a number.
 std::optional<Cents> DespesaEmCentavos(const QString &text);
+// A count typed by the user ("1.234", "-3"), dots grouping the digits by three; nullopt when it
+// is not a whole number or does not fit in 64 bits (then `foraDaFaixa` is set).
+std::optional<qint64> QuantidadeDigitada(const QString &text, bool *foraDaFaixa = nullptr);
 
 }  // namespace vela

@@ -97,6 +97,13 @@ TEST_F(EntradasRuins, CountsAreCheckedAgainstTheirColumns)
     EXPECT_EQ(Eventos(u"alergiaImunologia"_s), 2147483647);
     EXPECT_EQ(Eventos(u"angiologia"_s), -1);
     EXPECT_EQ(Eventos(u"consultasMedicasAmb"_s, u"eventosTotal"_s), 2147483647);
+
+    // A count as the lists print it ("1.234") is the same count.
+    const CliRun agrupado = Gravar(u"alergiaImunologia"_s, {u"--eventos"_s, u"1.234"_s});
+    ASSERT_EQ(agrupado.status, 0) << agrupado.err.toStdString();
+    EXPECT_EQ(Eventos(u"alergiaImunologia"_s), 1234);
+    EXPECT_EQ(Gravar(u"alergiaImunologia"_s, {u"--eventos"_s, u"12.34"_s}).status, 2);
+    EXPECT_EQ(Eventos(u"alergiaImunologia"_s), 1234);
 }
 
 TEST_F(EntradasRuins, UnknownItemsSayWhatIsUnknown)

@@ -305,6 +305,34 @@ TEST(DespesaEmCentavos, RoundsHalvesToEven)
         EXPECT_EQ(DespesaEmCentavos(QString::fromLatin1(c.text)), c.expected) << c.text;
 }
 
+TEST(QuantidadeDigitada, ReadsDotsGroupingByThreeAndRefusesWhatDoesNotFit)
+{
+    const struct {
+        const char *text;
+        std::optional<qint64> expected;
+        bool foraDaFaixa;
+    } cases[] = {
+        {"1.234", 1234, false},
+        {"-3", -3, false},
+        {" 5.035 ", 5035, false},
+        {"1.234.567", 1234567, false},
+        {"12345678901234567", 12345678901234567, false},
+        {"12.34", std::nullopt, false},
+        {"1234.567", std::nullopt, false},
+        {"1,5", std::nullopt, false},
+        {"abc", std::nullopt, false},
+        {"", std::nullopt, false},
+        // Beyond 64 bits a count is never read as another number (the grouped form gave 0).
+        {"9.223.372.036.854.775.808", std::nullopt, true},
+        {"99999999999999999999", std::nullopt, true},
+    };
+    for (const auto &c : cases) {
+        bool foraDaFaixa = false;
+        EXPECT_EQ(QuantidadeDigitada(QString::fromLatin1(c.text), &foraDaFaixa), c.expected) << c.text;
+        EXPECT_EQ(foraDaFaixa, c.foraDaFaixa) << c.text;
+    }
+}
+
 // The item's row vanished while the editor was open (the quarter was rebuilt meanwhile):
 // the save and the delete are refused with the warning, and nothing is written.
 TEST_F(LancamentoEditTest, MissingItemRowIsReportedAndNothingIsWritten)

@@ -3,7 +3,6 @@
 #include "framework/ZNString.h"
 
 #include <QColor>
-#include <QRegularExpression>
 
 namespace vela {
 namespace {
@@ -17,15 +16,6 @@ QString Contagem(const std::optional<qint64> &value)
 }
 
 }  // namespace
-
-std::optional<qint64> QuantidadeDigitada(const QString &text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^[+-]?(\\d{1,3}(\\.\\d{3})+|\\d{1,15})$"));
-    const QString trimmed = text.trimmed();
-    if (!pattern.match(trimmed).hasMatch())
-        return std::nullopt;
-    return QString(trimmed).remove(QLatin1Char('.')).toLongLong();
-}
 
 TLancamentoEditModel::TLancamentoEditModel(TLancamentoEdit &edit, QObject *parent)
     : QAbstractTableModel(parent), FEdit(edit)

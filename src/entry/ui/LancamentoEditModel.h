@@ -90,7 +90,4 @@ private:
     QString FErroValor;
 };
 
-// A count typed by the user ("1.234", "-3"); nullopt when it is not a whole number.
-std::optional<qint64> QuantidadeDigitada(const QString &text);
-
 }  // namespace vela
