@@ -442,10 +442,11 @@ TEST_F(EntryEditorTest, CloseQuestionWithUnsavedChanges)
     EXPECT_EQ(TotalItem(QStringLiteral("consultasMedicas"), "total_evento_ocorrido"), 10);
 }
 
-// The window's close button closes the editor at the first click, also while a cell is open
-// (as it is when the window opens); a figure typed in the open cell counts as a pending
-// change: the close asks, No gives it up, Yes saves it.
-TEST_F(EntryEditorTest, CloseButtonClosesWithACellOpenAndAsksAboutWhatWasTypedInIt)
+// Closing the editor, by the window's close button or by "Fechar": the close button works at
+// the first click also while a cell is open (as it is when the window opens); a figure typed
+// in the open cell is a pending change, and the answer to the question decides about it even
+// when the person takes a while to answer.
+TEST_F(EntryEditorTest, ClosingWithACellOpenAsksAndTheAnswerDecides)
 {
     Abrir();
     ListaNoItem("angiologia");
@@ -466,16 +467,27 @@ TEST_F(EntryEditorTest, CloseButtonClosesWithACellOpenAndAsksAboutWhatWasTypedIn
     ASSERT_EQ(eventos(), 10);
 
     const struct {
+        bool botaoFechar;      // false: the window's close button
         const char *digitado;  // nullptr: nothing typed
         QMessageBox::StandardButton resposta;
         qint64 gravado;
     } casos[] = {
-        {nullptr, QMessageBox::NoButton, 10},
-        {"7", QMessageBox::No, 10},
-        {"7", QMessageBox::Yes, 7},
+        {false, nullptr, QMessageBox::NoButton, 10},
+        {false, "7", QMessageBox::No, 10},
+        {false, "7", QMessageBox::Yes, 7},
+        {true, "8", QMessageBox::No, 7},
+        {true, "8", QMessageBox::Yes, 8},
     };
     for (const auto &caso : casos) {
         TZNDialogSeam::ClearRecords();
+        QStringList perguntas;
+        TZNDialogSeam::SetMessageHandler([&](const TMessageRecord &record) {
+            perguntas << record.text;
+            // The person reads the question; whatever was queued meanwhile runs.
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            return caso.resposta;
+        });
         Editar([&caso](TLancamentoEditView &view) {
             ASSERT_NE(QApplication::focusWidget(), view.Grid());
             if (caso.digitado) {
@@ -483,19 +495,18 @@ TEST_F(EntryEditorTest, CloseButtonClosesWithACellOpenAndAsksAboutWhatWasTypedIn
                 Tecla(Qt::Key_Tab);
                 Digitar(QString::fromLatin1(caso.digitado));
                 ASSERT_NE(QApplication::focusWidget(), view.Grid());
-                TZNDialogSeam::SetNextAnswer(caso.resposta);
             }
-            view.close();
+            if (caso.botaoFechar)
+                view.Botao(QStringLiteral("btnFechar"))->click();
+            else
+                view.close();
             QCoreApplication::processEvents();
             EXPECT_FALSE(view.isVisible());
-            if (!caso.digitado) {
-                EXPECT_TRUE(TZNDialogSeam::Messages().isEmpty()) << Mensagens().join(QLatin1Char('|')).toStdString();
-                return;
-            }
-            ASSERT_EQ(TZNDialogSeam::Messages().size(), 1) << Mensagens().join(QLatin1Char('|')).toStdString();
-            EXPECT_EQ(TZNDialogSeam::Messages().first().text,
-                      QStringLiteral("Deseja salvar as alterações em andamento ?"));
         });
+        TZNDialogSeam::SetMessageHandler({});
+        const QStringList esperadas =
+            caso.digitado ? QStringList{QStringLiteral("Deseja salvar as alterações em andamento ?")} : QStringList();
+        EXPECT_EQ(perguntas, esperadas) << (caso.digitado ? caso.digitado : "");
         EXPECT_EQ(eventos(), caso.gravado) << (caso.digitado ? caso.digitado : "") << " / " << caso.resposta;
         EXPECT_EQ(TotalItem(QStringLiteral("consultasMedicas"), "total_evento_ocorrido"), caso.gravado);
     }

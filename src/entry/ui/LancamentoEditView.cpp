@@ -422,6 +422,9 @@ bool TLancamentoEditView::ConfirmarFechamento()
     }
     if (!FModel || !FModel->Editando())
         return true;
+    // The answer decides about the change: the save a figure asked for does not run behind
+    // the question while it is open.
+    FSalvarPedido = false;
     if (FModel->Modificado() && FModel->TemValor()) {
         if (ZNWindows::Question(QStringLiteral("Deseja salvar as alterações em andamento ?"), QStringLiteral("Salvar"),
                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, this) == QMessageBox::Yes)
