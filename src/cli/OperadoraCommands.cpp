@@ -5,6 +5,7 @@
 #include "cli/OpenQuarter.h"
 
 #include "db/ZNData.h"
+#include "entry/LancamentoEdit.h"
 #include "framework/Errors.h"
 #include "framework/ZNString.h"
 #include "operators/CompetenciaEdit.h"
@@ -15,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <limits>
 
 namespace vela::cli {
 namespace {
@@ -41,13 +43,13 @@ TChaveRegistro DefinirRegistroAberto(const Context &context, const QString &oper
     return chave;
 }
 
+// A count as the entry takes it ("1.000"); "12.34" is not one.
 int ReadInteger(const QString &text, const QString &option)
 {
-    bool ok = false;
-    const int value = QString(text).remove(QLatin1Char('.')).toInt(&ok);
-    if (!ok)
+    const std::optional<qint64> value = QuantidadeDigitada(text);
+    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
         throw UsageError(QStringLiteral("Valor inválido para ") + option + QStringLiteral(": ") + text);
-    return value;
+    return static_cast<int>(*value);
 }
 
 // "--contratacao 1=SNNN": the contract type and its four segmentation boxes. A new registration

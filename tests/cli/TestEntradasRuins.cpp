@@ -182,6 +182,9 @@ TEST_F(EntradasRuins, OptionsAndRegistrationsStayInTheirRanges)
          {u"--apontamento"_s, u"bogus"_s},
          u"O Tipo de Apontamento informado não é válido. Valores válidos: Agregada-nacional, Por UF."_s},
         {u"2014/03"_s, {u"--tipo-plano"_s, u"Outro"_s}, u"O Tipo Plano Assistência informado não é válido."_s},
+        // A count with a decimal point is not read as another count ("12.34" was 1234).
+        {u"2014/03"_s, {u"--beneficiarios"_s, u"12.34"_s}, u"Valor inválido para --beneficiarios: 12.34"_s, 2},
+        {u"2014/03"_s, {u"--beneficiarios"_s, u"1.5"_s}, u"Valor inválido para --beneficiarios: 1.5"_s, 2},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(QString(c.trimestre + u' ' + c.opcoes.join(u' ')).toStdString());
