@@ -1,9 +1,8 @@
 #include "comparison/TextosComparacao.h"
 
 #include "entry/LancamentoLista.h"
+#include "framework/RegionalFormats.h"
 #include "framework/ZNString.h"
-
-#include <QDateTime>
 
 namespace vela::TextosComparacao {
 
@@ -21,19 +20,13 @@ QString Quadro(int tipo, int segmentacao)
            LancamentoLista::NomeSegmentacao(segmentacao);
 }
 
-QString Momento(const QString &escrito)
-{
-    const QDateTime momento = QDateTime::fromString(escrito, Qt::ISODate);
-    return momento.isValid() ? momento.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : escrito;
-}
-
 QString Arquivo(const TArquivoComparado &arquivo)
 {
     QString texto = QStringLiteral("o arquivo do sequencial ") + QString::number(arquivo.sequencial);
     if (!arquivo.nome.isEmpty())
         texto += QStringLiteral(" (") + arquivo.nome + QLatin1Char(')');
     if (!arquivo.geradoEm.isEmpty())
-        texto += QStringLiteral(", gerado em ") + Momento(arquivo.geradoEm);
+        texto += QStringLiteral(", gerado em ") + RegionalFormats::FormatWrittenDateTime(arquivo.geradoEm);
     return texto;
 }
 

@@ -12,9 +12,6 @@ QString DiferencaInteiro(qint64 valor);
 QString DiferencaValor(Cents valor);
 // "Individual ou Familiar / Ambulatorial".
 QString Quadro(int tipo, int segmentacao);
-// The moment a file header writes ("2014-07-15T09:05:30") as people read it
-// ("15/07/2014 09:05:30"); a text that is no such moment stays as written.
-QString Momento(const QString &escrito);
 // "o arquivo do sequencial 3 (/caminho/x.xsip), gerado em 15/07/2014 09:05:30"
 QString Arquivo(const TArquivoComparado &arquivo);
 // The first line: what is compared with what.

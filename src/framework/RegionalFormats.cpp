@@ -1,5 +1,6 @@
 #include "framework/RegionalFormats.h"
 
+#include <QDateTime>
 #include <QLocale>
 
 namespace vela::RegionalFormats {
@@ -11,6 +12,12 @@ QString FormatDate(const QDate &date) { return date.toString(ShortDateFormat); }
 QString FormatTime(const QTime &time, bool withSeconds)
 {
     return time.toString(withSeconds ? LongTimeFormat : ShortTimeFormat);
+}
+
+QString FormatWrittenDateTime(const QString &written)
+{
+    const QDateTime moment = QDateTime::fromString(written, Qt::ISODate);
+    return moment.isValid() ? FormatDate(moment.date()) + QLatin1Char(' ') + FormatTime(moment.time()) : written;
 }
 
 }  // namespace vela::RegionalFormats

@@ -65,6 +65,8 @@ TEST_F(ImportUiTest, SubmissionOfAnotherOperatorIsShownAndRefusedOnTheHeaderPage
         EXPECT_EQ(Controle<QLineEdit>(wizard, "edtCNPJ")->text(), QStringLiteral("03.589.068/0001-46"));
         EXPECT_EQ(Controle<QLineEdit>(wizard, "edtNomeAplicativo")->text(), QStringLiteral("Gerador"));
         EXPECT_EQ(Controle<QLineEdit>(wizard, "edtVersao")->text(), QStringLiteral("2.1"));
+        // The header's moment as the rest of the program writes one.
+        EXPECT_EQ(Controle<QLineEdit>(wizard, "edtDataHora")->text(), QStringLiteral("20/01/2015 09:05:30"));
         EXPECT_EQ(Controle<QLabel>(wizard, "cxlblAviso")->text(),
                   QStringLiteral("Este arquivo não pertence a operadora ativa"));
         EXPECT_FALSE(Controle<QLabel>(wizard, "cxlblAviso")->isHidden());

@@ -1,6 +1,7 @@
 #include "import/ui/ImportaMovimentoView.h"
 
 #include "db/Sessao.h"
+#include "framework/RegionalFormats.h"
 #include "framework/ZNApplication.h"
 #include "framework/ZNString.h"
 #include "framework/ZNTextFile.h"
@@ -160,7 +161,7 @@ void TImportaMovimentoView::MostrarCabecalho(const QString &arquivo)
     mostrar(FUi->edtNomeAplicativo, cabecalho.nomeAplicativo());
     mostrar(FUi->edtRegistroANS, ZNString::FormatMask(cabecalho.RegistroANS(), TFormatMask::fmRegistroANS).trimmed());
     mostrar(FUi->edtCNPJ, ZNString::FormatMask(cabecalho.CNPJ(), TFormatMask::fmCNPJ).trimmed());
-    mostrar(FUi->edtDataHora, cabecalho.dataHoraRegistroTransacao());
+    mostrar(FUi->edtDataHora, RegionalFormats::FormatWrittenDateTime(cabecalho.dataHoraRegistroTransacao()));
     mostrar(FUi->edtVersao, cabecalho.versaoAplicativo());
     FTipoTransacao = cabecalho.TipoTransacao();
     FUi->edtRegistroANS->setStyleSheet(QString());
