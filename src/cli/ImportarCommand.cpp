@@ -7,6 +7,7 @@
 
 #include "db/ArquivoComum.h"
 #include "db/Faixas.h"
+#include "db/OpcaoDAL.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
 #include "framework/ZNApplication.h"
@@ -85,7 +86,9 @@ int Importar(Context &context, Args &args)
     pedido.xml = xml;
     pedido.cabecalho = cabecalho;
     pedido.continuacao = continuacao;
-    pedido.subtrair = subtrair;
+    // Without --subtrair the stored choice holds, as the import wizard proposes it: the import
+    // stores the choice it ran with, so a default of "no" would also switch the option off.
+    pedido.subtrair = subtrair || TOpcaoDAL().GetSubtrairTotal(aberto.chave);
     TImportacaoExecucao execucao(aberto.chave, pedido);
     TResultadoImportacao resultado;
     try {

@@ -2,6 +2,7 @@
 #include "import/ImportaMovimentoFixture.h"
 
 #include "db/DBConnection.h"
+#include "db/OpcaoDAL.h"
 
 using namespace vela;
 using namespace vela::test;
@@ -64,6 +65,27 @@ TEST_F(ImportarCommand, ImportsRefusesAndReportsWithTheirExitStatus)
     EXPECT_EQ(run.status, 3);
     EXPECT_TRUE(run.err.contains(QStringLiteral("não foi encontrado !")));
     EXPECT_EQ(Vela({QStringLiteral("importar")}).status, 2);
+}
+
+// The subtraction chosen once stays the choice: an import without --subtrair runs with the stored
+// option, as the wizard proposes it, and leaves it on.
+TEST_F(ImportarCommand, AnImportWithoutTheFlagKeepsTheStoredSubtraction)
+{
+    const QString arquivo = Arquivo({QStringLiteral("1;1;consultasMedicasAmb;SP;201401;10;5;1.000,00"),
+                                     QStringLiteral("1;1;angiologia;SP;201401;3;;")},
+                                    QStringLiteral("\n"), false, QStringLiteral("totais.csv"));
+    ASSERT_EQ(Vela({QStringLiteral("importar"), arquivo, QStringLiteral("--subtrair")}).status, 0);
+    const auto comSubtracao = Retrato();
+    ASSERT_EQ(Vela({QStringLiteral("opcoes"), QStringLiteral("SubtrairTotal"), QStringLiteral("N")}).status, 0);
+    ASSERT_EQ(Vela({QStringLiteral("importar"), arquivo}).status, 0);
+    const auto semSubtracao = Retrato();
+    ASSERT_TRUE(semSubtracao != comSubtracao);  // the file is one the choice changes
+
+    ASSERT_EQ(Vela({QStringLiteral("opcoes"), QStringLiteral("SubtrairTotal"), QStringLiteral("S")}).status, 0);
+    const CliRun run = Vela({QStringLiteral("importar"), arquivo});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(Retrato() == comSubtracao) << "the import ran without the stored subtraction";
+    EXPECT_TRUE(TOpcaoDAL().GetSubtrairTotal(Registro()));
 }
 
 TEST_F(ImportarCommand, ExcluirMovimentoAsksBeforeDeleting)
