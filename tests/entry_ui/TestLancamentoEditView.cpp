@@ -94,6 +94,28 @@ protected:
         QTest::keyClick(Foco(), key, modifiers);
         QCoreApplication::processEvents();
     }
+    // A new row's quarter of occurrence and UF, each typed in its cell and followed by Return.
+    static void Chave(const char *ocorrencia, const char *uf)
+    {
+        Digitar(QString::fromLatin1(ocorrencia));
+        Tecla(Qt::Key_Return);
+        Digitar(QString::fromLatin1(uf));
+        Tecla(Qt::Key_Return);
+    }
+
+    // Angiologia's first row, 10 events in SP 2014/01, entered through the editor, which is then
+    // closed; the list stays on the item.
+    void LinhaDeAngiologia()
+    {
+        Abrir();
+        ListaNoItem("angiologia");
+        Editar([](TLancamentoEditView &view) {
+            Chave("201401", "sp");
+            Digitar(QStringLiteral("10"));
+            Tecla(Qt::Key_Return);
+            view.Botao(QStringLiteral("btnFechar"))->click();
+        });
+    }
 
     QString CelulaLista(const char *item, int column) const
     {
@@ -114,10 +136,7 @@ TEST_F(EntryEditorTest, EnterChangeAndDeleteARowFromTheKeyboard)
         // A new row is open on its quarter of occurrence, which starts as the open quarter.
         ASSERT_TRUE(view.Model().Inserindo());
         EXPECT_EQ(view.Model().Linha(0).ocorrencia, kTrimestre);
-        Digitar(QStringLiteral("201401"));
-        Tecla(Qt::Key_Return);
-        Digitar(QStringLiteral("sp"));
-        Tecla(Qt::Key_Return);
+        Chave("201401", "sp");
         Digitar(QStringLiteral("10"));
         Tecla(Qt::Key_Return);
         EXPECT_TRUE(TZNDialogSeam::Messages().isEmpty()) << Mensagens().join(QLatin1Char('|')).toStdString();
@@ -177,10 +196,7 @@ TEST_F(EntryEditorTest, KeysTypedBeforeTheRowsSaveRunsStayInTheirCell)
     ListaNoItem("consultasMedicasAmb");
 
     Editar([](TLancamentoEditView &view) {
-        Digitar(QStringLiteral("201401"));
-        Tecla(Qt::Key_Return);
-        Digitar(QStringLiteral("sp"));
-        Tecla(Qt::Key_Return);
+        Chave("201401", "sp");
         Digitar(QStringLiteral("12"));
         QTest::keyClick(Foco(), Qt::Key_Tab);
         ASSERT_EQ(view.Grid()->currentIndex().column(), TLancamentoEditModel::Beneficiarios);
@@ -206,10 +222,7 @@ TEST_F(EntryEditorTest, KeysTypedBeforeTheRowsSaveRunsStayInTheirCell)
         // Leaving a new row for the one above saves it; the cursor stays where the person went,
         // though the saved row now sorts before it.
         Tecla(Qt::Key_Insert);
-        Digitar(QStringLiteral("201401"));
-        Tecla(Qt::Key_Return);
-        Digitar(QStringLiteral("rj"));
-        Tecla(Qt::Key_Return);
+        Chave("201401", "rj");
         Digitar(QStringLiteral("3"));
         Tecla(Qt::Key_Up);
         EXPECT_TRUE(TZNDialogSeam::Messages().isEmpty()) << Mensagens().join(QLatin1Char('|')).toStdString();
@@ -232,10 +245,7 @@ TEST_F(EntryEditorTest, RefusalsOfAPerUFOperator)
     Abrir();
     ListaNoItem("angiologia");
     Editar([](TLancamentoEditView &view) {
-        Digitar(QStringLiteral("201401"));
-        Tecla(Qt::Key_Return);
-        Digitar(QStringLiteral("nc"));
-        Tecla(Qt::Key_Return);
+        Chave("201401", "nc");
         Digitar(QStringLiteral("5"));
         Tecla(Qt::Key_Return);
         EXPECT_EQ(Mensagens(), QStringList{kErros + QStringLiteral("A UF 'NC' informada, não é válida.\r\n")});
@@ -404,17 +414,7 @@ TEST_F(EntryEditorTest, AggregatedOperatorEntersUnderNCOnly)
 // A pending change with a figure above 0 asks before closing: No gives it up, Yes saves it.
 TEST_F(EntryEditorTest, CloseQuestionWithUnsavedChanges)
 {
-    Abrir();
-    ListaNoItem("angiologia");
-    Editar([](TLancamentoEditView &view) {
-        Digitar(QStringLiteral("201401"));
-        Tecla(Qt::Key_Return);
-        Digitar(QStringLiteral("sp"));
-        Tecla(Qt::Key_Return);
-        Digitar(QStringLiteral("10"));
-        Tecla(Qt::Key_Return);
-        view.Botao(QStringLiteral("btnFechar"))->click();
-    });
+    LinhaDeAngiologia();
     for (const QMessageBox::StandardButton resposta : {QMessageBox::No, QMessageBox::Yes}) {
         TZNDialogSeam::ClearRecords();
         Editar([resposta](TLancamentoEditView &view) {
@@ -448,17 +448,7 @@ TEST_F(EntryEditorTest, CloseQuestionWithUnsavedChanges)
 // when the person takes a while to answer.
 TEST_F(EntryEditorTest, ClosingWithACellOpenAsksAndTheAnswerDecides)
 {
-    Abrir();
-    ListaNoItem("angiologia");
-    Editar([](TLancamentoEditView &view) {
-        Digitar(QStringLiteral("201401"));
-        Tecla(Qt::Key_Return);
-        Digitar(QStringLiteral("sp"));
-        Tecla(Qt::Key_Return);
-        Digitar(QStringLiteral("10"));
-        Tecla(Qt::Key_Return);
-        view.Botao(QStringLiteral("btnFechar"))->click();
-    });
+    LinhaDeAngiologia();
     const auto eventos = [] {
         return ZNData::Scalar(QStringLiteral("select total_evento_ocorrido from assistencial_uf where id_item = "
                                              "\"angiologia\""))
@@ -566,10 +556,7 @@ TEST_F(EntryEditorTest, CellButtonsBeneficiaryPrefillAndRounding)
         // A second UF of the same quarter of occurrence is offered the national figure.
         Tecla(Qt::Key_Insert);
         ASSERT_TRUE(view.Model().Inserindo());
-        Digitar(QStringLiteral("201302"));
-        Tecla(Qt::Key_Return);
-        Digitar(QStringLiteral("sp"));
-        Tecla(Qt::Key_Return);
+        Chave("201302", "sp");
         Digitar(QStringLiteral("1"));
         Tecla(Qt::Key_Return);
         Tecla(Qt::Key_F2);
@@ -617,10 +604,7 @@ TEST_F(EntryEditorTest, SavingAnItemWhoseRowVanishedShowsTheCriticalWarning)
     ListaNoItem("angiologia");
     Editar([](TLancamentoEditView &view) {
         ZNData::Execute(QStringLiteral("delete from assistencial where id_item = \"angiologia\""));
-        Digitar(QStringLiteral("201401"));
-        Tecla(Qt::Key_Return);
-        Digitar(QStringLiteral("sp"));
-        Tecla(Qt::Key_Return);
+        Chave("201401", "sp");
         Digitar(QStringLiteral("10"));
         Tecla(Qt::Key_Return);
         EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("Erro crítico, o ítem 'angiologia' não foi encontrado na "
