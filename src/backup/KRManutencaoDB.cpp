@@ -1,6 +1,7 @@
 #include "backup/KRManutencaoDB.h"
 
 #include "backup/ZNFBEFix.h"
+#include "db/BancoServidor.h"
 #include "framework/Errors.h"
 
 #include <QFileInfo>
@@ -26,7 +27,7 @@ QString TKRManutencaoDB::Palavra(TManutencaoOperacao operacao)
 std::optional<TBackupAviso> TKRManutencaoDB::Pergunta(const QString &path, TManutencaoOperacao operacao,
                                                       const QString &aberto)
 {
-    if (aberto.isEmpty() || QFileInfo(aberto).absoluteFilePath() != QFileInfo(path).absoluteFilePath())
+    if (!MesmoBanco(aberto, path))
         return std::nullopt;
     const bool compactar = operacao == TManutencaoOperacao::Compactar;
     return TBackupAviso{QStringLiteral("Para ") + Palavra(operacao) +

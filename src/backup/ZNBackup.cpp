@@ -29,8 +29,6 @@ const QString kCheckConnection = QStringLiteral("restore-check");
 
 QString Quoted(const QString &path) { return QLatin1Char('"') + path + QLatin1Char('"'); }
 
-bool SamePath(const QString &a, const QString &b) { return MesmoBanco(a, b); }
-
 bool IsDefault(const TZNConnection &connection)
 {
     return &connection == TZNDBConnection::GetInstance().GetConnection();
@@ -42,7 +40,7 @@ class DataFileClosed {
 public:
     DataFileClosed(TZNConnection &connection, const QString &path) : FConnection(connection)
     {
-        if (!connection.Connected() || !SamePath(connection.Database, path))
+        if (!connection.Connected() || !MesmoBanco(connection.Database, path))
             return;
         FPath = connection.Database;
         if (IsDefault(connection))
@@ -183,7 +181,7 @@ bool TZNBackup::Restore()
 {
     FFileSource = FFileSource.trimmed();
     const QString source = FFileSource;
-    const QString target = CaminhoCompleto(FFileTarget);
+    const QString target = ArquivoReal(FFileTarget);
     const bool server = EhCaminhoServidor(target);
     if (!QFileInfo(source).isFile())
         throw Error(ZNCompress::MensagemArquivoNaoEncontrado(source));

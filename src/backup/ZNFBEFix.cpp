@@ -1,5 +1,6 @@
 #include "backup/ZNFBEFix.h"
 
+#include "db/BancoServidor.h"
 #include "db/DBConnection.h"
 #include "db/DataFileInfo.h"
 #include "framework/AppPaths.h"
@@ -45,11 +46,6 @@ void Wait(int milliseconds)
             QCoreApplication::processEvents();
         QThread::msleep(static_cast<unsigned long>(std::min<qint64>(50, milliseconds - timer.elapsed())));
     }
-}
-
-bool SamePath(const QString &a, const QString &b)
-{
-    return !a.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
 // What a data file holds (identity and row counts), read on a connection of its own
@@ -100,7 +96,7 @@ class ConnectionPause {
 public:
     ConnectionPause(TZNConnection &connection, const QString &path) : FConnection(connection)
     {
-        FPaused = connection.Connected() && SamePath(connection.Database, path);
+        FPaused = connection.Connected() && MesmoBanco(connection.Database, path);
         if (FPaused)
             connection.Disconnect();
     }
@@ -213,7 +209,7 @@ bool TZNFBEFix::Compactar(const QString &databaseName)
 {
     if (!QFileInfo(FGBak).isExecutable())
         throw Error(QStringLiteral("Não é possível efetuar essa operação pois você nao possui o arquivo GBak.exe"));
-    const QString path = QFileInfo(databaseName).absoluteFilePath();
+    const QString path = ArquivoReal(databaseName);
     ConnectionPause pause(*FDBConnection, path);
     FLog.clear();
     FArquivoIntermediario.clear();
@@ -292,7 +288,7 @@ void TZNFBEFix::Reparar(const QString &databaseName)
 {
     if (!QFileInfo(FGFix).isExecutable())
         throw Error(QStringLiteral("Não é possível efetuar essa operação pois você nao possui o arquivo GFix.exe"));
-    const QString path = QFileInfo(databaseName).absoluteFilePath();
+    const QString path = ArquivoReal(databaseName);
     ConnectionPause pause(*FDBConnection, path);
     // Held until the repaired copy is in place: a copy of a file that another process is
     // writing would be torn.

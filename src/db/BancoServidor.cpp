@@ -8,11 +8,13 @@
 #include "framework/Errors.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <sys/stat.h>
 
 namespace vela {
 namespace {
@@ -66,9 +68,32 @@ QString CaminhoCompleto(const QString &path)
     return QFileInfo(path).absoluteFilePath();
 }
 
+QString ArquivoReal(const QString &path)
+{
+    const QString completo = CaminhoCompleto(path);
+    if (completo.isEmpty() || EhCaminhoServidor(completo))
+        return completo;
+    const QString real = QFileInfo(completo).canonicalFilePath();
+    return real.isEmpty() ? completo : real;
+}
+
 bool MesmoBanco(const QString &a, const QString &b)
 {
-    return !a.isEmpty() && !b.isEmpty() && CaminhoCompleto(a) == CaminhoCompleto(b);
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QString completoA = CaminhoCompleto(a);
+    const QString completoB = CaminhoCompleto(b);
+    if (completoA == completoB)
+        return true;
+    // A server names its file only by that text; a local file can have other names (a link,
+    // another spelling of its folder): the same file is the same device and inode.
+    if (EhCaminhoServidor(a) || EhCaminhoServidor(b))
+        return false;
+    struct stat arquivoA {};
+    struct stat arquivoB {};
+    return ::stat(QFile::encodeName(completoA).constData(), &arquivoA) == 0 &&
+           ::stat(QFile::encodeName(completoB).constData(), &arquivoB) == 0 && arquivoA.st_dev == arquivoB.st_dev &&
+           arquivoA.st_ino == arquivoB.st_ino;
 }
 
 bool BancoServidorExiste(const QString &path)

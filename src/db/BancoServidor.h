@@ -19,7 +19,11 @@ std::optional<TCaminhoServidor> CaminhoServidor(const QString &path);
 bool EhCaminhoServidor(const QString &path);
 // A local path made absolute; a server path as it is.
 QString CaminhoCompleto(const QString &path);
-// Whether two paths name the same data file.
+// The file itself that a local path names, its links followed (what a tool that replaces the
+// data file must replace, not the link); a server path, or a file not there, as CaminhoCompleto.
+QString ArquivoReal(const QString &path);
+// Whether two paths name the same data file: the same server path, or the same local file
+// under any of its names (a link, another spelling).
 bool MesmoBanco(const QString &a, const QString &b);
 
 // True when the server opens the data file at `path` (it exists and the login is taken).

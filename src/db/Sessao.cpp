@@ -1,12 +1,10 @@
 #include "db/Sessao.h"
 
+#include "db/BancoServidor.h"
 #include "db/ZNData.h"
 #include "framework/Errors.h"
 #include "framework/ZNApplication.h"
 #include "framework/ZNString.h"
-
-#include <QFile>
-#include <sys/stat.h>
 
 namespace vela {
 
@@ -22,17 +20,7 @@ void TSessao::DefinirBancoDados(const QString &path)
     TZNApplication::GetInstance().SetVar(QStringLiteral("nome_banco_dados"), path);
 }
 
-bool TSessao::EBancoDados(const QString &path) const
-{
-    if (FNomeBancoDados.isEmpty() || path.isEmpty())
-        return false;
-    struct stat banco {};
-    struct stat outro {};
-    // A data file on a server has no local name to compare.
-    return ::stat(QFile::encodeName(FNomeBancoDados).constData(), &banco) == 0 &&
-           ::stat(QFile::encodeName(path).constData(), &outro) == 0 && banco.st_dev == outro.st_dev &&
-           banco.st_ino == outro.st_ino;
-}
+bool TSessao::EBancoDados(const QString &path) const { return MesmoBanco(FNomeBancoDados, path); }
 
 TChaveRegistro TSessao::ChaveLembrada()
 {

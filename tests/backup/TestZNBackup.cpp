@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <zlib.h>
 
@@ -139,6 +140,24 @@ TEST_F(BackupTest, RestoreBringsBackTheDataOfTheBackup)
     EXPECT_EQ(BackupConfigRows(), 1);
     EXPECT_EQ(ZNData::Scalar(QStringLiteral("select OperadoraID from BackupConfig")).toString(), u"111111"_s);
     EXPECT_EQ(FolderEntries(), (QStringList{u"copia.sipk"_s, u"teste.sipd"_s}));
+}
+
+// Restored through a link to the open data file: the data file itself gets the backup's data and
+// the link stays a link (replacing the link would leave the open file as it was).
+TEST_F(BackupTest, RestoreThroughALinkRestoresTheFileTheLinkNames)
+{
+    const QString link = home.Path(u"atalho.sipd"_s);
+    ASSERT_TRUE(QFile::link(dataFile, link));
+    InsertBackupConfigRow(QStringLiteral("111111"));
+    const QString backup = home.Path(u"copia.sipk"_s);
+    ASSERT_TRUE(TZNBackup(link, backup, Default()).Backup());
+    InsertBackupConfigRow(QStringLiteral("222222"));
+
+    EXPECT_TRUE(TZNBackup(backup, link, Default()).Restore());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(main.Conectado());
+    EXPECT_EQ(BackupConfigRows(), 1);
+    EXPECT_EQ(FolderEntries(), (QStringList{u"atalho.sipd"_s, u"copia.sipk"_s, u"teste.sipd"_s}));
 }
 
 TEST_F(BackupTest, RefusedBackupsLeaveTheDataFileByteIdentical)

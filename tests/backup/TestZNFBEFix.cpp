@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace vela;
 using namespace Qt::StringLiterals;
@@ -116,6 +117,28 @@ TEST_F(MaintenanceTest, TheGivenConnectionIsClosedDuringTheRunAndOpenedAgain)
         EXPECT_EQ(ReadDataFileInfo(outra).tables, before.tables);
     }
     outra.Disconnect();
+}
+
+// The open data file named through a link, or with another spelling of its folder, is the open
+// data file: it is closed while the tool works on it and opened again, and the question is asked.
+TEST_F(MaintenanceTest, TheOpenDataFileUnderAnotherNameIsStillTheOpenOne)
+{
+    const QString link = home.Path(u"atalho.sipd"_s);
+    ASSERT_TRUE(QFile::link(dataFile, link));
+    const QString outraGrafia = QFileInfo(dataFile).absolutePath() + u"/./"_s + QFileInfo(dataFile).fileName();
+    for (const QString &nome : {link, outraGrafia}) {
+        SCOPED_TRACE(nome.toStdString());
+        EXPECT_TRUE(TKRManutencaoDB::Pergunta(nome, TManutencaoOperacao::Compactar, dataFile).has_value());
+        TZNFBEFix fix;
+        fix.FEsperaLog = 0;
+        TKRManutencaoDB manutencao(fix, Default());
+        EXPECT_TRUE(manutencao.Executar(nome, TManutencaoOperacao::Compactar))
+            << manutencao.FMensagem.FTexto.toStdString() << "\n"
+            << manutencao.FMemo.join(u"\n"_s).toStdString();
+        EXPECT_TRUE(Default().Connected());
+        EXPECT_EQ(ReadDataFileInfo(Default()).tables, before.tables);
+    }
+    EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link stays a link";
 }
 
 TEST_F(MaintenanceTest, RepairOfTheOpenDataFileKeepsItsData)
