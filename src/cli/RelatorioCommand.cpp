@@ -80,6 +80,8 @@ std::shared_ptr<TReport> Analitico(Args &args)
         relatorio.FOrderBy += QStringLiteral(" desc");
         args = Args(rest);
     }
+    if (const std::optional<QString> erro = TRptAnaliticoApontamento::ErroOrdem(relatorio.FOrderBy))
+        throw UsageError(*erro);
     return relatorio.Imprimir(TRptAnaliticoApontamento::ConsultaSip(TSessao::Instance().Chave()));
 }
 

@@ -194,6 +194,14 @@ const QString &Unico(QHash<QString, QString> &textos, const QString &texto)
     return found.value();
 }
 
+// The field of an order ("id_uf desc" -> "id_uf").
+QString CampoDaOrdem(QString ordem)
+{
+    if (ordem.endsWith(QStringLiteral(" desc"), Qt::CaseInsensitive))
+        ordem.chop(5);
+    return ordem.trimmed();
+}
+
 }  // namespace
 
 // The small tables are read once and joined here, and the rows are sorted in memory: the
@@ -247,17 +255,24 @@ TReportTable TRptAnaliticoApontamento::ConsultaSip(const TChaveRegistro &chave)
     return table;
 }
 
+std::optional<QString> TRptAnaliticoApontamento::ErroOrdem(const QString &ordem)
+{
+    const QString campo = CampoDaOrdem(ordem.trimmed());
+    if (campo.isEmpty() || kCampos.contains(campo, Qt::CaseInsensitive))
+        return std::nullopt;
+    return QStringLiteral("Campo de ordenação desconhecido: ") + campo + QStringLiteral(". Campos: ") +
+           kCampos.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
 std::shared_ptr<TReport> TRptAnaliticoApontamento::Imprimir(TReportTable dataset) const
 {
     const QString ordem = FOrderBy.trimmed();
+    if (const std::optional<QString> erro = ErroOrdem(ordem))
+        throw Error(*erro);
     if (!ordem.isEmpty()) {
-        QString campo = ordem;
-        if (campo.endsWith(QStringLiteral(" desc"), Qt::CaseInsensitive))
-            campo.chop(5);
-        if (!dataset.HasColumn(campo.trimmed()))
-            throw Error(QStringLiteral("Campo de ordenação desconhecido: ") + campo.trimmed());
+        const QString campo = CampoDaOrdem(ordem);
         QStringList orderBy{ordem};
-        if (campo.trimmed().compare(QStringLiteral("VDescricao"), Qt::CaseInsensitive) != 0)
+        if (campo.compare(QStringLiteral("VDescricao"), Qt::CaseInsensitive) != 0)
             orderBy << QStringLiteral("VDescricao");
         dataset.Sort(orderBy);
     }

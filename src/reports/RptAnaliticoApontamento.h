@@ -6,6 +6,7 @@
 #include "reports/Report.h"
 
 #include <memory>
+#include <optional>
 
 namespace vela {
 
@@ -25,8 +26,11 @@ public:
     // qrySip: the movement rows of the open quarter with their descriptions, ordered by contract
     // type, segmentation and item sequence.
     static TReportTable ConsultaSip(const TChaveRegistro &chave);
+    // Why `ordem` (a field, with " desc" for descending) cannot order the report: it names no
+    // field of the ConsultaSip table; nothing when it can, or when it is empty.
+    static std::optional<QString> ErroOrdem(const QString &ordem);
     // The report over `dataset` (a ConsultaSip table), sorted by FOrderBy then VDescricao;
-    // raises vela::Error when FOrderBy names no field of the dataset.
+    // raises vela::Error with ErroOrdem's text when FOrderBy cannot order it.
     std::shared_ptr<TReport> Imprimir(TReportTable dataset) const;
     // "ApontamentoAnalitico" followed by the report suffix.
     static QString NomeArquivo(const TChaveRegistro &chave);
