@@ -53,6 +53,10 @@ private:
     QString FTexto;
 };
 
+const QString kSemEndereco =
+    QStringLiteral("Verifique a conexão com a internet, ou informe um schema salvo no computador: a chave SCHEMASIP da "
+                   "seção OPTIONS do vela.ini, ou vela validar-xml --schema ARQUIVO.");
+
 Error ValidationFailure(const QString &message) { return Error(kFailurePrefix + kLineBreak + kLineBreak + message); }
 
 struct SchemaDeleter {
@@ -79,6 +83,9 @@ SchemaPtr LoadSchema(const QString &location, const QString &nameSpace)
     }
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     if (!schema) {
+        // An address needs the network: say how to do without it.
+        if (location.contains(QStringLiteral("://")))
+            messages.prepend(kSemEndereco);
         messages.prepend(QStringLiteral("Não foi possível carregar o schema ") + location);
         if (!generica.Texto().isEmpty())
             messages << generica.Texto();

@@ -162,6 +162,28 @@ TEST_F(ZNXMLValidTest, ParserFailuresRaiseTheWrappedMessage)
     }
 }
 
+// A schema named by an address that cannot be reached: the message names it and says how to do
+// without the network; a local file's message does not.
+TEST_F(ZNXMLValidTest, ASchemaThatCannotBeFetchedSaysHowToDoWithoutTheNetwork)
+{
+    const QString document = WriteDocument({"1"});
+    const QString endereco = QStringLiteral("http://127.0.0.1:9/sipV1_02.xsd");
+    const QString proximoPasso = QStringLiteral("a chave SCHEMASIP da seção OPTIONS do vela.ini");
+    const QString notSchema = Write(QStringLiteral("nao.xsd"), "<pedido/>");
+    for (const auto &[xsd, comPasso] : {std::pair{endereco, true}, std::pair{notSchema, false}}) {
+        SCOPED_TRACE(xsd.toStdString());
+        TZNXMLValid validator;
+        try {
+            validator.ValidFromFileXML(document, xsd, true);
+            ADD_FAILURE() << "validated against a schema that did not load";
+        } catch (const Error &error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("Não foi possível carregar o schema ") + xsd))
+                << error.message().toStdString();
+            EXPECT_EQ(error.message().contains(proximoPasso), comPasso) << error.message().toStdString();
+        }
+    }
+}
+
 // Cancels at its first notification; counts them.
 class CancellingObserver : public IObserver {
 public:
